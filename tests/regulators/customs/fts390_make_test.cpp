@@ -8,8 +8,11 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/engine/formats/exd_arj_writer_impl.h"
+#include "exchange/settings/exd_def.h"
 #include "platform/clock.h"
+#include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/customs_form_fixture.h"
+#include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/ukvbk_form.h"
 #include "support/scripted_ui.h"
@@ -255,6 +258,55 @@ TEST_F(Fts390Make, ListingRules) {
         ASSERT_TRUE(f.load());
         EXPECT_EQ(f.warning(), "Отправляем сначала Уведомление UV");
         EXPECT_EQ(rows(f), (std::vector<std::string>{archive(2), " UV1BANK_20190305_00003.xml"}));
+    }
+}
+
+// A form of its own window with no steps of its own works by the default step set of its type:
+// the masks of that set are the ones read (not the general steps, which no such window knows).
+TEST_F(Fts390Make, FormWithoutStepsTakesItsTypesDefaultSet) {
+    assembleNumbers(*exd);
+    delete exd->PCEXD_DEF;
+    auto* settings = new cEXD_Def;
+    settings->PCEXD = exd.get();
+    exd->PCEXD_DEF = settings;
+    struct Case {
+        int32_t type;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {24, {"Маска файлов: *.*", "Маска выходного пути: ~Path_S~\\"}},
+        {31,
+         {"Маска файлов: UKVBK????????_????_????_?_?_~BankRegn~_~NumFil4~_??????.xml",
+          "Маска выходного пути: ~Path_S~\\"}},
+        {16,
+         {"Маска OS файла: OS??????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.xml",
+          "Маска выходного пути: ~Path_S~\\"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int32_t form = test::addCustomsForm(*exd, c.type, in.string() + "/", 0, {});
+        std::unique_ptr<cExdCustomsForm> f;
+        bool opened = false;
+        if (c.type == 24) {
+            auto g = std::make_unique<cExdFts390Form>(*exd, form, date);
+            opened = g->open();
+            f = std::move(g);
+        } else if (c.type == 31) {
+            auto g = std::make_unique<cExdUkvbkForm>(*exd, form, date);
+            opened = g->open();
+            f = std::move(g);
+        } else {
+            auto g = std::make_unique<cExdVfForm>(*exd, form, date);
+            opened = g->open();
+            f = std::move(g);
+        }
+        ASSERT_TRUE(opened);
+        std::string log;
+        for (const tqRunMsg& m : f->runLog())
+            log += m.SZSTR.str() + "\n";
+        for (const std::string& line : c.lines)
+            EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find("Этот шаг не обрабатывается"), std::string::npos) << log;
     }
 }
 
