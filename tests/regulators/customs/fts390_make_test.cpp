@@ -44,6 +44,11 @@ struct MarkingCrypto : ExdCrypto {
         data = std::string(kEnc) + data;
         return 1;
     }
+    int mCryptMem_Short(std::string& data, int, std::string&, std::string_view,
+                        std::string_view) override {
+        data = std::string(kEnc) + data;
+        return 1;
+    }
     std::string mErrorText(int code) override { return "ошибка " + std::to_string(code); }
 };
 
@@ -110,7 +115,7 @@ struct Fts390Make : test::JournalFixture {
             r.push_back((s.LLEVEL == 1 ? "" : " ") + s.SZSTR.str());
         return r;
     }
-    static std::string logText(cExdFts390Form& f) {
+    static std::string logText(cExdCustomsForm& f) {
         std::string s;
         for (const tqRunMsg& m : f.runLog())
             s += m.SZSTR.str() + "\n";
@@ -405,6 +410,45 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
             if (!sfs::exists(in / message(i, false)))
                 file(message(i, false), "<m/>");
     }
+}
+
+// A currency-violation archive the provider cannot sign: the box says in words which archive
+// failed under which key (the make and the provider's code after "Подробности:"), nothing goes
+// out and nothing is recorded.
+TEST_F(Fts390Make, VfArchiveNotSignedSaysWhichAndSendsNothing) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    const std::string os = "ARHOS190301_1234_0000_20190305_001.arj";
+    const sfs::path member = dir / "OS190301_1234_0000_20190305_001.xml";
+    test::writeFile(member, "<?xml version=\"1.0\"?><СообщВалютНарушения/>");
+    ASSERT_EQ(test::run({"arj", "a", "-e", "-y", (in / os).string(), member.string()}).exitCode, 0);
+    const int32_t form = test::addCustomsForm(*exd, 16, in.string() + "/", 0,
+                                              {{1, 41, "OS"}, {2, 42, out.string() + "/"}});
+    // The ARH archives' mask: none of them here.
+    Queue<ZN_EXDStep> steps;
+    exd->journal().mGetSteps(steps, form);
+    for (ZN_EXDStep& s : steps)
+        if (s.lStep == 41)
+            s.szParam2 = "ARHVBK*.arj";
+    exd->journal().mReplaceStepsOfForm(form, steps);
+    crypto->failSignAt = 1;
+    cExdVfForm f(*exd, form, date);
+    ASSERT_TRUE(f.load());
+    ASSERT_EQ(f.rows()[1].LACTION, 1) << f.rows()[1].SZSTR.str();
+    ui.on("Ошибка подписи архива", "", BtnOk, 1);
+    EXPECT_EQ(f.mRunMake(), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript() << logText(f);
+    const std::string text = ui.boxes()[0].text;
+    EXPECT_NE(text.find("Архив " + os + " не подписан ключом Банк."), std::string::npos) << text;
+    EXPECT_NE(text.find("Подробности: VF.mRunMake |ErrorCode = 17|ошибка 17|Банк"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(sfs::is_empty(out));
+    Queue<ZN_EXDSent> none;
+    exd->journal().mFill_qSent_ByList_inDateRange(form, 0, INT32_MAX, none);
+    EXPECT_EQ(none.records(), 0u);
 }
 
 // ---- UKVBK ---------------------------------------------------------------------------------

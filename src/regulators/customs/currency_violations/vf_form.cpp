@@ -302,8 +302,22 @@ void cExdVfForm::addArhArchive(const std::string& path, const fs::Info& info) {
     }
 }
 
+bool cExdVfForm::toggle(std::size_t pos) {
+    if (pos == 0 || pos > rows_.records())
+        return false;
+    tq4498Row& r = rows_[pos];
+    const int32_t level = std::abs(r.LLEVEL);
+    if (level < 1 || level > 3 || upper1251(r.SZSTR.str()).starts_with("VBK"))
+        return false;
+    r.LLEVEL = -r.LLEVEL;
+    r.LICON = r.LLEVEL < 0 ? 2 : 1;
+    return true;
+}
+
 void cExdVfForm::search() {
     rows_.free();
+    arhFiles_.free();
+    rows2_.free();
     const std::string osMask = exd_.mExpandTokens(kOsMask, formId_, 0, date_);
     std::string folder = form_.szFN.str();
     int32_t folderDate = date_;
@@ -486,7 +500,12 @@ int cExdVfForm::mRunMake() {
     const bool signedAll = eachSent(
         [&](tq4498Row& r) {
             if (const int rc = crypto.mSignMemEx(r.data, key); rc != 0) {
-                message(std::string(kMake) + alias, crypto.mErrorText(rc), Icon::Error);
+                message("Ошибка подписи архива",
+                        "Архив " + r.SZSTR.str() + " не подписан ключом " + alias +
+                            ".||Подробности: " + std::string(kMake) +
+                            "|ErrorCode = " + std::to_string(rc) + "|" + crypto.mErrorText(rc) +
+                            "|" + alias,
+                        Icon::Error);
                 return false;
             }
             return true;
