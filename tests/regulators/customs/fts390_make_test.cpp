@@ -39,8 +39,11 @@ struct MarkingCrypto : ExdCrypto {
         data += std::string(kSig) + std::string(key);
         return 0;
     }
+    bool failCrypt = false;
     int mCryptMem(std::string& data, int, std::string&, std::string_view, std::string_view,
                   int) override {
+        if (failCrypt)
+            return 0;
         data = std::string(kEnc) + data;
         return 1;
     }
@@ -55,11 +58,12 @@ struct MarkingCrypto : ExdCrypto {
 struct Keys : ExdEngine {
     std::vector<int> kinds;
     bool refuse = false;
+    std::size_t refuseAt = 0; // the n-th choice refused
     int mSetSign(int32_t kind, std::string& key, std::string& alias) override {
         kinds.push_back(kind);
         key = "FTS6";
         alias = "Банк";
-        return refuse ? 0 : 1;
+        return refuse || kinds.size() == refuseAt ? 0 : 1;
     }
     int mSetCrypt_Short(int32_t, std::string& own, std::string& to, std::string&) override {
         own = "OWN";
@@ -542,6 +546,42 @@ TEST_F(UkvbkMake, ThousandAndOneRequestsGoOutInTwoArchives) {
     EXPECT_TRUE(sfs::exists(in / "note.txt"));
     for (int kind : keys->kinds)
         EXPECT_EQ(kind, 9);
+}
+
+// The make of the requests stopped at a file it cannot encrypt, or at the archive's key not
+// chosen: a box the operator reads says so (the latter with the call after "Подробности:"),
+// nothing goes out, nothing is recorded, the requests stay in their folder.
+TEST_F(UkvbkMake, StoppedMakeSaysWhyAndSendsNothing) {
+    file(request(1), "<r/>");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a request not encrypted", [&] { crypto->failCrypt = true; }, "",
+         "Ошибка шифрования - работа прервана"},
+        {"the archive's key not chosen", [&] { keys->refuseAt = 2; }, "Ключ подписи не выбран",
+         "не подписан и не отправлен: ключ подписи не выбран.||Подробности: "
+         "~self.pcEXD.mSetSign(eSignVBK, loc:szSign, loc:szSignAlias)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crypto->failCrypt = false;
+        keys->refuseAt = 0;
+        keys->kinds.clear();
+        c.arrange();
+        test::ScriptedUi ui;
+        ui.on(c.caption, c.text, BtnOk, 1);
+        cExdUkvbkForm f(*exd, addUkvbkForm(), date);
+        ASSERT_TRUE(f.load());
+        EXPECT_NE(f.mRunMake(), 1);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript() << logText(f);
+        EXPECT_FALSE(sfs::exists(out / "vbk181.001"));
+        EXPECT_TRUE(sfs::exists(in / request(1)));
+        EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(ukvbk(1) + ".arj", 19), 0);
+    }
 }
 
 // When every archive number of the day is taken no number is used twice: the operator is told

@@ -183,6 +183,8 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
             1) {
             crypto.mDeleteVirtualDisk();
             log("mCryptMem не зашифровано - прерывание");
+            if (!kind_.cryptFailText.empty())
+                message("", kind_.cryptFailText, Icon::Error);
             return -1;
         }
         log(r.SZSTR.str() + ". Зашифрован " + own + recipient +
@@ -210,6 +212,10 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     log((plain ? " Создаем архив с именем: " : " Создаем архив в памяти с именем: ") + arjName);
     std::string block;
     if (!arj || arj->mWriteStored(arjName, members, block) != 0 || block.empty()) {
+        if (kind_.quietEmptyArchive) {
+            log(" архив пустой : " + arjName);
+            return 2;
+        }
         log(" Ошибка! Архив в памяти: данные нулевые");
         message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return -1;
@@ -222,7 +228,10 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     std::string key, alias;
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
-        message("", kind_.archiveKeyText, Icon::Error);
+        message("Ключ подписи не выбран",
+                "Архив " + arjName + " не подписан и не отправлен: ключ подписи не выбран." +
+                    "||Подробности: " + kind_.archiveKeyText,
+                Icon::Error);
         return 1;
     }
     const std::string keyText = key + " " + alias;
@@ -388,6 +397,10 @@ int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, in
             journal(list, i, reportDate, formId, keyText);
         else if (rc == 1)
             anyLeft = true;
+        else if (rc == 2) {
+            anyLeft = true; // an empty archive ends the make; the ones before it stay made
+            break;
+        }
         else
             result = rc;
     }

@@ -81,6 +81,11 @@ struct CustomsMakeKind {
     std::string refusedName = "390P";
     // The box shown when the archive's signing key is not chosen.
     std::string archiveKeyText = "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)";
+    // The box shown (when not empty) after a file could not be encrypted.
+    std::string cryptFailText;
+    // An archive that comes out empty is only logged (" архив пустой : " + name) and ends the
+    // make with 0, no box.
+    bool quietEmptyArchive = false;
     // The log names the archive of the files without "в памяти" (" Создаем архив с именем: ",
     // " Архив: " for its own entry, "Создан архив с именем: ").
     bool plainArchiveLog = false;
@@ -131,7 +136,8 @@ private:
     int signFiles(Queue<tqCustomsSend>& list, std::string& keyText);
     int encryptFiles(Queue<tqCustomsSend>& list);
     // Packs, signs and writes one archive: 0 written, 1 this archive failed (the others go
-    // on), -1 or a provider code: the remaining archives are not built.
+    // on), 2 it came out empty and the kind ends quietly there, -1 or a provider code: the
+    // remaining archives are not built.
     int handOver(const tqCustomsSend& archive, const std::vector<tqGroupMember>& members);
     void journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow, int32_t reportDate,
                  int32_t formId, const std::string& keyText);

@@ -53,7 +53,10 @@ public:
         exd_.PCCRYPTO->mDeleteVirtualDisk();
         if (exd_.PCENGINE->mSetSign(6, key_, alias_) != 1) {
             exd_.PCCRYPTO->mDeleteVirtualDisk();
-            message("", "~self.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)", Icon::Error);
+            message("Ключ подписи не выбран",
+                    "Квитанции не подписаны и не отправлены: ключ подписи не выбран.||Подробности: "
+                    "~self.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)",
+                    Icon::Error);
             return false;
         }
         keyText_ = key_ + " " + alias_;
