@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kSampleRegn = "9999";
 constexpr const char* kSampleName = "ООО \"Банк\"";
-constexpr const char* kSampleKey = "999900000001";
 
 // A listed name: trailing blanks removed, at most 63 characters.
 std::string routeName(std::string_view name) {
