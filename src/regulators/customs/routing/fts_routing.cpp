@@ -1,5 +1,6 @@
 #include "regulators/customs/routing/fts_routing.h"
 
+#include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "platform/clock.h"
@@ -415,7 +416,8 @@ void cExdFtsRouting::archive(const tqFtsRouteFile& line, const std::string& arch
         addLog(out, line.SZSTR.view(), "Перенос в архив " + source + " " + target, eGreen);
     else
         addLog(out, line.SZSTR.view(),
-               "Ошибка " + std::to_string(st.code()) + " Ошибка переноса " + source + " " + target,
+               failureText(st) + " Ошибка переноса " + source + " " +
+                   target,
                eRed);
 }
 
