@@ -68,7 +68,13 @@ public:
         const int rc = exd_.PCCRYPTO->mSignMemEx(block, key_);
         if (rc != 0) {
             exd_.PCCRYPTO->mDeleteVirtualDisk();
-            message(p_ + what, key_ + ": " + exd_.PCCRYPTO->mErrorText(rc), Icon::Error);
+            const bool archive = what != " mSignMemEx";
+            message(archive ? "Ошибка подписи архива" : "Ошибка подписи квитанции",
+                    std::string(archive ? "Архив квитанций" : "Квитанция") +
+                        " не подписан" + (archive ? "" : "а") + " ключом " + key_ +
+                        ".||Подробности: " + p_ + what + "|" + key_ + ": " +
+                        exd_.PCCRYPTO->mErrorText(rc),
+                    Icon::Error);
         }
         return rc;
     }
@@ -395,7 +401,10 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
     const int32_t idGF = exd.journal().mAdd_EXDGF_Group(name, run.DATE, mGF_Group2Dummy(g), 8);
     m.log(" Групповой файл ID = " + std::to_string(idGF) + ", \"" + name + "\"");
     if (idGF == 0) {
-        message("", "loc:ID_GF  = 0");
+        message("Квитанции архива не записаны",
+                "Групповой файл архива " + name +
+                    " не записан в журнал: его квитанции не записаны.||Подробности: loc:ID_GF  = 0",
+                Icon::Warning);
         return 0;
     }
     // The receipts of the archive, each tied to its sent record or recorded anew.
@@ -411,7 +420,12 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
             continue;
         }
         if (e.ORIGINAL_SIZE >= 4048) {
-            message("", "Буфер слишком мал|надо " + std::to_string(e.ORIGINAL_SIZE) + "|есть 4048");
+            message("Квитанции архива записаны не все",
+                    "Квитанция " + f.name +
+                        " больше 4048 байт: запись квитанций архива прервана.||Подробности: "
+                        "Буфер слишком мал|надо " +
+                        std::to_string(e.ORIGINAL_SIZE) + "|есть 4048",
+                    Icon::Warning);
             break;
         }
         // Every signature goes: the software's and any added on the way.
