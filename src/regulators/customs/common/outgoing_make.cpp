@@ -118,7 +118,12 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
         exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetSign");
-        message(kind_.signCaption, kind_.prefix + "ошибка mSetSign", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Файлы не подписаны и не отправлены: ключ подписи не выбран.||Подробности: " +
+                    kind_.signCaption + "|" +
+                    (kind_.signKeyText.empty() ? kind_.prefix + "ошибка mSetSign"
+                                               : kind_.signKeyText),
+                Icon::Error);
         return -1;
     }
     keyText = key + " " + alias;
@@ -163,8 +168,13 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
     std::string own, recipient, error;
     if (exd_.PCENGINE->mSetCrypt_Short(kind_.signKind, own, recipient, error) != 1) {
         crypto.mDeleteVirtualDisk();
-        exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetCrypt");
-        message(kind_.prefix, kind_.prefix + "ошибка mSetCrypt", Icon::Error);
+        const std::string what =
+            kind_.cryptKeyText.empty() ? kind_.prefix + "ошибка mSetCrypt" : kind_.cryptKeyText;
+        exd_.mQLogC(runLog_, what);
+        message("Ключи шифрования не выбраны",
+                "Файлы не зашифрованы и не отправлены: ключи шифрования не выбраны.||Подробности: " +
+                    what + (own.empty() && recipient.empty() ? "" : "|" + own + "|" + recipient),
+                Icon::Error);
         return -1;
     }
     log("Ключ шифрования: отправитель: " + own + ", получатель: " + recipient);

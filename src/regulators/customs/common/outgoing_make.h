@@ -79,6 +79,9 @@ struct CustomsMakeKind {
     bool groupOfEmptyArchive = false;
     // The name the log gives the run refused by an outgoing file already there.
     std::string refusedName = "390P";
+    // The details of the boxes shown when the files' signing key or the encryption keys are
+    // not chosen (empty: prefix + "ошибка mSetSign" / prefix + "ошибка mSetCrypt").
+    std::string signKeyText, cryptKeyText;
     // The box shown when the archive's signing key is not chosen.
     std::string archiveKeyText = "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)";
     // The box shown (when not empty) after a file could not be encrypted.
