@@ -455,6 +455,40 @@ TEST_F(Fts390Make, VfArchiveNotSignedSaysWhichAndSendsNothing) {
     EXPECT_EQ(none.records(), 0u);
 }
 
+// An OS archive that cannot be read (here: larger than any archive of the bank's reports) gets
+// no row, and the operator is told which one and why.
+TEST_F(Fts390Make, VfArchiveNotReadIsToldAndLeftOut) {
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    const sfs::path big = in / "ARHOS190301_1234_0000_20190305_001.arj";
+    test::writeFile(big, "");
+    sfs::resize_file(big, (64u << 20) + 1);
+    const int32_t form = test::addCustomsForm(*exd, 16, in.string() + "/", 0,
+                                              {{1, 41, "OS"}, {2, 42, out.string() + "/"}});
+    Queue<ZN_EXDStep> steps;
+    exd->journal().mGetSteps(steps, form);
+    for (ZN_EXDStep& s : steps)
+        if (s.lStep == 41)
+            s.szParam2 = "ARHVBK*.arj";
+    exd->journal().mReplaceStepsOfForm(form, steps);
+    ui.on("Архив не прочитан", "ARHOS190301_1234_0000_20190305_001.arj не прочитан и в список не "
+                               "включён.||Подробности: ",
+          BtnOk, 2);
+    cExdVfForm f(*exd, form, date);
+    ASSERT_TRUE(f.load());
+    EXPECT_TRUE(f.rows().empty());
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    // A form that names no mask of its ARH archives takes none: not every file of the folder.
+    test::writeFile(in / "notes.txt", "x");
+    const int32_t bare = test::addCustomsForm(*exd, 16, in.string() + "/", 0,
+                                              {{1, 41, "OS"}, {2, 42, out.string() + "/"}});
+    cExdVfForm g(*exd, bare, date);
+    ASSERT_TRUE(g.load());
+    EXPECT_TRUE(g.rows().empty());
+    EXPECT_EQ(ui.boxes().size(), 2u) << "only the OS archive's box again: " << ui.transcript();
+}
+
 // ---- UKVBK ---------------------------------------------------------------------------------
 
 struct UkvbkMake : Fts390Make {

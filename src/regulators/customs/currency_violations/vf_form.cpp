@@ -1,5 +1,6 @@
 #include "regulators/customs/currency_violations/vf_form.h"
 
+#include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"
@@ -12,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/cexd_vf.h"
 #include "regulators/customs/common/customs_form_windows.h"
@@ -169,8 +171,13 @@ bool cExdVfForm::open() {
 
 void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
     std::string data;
-    if (info.size > kMostArchive || !fs::readAll(path, data)) {
+    const Status read = info.size > kMostArchive ? Status(8) : fs::readAll(path, data);
+    if (!read) {
         log("Файл не прочитан: " + path);
+        message("Архив не прочитан",
+                "Архив " + path + " не прочитан и в список не включён.||Подробности: " +
+                    failureText(read),
+                Icon::Warning);
         return;
     }
     const std::size_t first = rows_.add(archiveRow(path, info, false, sendFolder_));
@@ -363,8 +370,11 @@ void cExdVfForm::search() {
 
     const std::string arhMask = exd_.mExpandTokens(arhMask_, formId_, 0, date_);
     log("Поиск ARH файлов: " + folder_ + arhMask);
+    // A form without the mask of its ARH archives sends none: an empty mask would take every
+    // file of the folder, the OS archives among them, for one.
     std::vector<fs::Entry> arh;
-    (void)fs::list(folder_, arh, arhMask);
+    if (!trim(arhMask).empty())
+        (void)fs::list(folder_, arh, arhMask);
     for (const fs::Entry& e : arh)
         if (!(e.info.attrib & fs::AttrDirectory))
             addArhArchive(folder_ + e.name, e.info);
