@@ -52,7 +52,10 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
     std::string key, alias;
     if (exd.PCENGINE->mSetSign(1, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
-        message("", "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Файлы ЦККИ не подписаны и не отправлены: ключ подписи не выбран.||Подробности: "
+                "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)",
+                Icon::Error);
         return -1;
     }
     const std::string keyText = key + " " + alias;

@@ -60,6 +60,8 @@ CustomsMakeKind ukvbkMakeKind(cEXD& exd) {
     k.bareArchive = exd.SZTRANSPORTTYPE.view() == "2";
     k.encrypt = [](const tqCustomsSend&) { return true; };
     k.vrbNames = false;
+    k.cryptFailText = "Ошибка шифрования - работа прервана";
+    k.quietEmptyArchive = true;
     // The request's text is not kept in the journal.
     k.saveText = [](const tqCustomsSend&, int32_t, bool) {};
     return k;

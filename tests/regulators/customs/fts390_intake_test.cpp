@@ -512,6 +512,31 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
     EXPECT_EQ(second.qKVT[1].SZSTATUS.str(), "Выполнено");
     EXPECT_EQ(sentRecord(later).lStatus, 2);
     exd->mFree_qAr_Main(second.qAr);
+
+    // A receipt on a message recorded without its archive has no notice to borrow: the box
+    // says so in words, the call after "Подробности:".
+    const int32_t loose = exd->journal().mAdd_EXDSent_Short(form, 1, 0, "", "20240131101112",
+                                                            "20240131", "1234", "1_TPOA123400005");
+    const std::string k5 = "KVT_PB1_TPOA0001_1234202401310_00005.xml";
+    const std::string nested3 =
+        arj("AFT_FTS0000_1234_20240131_00011.arj",
+            {{k5, signedFile(k5, customsReceipt("PB1_TPOA0001_1234202401310_00005.xml", "01"),
+                             false)}});
+    ui.on("Квитанции группового файла не найдены",
+          "извещение ТУ взять не у кого.||Подробности: 390pП Не найден ID_GF  "
+          "mGet_ID_GF_by_ID_Sent(" +
+              std::to_string(loose) + ")",
+          BtnOk, 1);
+    ExdReceiptLists third;
+    runOver(third, {{"KVIT3.ARJ",
+                     arj("KVIT3.ARJ",
+                         {{"AFT_FTS0000_1234_20240131_00011.arj",
+                           signedFile("AFT_FTS0000_1234_20240131_00011.arj", nested3, false)}}),
+                     37}});
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    ASSERT_EQ(third.qKVT.records(), 1u);
+    EXPECT_EQ(third.qKVT[1].SZSTATUS.str(), "Нет квитанции от ТУ");
+    exd->mFree_qAr_Main(third.qAr);
 }
 
 } // namespace

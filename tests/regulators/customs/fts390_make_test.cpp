@@ -8,8 +8,11 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/engine/formats/exd_arj_writer_impl.h"
+#include "exchange/settings/exd_def.h"
 #include "platform/clock.h"
+#include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/customs_form_fixture.h"
+#include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/ukvbk_form.h"
 #include "support/refused_journal.h"
@@ -39,8 +42,16 @@ struct MarkingCrypto : ExdCrypto {
         data += std::string(kSig) + std::string(key);
         return 0;
     }
+    bool failCrypt = false;
     int mCryptMem(std::string& data, int, std::string&, std::string_view, std::string_view,
                   int) override {
+        if (failCrypt)
+            return 0;
+        data = std::string(kEnc) + data;
+        return 1;
+    }
+    int mCryptMem_Short(std::string& data, int, std::string&, std::string_view,
+                        std::string_view) override {
         data = std::string(kEnc) + data;
         return 1;
     }
@@ -50,11 +61,12 @@ struct MarkingCrypto : ExdCrypto {
 struct Keys : ExdEngine {
     std::vector<int> kinds;
     bool refuse = false;
+    std::size_t refuseAt = 0; // the n-th choice refused
     int mSetSign(int32_t kind, std::string& key, std::string& alias) override {
         kinds.push_back(kind);
         key = "FTS6";
         alias = "Банк";
-        return refuse ? 0 : 1;
+        return refuse || kinds.size() == refuseAt ? 0 : 1;
     }
     int mSetCrypt_Short(int32_t, std::string& own, std::string& to, std::string&) override {
         own = "OWN";
@@ -110,7 +122,7 @@ struct Fts390Make : test::JournalFixture {
             r.push_back((s.LLEVEL == 1 ? "" : " ") + s.SZSTR.str());
         return r;
     }
-    static std::string logText(cExdFts390Form& f) {
+    static std::string logText(cExdCustomsForm& f) {
         std::string s;
         for (const tqRunMsg& m : f.runLog())
             s += m.SZSTR.str() + "\n";
@@ -261,6 +273,55 @@ TEST_F(Fts390Make, ListingRules) {
     }
 }
 
+// A form of its own window with no steps of its own works by the default step set of its type:
+// the masks of that set are the ones read (not the general steps, which no such window knows).
+TEST_F(Fts390Make, FormWithoutStepsTakesItsTypesDefaultSet) {
+    assembleNumbers(*exd);
+    delete exd->PCEXD_DEF;
+    auto* settings = new cEXD_Def;
+    settings->PCEXD = exd.get();
+    exd->PCEXD_DEF = settings;
+    struct Case {
+        int32_t type;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {24, {"Маска файлов: *.*", "Маска выходного пути: ~Path_S~\\"}},
+        {31,
+         {"Маска файлов: UKVBK????????_????_????_?_?_~BankRegn~_~NumFil4~_??????.xml",
+          "Маска выходного пути: ~Path_S~\\"}},
+        {16,
+         {"Маска OS файла: OS??????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.xml",
+          "Маска выходного пути: ~Path_S~\\"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int32_t form = test::addCustomsForm(*exd, c.type, in.string() + "/", 0, {});
+        std::unique_ptr<cExdCustomsForm> f;
+        bool opened = false;
+        if (c.type == 24) {
+            auto g = std::make_unique<cExdFts390Form>(*exd, form, date);
+            opened = g->open();
+            f = std::move(g);
+        } else if (c.type == 31) {
+            auto g = std::make_unique<cExdUkvbkForm>(*exd, form, date);
+            opened = g->open();
+            f = std::move(g);
+        } else {
+            auto g = std::make_unique<cExdVfForm>(*exd, form, date);
+            opened = g->open();
+            f = std::move(g);
+        }
+        ASSERT_TRUE(opened);
+        std::string log;
+        for (const tqRunMsg& m : f->runLog())
+            log += m.SZSTR.str() + "\n";
+        for (const std::string& line : c.lines)
+            EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find("Этот шаг не обрабатывается"), std::string::npos) << log;
+    }
+}
+
 // Transport "2": the signed archive itself goes beside the transport path.
 TEST_F(Fts390Make, BareArchiveForTransportTwo) {
     exd->SZTRANSPORTTYPE = "2";
@@ -368,6 +429,79 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
     }
 }
 
+// A currency-violation archive the provider cannot sign: the box says in words which archive
+// failed under which key (the make and the provider's code after "Подробности:"), nothing goes
+// out and nothing is recorded.
+TEST_F(Fts390Make, VfArchiveNotSignedSaysWhichAndSendsNothing) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    const std::string os = "ARHOS190301_1234_0000_20190305_001.arj";
+    const sfs::path member = dir / "OS190301_1234_0000_20190305_001.xml";
+    test::writeFile(member, "<?xml version=\"1.0\"?><СообщВалютНарушения/>");
+    ASSERT_EQ(test::run({"arj", "a", "-e", "-y", (in / os).string(), member.string()}).exitCode, 0);
+    const int32_t form = test::addCustomsForm(*exd, 16, in.string() + "/", 0,
+                                              {{1, 41, "OS"}, {2, 42, out.string() + "/"}});
+    // The ARH archives' mask: none of them here.
+    Queue<ZN_EXDStep> steps;
+    exd->journal().mGetSteps(steps, form);
+    for (ZN_EXDStep& s : steps)
+        if (s.lStep == 41)
+            s.szParam2 = "ARHVBK*.arj";
+    exd->journal().mReplaceStepsOfForm(form, steps);
+    crypto->failSignAt = 1;
+    cExdVfForm f(*exd, form, date);
+    ASSERT_TRUE(f.load());
+    ASSERT_EQ(f.rows()[1].LACTION, 1) << f.rows()[1].SZSTR.str();
+    ui.on("Ошибка подписи архива", "", BtnOk, 1);
+    EXPECT_EQ(f.mRunMake(), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript() << logText(f);
+    const std::string text = ui.boxes()[0].text;
+    EXPECT_NE(text.find("Архив " + os + " не подписан ключом Банк."), std::string::npos) << text;
+    EXPECT_NE(text.find("Подробности: VF.mRunMake |ErrorCode = 17|ошибка 17|Банк"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(sfs::is_empty(out));
+    Queue<ZN_EXDSent> none;
+    exd->journal().mFill_qSent_ByList_inDateRange(form, 0, INT32_MAX, none);
+    EXPECT_EQ(none.records(), 0u);
+}
+
+// An OS archive that cannot be read (here: larger than any archive of the bank's reports) gets
+// no row, and the operator is told which one and why.
+TEST_F(Fts390Make, VfArchiveNotReadIsToldAndLeftOut) {
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    const sfs::path big = in / "ARHOS190301_1234_0000_20190305_001.arj";
+    test::writeFile(big, "");
+    sfs::resize_file(big, (64u << 20) + 1);
+    const int32_t form = test::addCustomsForm(*exd, 16, in.string() + "/", 0,
+                                              {{1, 41, "OS"}, {2, 42, out.string() + "/"}});
+    Queue<ZN_EXDStep> steps;
+    exd->journal().mGetSteps(steps, form);
+    for (ZN_EXDStep& s : steps)
+        if (s.lStep == 41)
+            s.szParam2 = "ARHVBK*.arj";
+    exd->journal().mReplaceStepsOfForm(form, steps);
+    ui.on("Архив не прочитан", "ARHOS190301_1234_0000_20190305_001.arj не прочитан и в список не "
+                               "включён.||Подробности: ",
+          BtnOk, 2);
+    cExdVfForm f(*exd, form, date);
+    ASSERT_TRUE(f.load());
+    EXPECT_TRUE(f.rows().empty());
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    // A form that names no mask of its ARH archives takes none: not every file of the folder.
+    test::writeFile(in / "notes.txt", "x");
+    const int32_t bare = test::addCustomsForm(*exd, 16, in.string() + "/", 0,
+                                              {{1, 41, "OS"}, {2, 42, out.string() + "/"}});
+    cExdVfForm g(*exd, bare, date);
+    ASSERT_TRUE(g.load());
+    EXPECT_TRUE(g.rows().empty());
+    EXPECT_EQ(ui.boxes().size(), 2u) << "only the OS archive's box again: " << ui.transcript();
+}
+
 // ---- UKVBK ---------------------------------------------------------------------------------
 
 struct UkvbkMake : Fts390Make {
@@ -459,6 +593,42 @@ TEST_F(UkvbkMake, ThousandAndOneRequestsGoOutInTwoArchives) {
     EXPECT_TRUE(sfs::exists(in / "note.txt"));
     for (int kind : keys->kinds)
         EXPECT_EQ(kind, 9);
+}
+
+// The make of the requests stopped at a file it cannot encrypt, or at the archive's key not
+// chosen: a box the operator reads says so (the latter with the call after "Подробности:"),
+// nothing goes out, nothing is recorded, the requests stay in their folder.
+TEST_F(UkvbkMake, StoppedMakeSaysWhyAndSendsNothing) {
+    file(request(1), "<r/>");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a request not encrypted", [&] { crypto->failCrypt = true; }, "",
+         "Ошибка шифрования - работа прервана"},
+        {"the archive's key not chosen", [&] { keys->refuseAt = 2; }, "Ключ подписи не выбран",
+         "не подписан и не отправлен: ключ подписи не выбран.||Подробности: "
+         "~self.pcEXD.mSetSign(eSignVBK, loc:szSign, loc:szSignAlias)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crypto->failCrypt = false;
+        keys->refuseAt = 0;
+        keys->kinds.clear();
+        c.arrange();
+        test::ScriptedUi ui;
+        ui.on(c.caption, c.text, BtnOk, 1);
+        cExdUkvbkForm f(*exd, addUkvbkForm(), date);
+        ASSERT_TRUE(f.load());
+        EXPECT_NE(f.mRunMake(), 1);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript() << logText(f);
+        EXPECT_FALSE(sfs::exists(out / "vbk181.001"));
+        EXPECT_TRUE(sfs::exists(in / request(1)));
+        EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(ukvbk(1) + ".arj", 19), 0);
+    }
 }
 
 // When every archive number of the day is taken no number is used twice: the operator is told

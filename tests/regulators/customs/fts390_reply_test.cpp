@@ -104,8 +104,11 @@ TEST_F(Fts390Reply, NamesThatLeaveTheFolderAndFailedWritesWriteNothing) {
 
     // Another kind of group, and an unknown variant.
     test::ScriptedUi ui;
-    ui.on("", "Программа не создает Квитанция", BtnOk);
-    ui.on("", "pgFile.gPB.lPB не понят (3)", BtnOk);
+    ui.on("Сообщение не создано", "Программа не создает Квитанция", BtnOk);
+    ui.on("Подтверждение не создано",
+          "Вид подтверждения 3 не известен: создаются только PB1 и PB2.||Подробности: "
+          "pgFile.gPB.lPB не понят (3)",
+          BtnOk);
     cEXD_FTS390p h;
     gFTS390p_File g;
     g.SZTIPINF = "Квитанция";

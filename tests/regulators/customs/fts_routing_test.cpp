@@ -262,6 +262,27 @@ TEST_F(FtsRouting, CarriesEachFileAndArchivesOnlyWhatWasCarried) {
     EXPECT_FALSE(sfs::exists(tu / "Arh" / day / "ESDT_1234_0002_9.ARJ"));
 }
 
+// A carried file that cannot go into the archive stays, and its red log line begins with the
+// system's text of the failure.
+TEST_F(FtsRouting, FailedMoveIntoTheArchiveSaysTheSystemsReason) {
+    const sfs::path br = dir / "work" / "FTSPathBRfrom";
+    test::writeFile(br / "PSEI_1234_0003_1.arj", "ps");
+    // A folder of that name, not empty, stands where the file should go.
+    test::writeFile(br / "Arh" / dateText(today(), "@d12") / "PSEI_1234_0003_1.arj" / "x", "x");
+    openRouting();
+    r->load();
+    r->log.free();
+    r->process();
+    EXPECT_TRUE(sfs::exists(br / "PSEI_1234_0003_1.arj"));
+    const tqFtsRouteLog& last = r->log[r->log.records()];
+    EXPECT_EQ(last.LSTYLE01, R::eRed);
+    const std::string text = last.SZDESC.str();
+    const std::size_t at = text.find(" Ошибка переноса ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_GT(at, 0u);
+    EXPECT_EQ(text.find("Ошибка"), at + 1) << "the system's text comes first: " << text;
+}
+
 TEST_F(FtsRouting, BranchWorkstationIsRefused) {
     exd->SZNUMFIL = "002";
     test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszNumFil=002\r\n");

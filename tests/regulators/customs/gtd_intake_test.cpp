@@ -166,6 +166,40 @@ TEST_F(GtdIntake, AnUnsignedDeclarationIsKeptAsideAndNotRead) {
               std::string::npos);
 }
 
+// A declaration archive whose own signature fails, and a declaration too long for its line, are
+// told to the operator in words (the intake's own texts after "Подробности:").
+TEST_F(GtdIntake, ForgedArchiveAndOversizedDeclarationAreToldInWords) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const std::string nested =
+        test::arjArchive(dir / "nested", "ESDT.ARJ",
+                         {{kDt1, file(kDt1, declaration("1", kDt1), true, true)}});
+    const std::string forged = "ESDT_1234_0000_20190307_004.ARJ";
+    ui.on("Подпись архива ГТД не подтверждена",
+          "Архив " + forged + " не принят: подпись не подтверждена.||Подробности: ", BtnOk, 1);
+    QAR& e = scan(forged, nested, 10);
+    EXPECT_EQ(e.PQFTS_GTD_IN, nullptr);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    std::string long1 = declaration("1", kDt1);
+    long1.insert(long1.rfind('<'), "<!--" + std::string(96000, 'x') + "-->");
+    const std::string big = test::arjArchive(dir / "nested_big", "ESDT.ARJ",
+                                             {{kDt1, file(kDt1, long1, true, true)}});
+    const std::string member = "ESDT_1234_0000_20190307_005.ARJ";
+    ui.on("Декларация не сохранена",
+          std::string("Текст декларации ") + kDt1 +
+              " длиннее 95999 байт: строка принята без текста.||Подробности: Резмер буффера "
+              "слишком мал|pqAR.pqFTS_GTD_In.szBUFF|Необходимо ",
+          BtnOk, 1);
+    QAR& b = scan(member, file(member, big, true, false), 10);
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    Queue<tqFtsGtdRow>* rows = rowsOf<tqFtsGtdRow>(b.PQFTS_GTD_IN);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->records(), 2u);
+    EXPECT_TRUE((*rows)[2].SZBUFF.empty());
+}
+
 std::string noticeText(const std::string& arj, int nrec, const char* result) {
     std::string t = "Уведомление\r\nо приеме архива\r\n\r\n044525000\r\n"
                     "Дата получения архива в ТУ: 07.03.2019\r\n"

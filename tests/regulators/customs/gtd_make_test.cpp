@@ -213,6 +213,32 @@ TEST_F(GtdMake, AReadyArchiveIsSignedAndItsReceiptsRecorded) {
     EXPECT_EQ(text, receipt(2));
     EXPECT_EQ(fn, receiptName(2));
 
+    // A ready archive with a receipt too large to record: the receipts before it are recorded,
+    // and the box says in words why the rest is not.
+    const std::string big = "KESDT_1234_0000_20200601_002.ARJ";
+    {
+        const sfs::path f1 = dir / "ready2" / receiptName(3), f2 = dir / "ready2" / receiptName(4);
+        test::verbaSigned(dir / "base", f1, receipt(3), "0001ABCDEF01");
+        std::string large = receipt(4);
+        large.insert(large.rfind("</KVIT_ESDT_BNK>"), "<!--" + std::string(5000, 'x') + "-->");
+        test::verbaSigned(dir / "base", f2, large, "0001ABCDEF01");
+        for (const sfs::path& f : {f1, f2})
+            ASSERT_EQ(test::run({"arj", "a", "-e", (kesdt / big).string(), f.string()}).exitCode,
+                      0);
+    }
+    ui.on("Квитанции архива записаны не все",
+          "Квитанция " + receiptName(4) +
+              " больше 4048 байт: запись квитанций архива прервана.||Подробности: Буфер слишком "
+              "мал|надо ",
+          BtnOk, 1);
+    EXPECT_EQ(mFTS_GTD_SendArchive(*run, win(kesdt / big), win(dir / "send"), "FTS.g02"), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    const int32_t gf2 = exd->journal().mGet_ID_GF_szGF_Type(big, 8, reserve);
+    ASSERT_GT(gf2, 0);
+    Queue<ZN_EXDSent> q2;
+    exd->journal().mFill_qSent_By_ID_GF(gf2, q2);
+    EXPECT_EQ(q2.records(), 1u);
+
     // The same archive again: its group file is there, nothing more goes.
     sfs::remove(sent);
     ui.on("", "гр файл уже есть :" + name, BtnOk, 1);

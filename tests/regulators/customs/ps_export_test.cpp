@@ -166,6 +166,32 @@ TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
 
 // An archive none of whose passports the operator left marked is not made, but it gets its
 // group-file record all the same.
+// The export copies of pairs 1 and 3 say what they did in the make's own words: the signed
+// archive saved into folder 3, and a source copy that could not be written with the system's
+// reason.
+TEST_F(PsExport, ExportCopiesAreLoggedInTheirOwnWords) {
+    test::writeFile(dir / "blocked", "a file where folder 1 should be");
+    // The copies of the deal passports of customs (the settings' "FTSExt" group).
+    tqFtsExt& ext = exd->GFTSEXT[0];
+    ext.FUSE1 = ext.FUSE3 = 1;
+    ext.SZPATH1 = win(dir / "blocked" / "copies");
+    ext.SZPATH3 = win(dir / "ext3");
+    passport("00000001", '1', 1000);
+    auto r = run();
+    ASSERT_EQ(r->mRunSteps(), cExdFormRun::State::Paused);
+    r->mRunSteps();
+    EXPECT_FALSE(r->failed()) << shown(r->trace);
+    const std::string made = traceText(r->trace);
+    const std::string arj = win(dir / "ext3") + "\\PSEI_1234_0_20190305_001.ARJ";
+    EXPECT_NE(made.find("FTSExt_3: Подписанный архив сохранен в " + arj), std::string::npos)
+        << made;
+    EXPECT_TRUE(sfs::exists(dir / "ext3" / "PSEI_1234_0_20190305_001.ARJ"));
+    const std::size_t at = made.find("ФТС-ПС Ошибка (");
+    ASSERT_NE(at, std::string::npos) << made;
+    EXPECT_NE(made.find(") копирования файла: ", at), std::string::npos) << made;
+    EXPECT_EQ(made.find("(запись)"), std::string::npos) << made;
+}
+
 TEST_F(PsExport, AnArchiveWithNothingMarkedStillGetsItsGroupFileRecord) {
     for (const char* n : {"00000001", "00000002", "00000003"})
         passport(n, '1', 2'000'000);

@@ -150,6 +150,15 @@ TEST(PsNotice, AFileLineNotOfADealPassportEndsTheList) {
     EXPECT_EQ(g.PQPS_UV_LIST.records(), 1u);
     EXPECT_EQ(g.SZRESULT.view(), "не принят");
     EXPECT_EQ(g.LRESULT, 0);
+
+    // Fewer file lines than the count: the list ends, and the box says so in words.
+    ui.on("Уведомление ТУ прочитано не полностью",
+          "меньше строк с файлами, чем указано (3).||Подробности: get(qReport, loc:i)", BtnOk, 1);
+    modules::customs::mView_PS_Uv_Read("Файл PSKR_1.arj, размер 10, содержит 3 файла:\r\n"
+                                       "PS1_1.xml",
+                                       g);
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_EQ(g.PQPS_UV_LIST.records(), 1u);
 }
 
 // Recorded at once (flag 0) through request 6, read back with Python's sqlite3; a notice
@@ -170,12 +179,15 @@ TEST_F(TbsvkLink, DealPassportNoticeIsRecordedInTheDatabase) {
               "PS87654321_0002_0000_1_1.xml|87654321/0002/0000/1/1\n");
     EXPECT_EQ(cExdTbsvk::openCount(), 0);
 
-    ui.on("", "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего", BtnOk, 1);
+    ui.on("Уведомление не выгружено в ТБСВК",
+          "нет ни одного файла: выгружать в ТБСВК нечего.||Подробности: "
+          "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего",
+          BtnOk, 1);
     EXPECT_EQ(modules::customs::mView_PS_Uv(
                   *exd, "Файл PSKR_1234_0002_002.arj, размер 10, содержит 0 файлов:\r\n", 0),
               0);
     ASSERT_FALSE(ui.boxes().empty());
-    EXPECT_EQ(ui.boxes().back().text, "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего");
+    EXPECT_EQ(ui.boxes().back().caption, "Уведомление не выгружено в ТБСВК");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM ps_notice"), "1\n");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM calls WHERE kind = 'open'"), "1\n");
 }

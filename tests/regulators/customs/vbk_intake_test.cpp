@@ -140,6 +140,18 @@ TEST(VbkNames, KeysResultsAndMemberToken) {
         EXPECT_EQ(d, c.dtmo) << c.name;
         EXPECT_EQ(o, c.okud) << c.name;
     }
+    {
+        // With the exchange object the operator is told, in words, which name gave no keys.
+        test::ScriptedUi ui;
+        ui.on("Ключи ВБК не определены",
+              "Имя файла UVDIV_1.arj не начинается с DIVBK или DFMVK: ключи отчета по нему не "
+              "найти.||Подробности: mDIVBK_GetUKUD_From_FN: UVDIV",
+              BtnOk, 1);
+        cEXD exd;
+        std::string r, d, o;
+        mDIVBK_GetUKUD_From_FN(&exd, "UVDIV_1.arj", r, d, o);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    }
     for (auto [rez, text] : {std::pair{"0", "подтверждено"},
                              {"1", "не подтверждено"},
                              {"2", "ВБК отсутствует в ДФМиВК"},
@@ -333,7 +345,8 @@ TEST_F(VbkIntake, ForeignForgedAndMisnamedFilesAreNeverBound) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
-    ui.on("", "Неверная длина имени файла", BtnOk);
+    ui.on("Уведомление ТУ не разобрано",
+          "||Подробности: mScanKVT_ARJ_onType_DIVBK_Uv||Неверная длина имени файла ", BtnOk);
     const int32_t list = form(31, "UKVBK", {});
     const int32_t gf = exd->journal().mAdd_EXDGF_Short("UKVBK_1234_0000_190101_001.ARJ",
                                                        dateFromYmd(2019, 1, 1), 21);

@@ -18,8 +18,9 @@ bool cExdCustomsForm::openForm(const std::function<bool(const ZN_EXDStep&)>& ste
     if (form_.ID == 0 || form_.ID != formId_)
         return false;
     log("Маска пути: " + form_.szFN.str());
+    // A form without steps of its own works by the default step set of its type.
     Queue<ZN_EXDStep> steps;
-    exd_.journal().mFill_qSteps(steps, formId_, 1);
+    exd_.journal().mFill_qSteps(steps, formId_, form_.lType);
     for (const ZN_EXDStep& s : steps) {
         if (s.lStatus == 0)
             continue;

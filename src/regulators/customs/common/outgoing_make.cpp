@@ -111,7 +111,12 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
         exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetSign");
-        message(kind_.signCaption, kind_.prefix + "ошибка mSetSign", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Файлы не подписаны и не отправлены: ключ подписи не выбран.||Подробности: " +
+                    kind_.signCaption + "|" +
+                    (kind_.signKeyText.empty() ? kind_.prefix + "ошибка mSetSign"
+                                               : kind_.signKeyText),
+                Icon::Error);
         return -1;
     }
     keyText = key + " " + alias;
@@ -156,8 +161,13 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
     std::string own, recipient, error;
     if (exd_.PCENGINE->mSetCrypt_Short(kind_.signKind, own, recipient, error) != 1) {
         crypto.mDeleteVirtualDisk();
-        exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetCrypt");
-        message(kind_.prefix, kind_.prefix + "ошибка mSetCrypt", Icon::Error);
+        const std::string what =
+            kind_.cryptKeyText.empty() ? kind_.prefix + "ошибка mSetCrypt" : kind_.cryptKeyText;
+        exd_.mQLogC(runLog_, what);
+        message("Ключи шифрования не выбраны",
+                "Файлы не зашифрованы и не отправлены: ключи шифрования не выбраны.||Подробности: " +
+                    what + (own.empty() && recipient.empty() ? "" : "|" + own + "|" + recipient),
+                Icon::Error);
         return -1;
     }
     log("Ключ шифрования: отправитель: " + own + ", получатель: " + recipient);
@@ -176,6 +186,8 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
             1) {
             crypto.mDeleteVirtualDisk();
             log("mCryptMem не зашифровано - прерывание");
+            if (!kind_.cryptFailText.empty())
+                message("", kind_.cryptFailText, Icon::Error);
             return -1;
         }
         log(r.SZSTR.str() + ". Зашифрован " + own + recipient +
@@ -204,6 +216,10 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     log((plain ? " Создаем архив с именем: " : " Создаем архив в памяти с именем: ") + arjName);
     std::string block;
     if (!arj || arj->mWriteStored(arjName, members, block) != 0 || block.empty()) {
+        if (kind_.quietEmptyArchive) {
+            log(" архив пустой : " + arjName);
+            return 2;
+        }
         log(" Ошибка! Архив в памяти: данные нулевые");
         message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return -1;
@@ -216,7 +232,10 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     std::string key, alias;
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
-        message("", kind_.archiveKeyText, Icon::Error);
+        message("Ключ подписи не выбран",
+                "Архив " + arjName + " не подписан и не отправлен: ключ подписи не выбран." +
+                    "||Подробности: " + kind_.archiveKeyText,
+                Icon::Error);
         return 1;
     }
     const std::string keyText = key + " " + alias;
@@ -408,6 +427,10 @@ int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, in
             moveFiles(list, i);
         else if (rc == 1)
             anyLeft = true;
+        else if (rc == 2) {
+            anyLeft = true; // an empty archive ends the make; the ones before it stay made
+            break;
+        }
         else
             result = rc;
     }

@@ -81,8 +81,16 @@ struct CustomsMakeKind {
     bool groupOfEmptyArchive = false;
     // The name the log gives the run refused by an outgoing file already there.
     std::string refusedName = "390P";
+    // The details of the boxes shown when the files' signing key or the encryption keys are
+    // not chosen (empty: prefix + "ошибка mSetSign" / prefix + "ошибка mSetCrypt").
+    std::string signKeyText, cryptKeyText;
     // The box shown when the archive's signing key is not chosen.
     std::string archiveKeyText = "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)";
+    // The box shown (when not empty) after a file could not be encrypted.
+    std::string cryptFailText;
+    // An archive that comes out empty is only logged (" архив пустой : " + name) and ends the
+    // make with 0, no box.
+    bool quietEmptyArchive = false;
     // The log names the archive of the files without "в памяти" (" Создаем архив с именем: ",
     // " Архив: " for its own entry, "Создан архив с именем: ").
     bool plainArchiveLog = false;
@@ -133,8 +141,9 @@ private:
     int signFiles(Queue<tqCustomsSend>& list, std::string& keyText);
     int encryptFiles(Queue<tqCustomsSend>& list);
     // Packs, signs and writes one archive, its journal (`journalOf`) made before its file is
-    // where the transport takes it: 0 written, 1 this archive failed (the others go on), -1 or
-    // a provider code: the remaining archives are not built.
+    // where the transport takes it: 0 written, 1 this archive failed (the others go on), 2 it
+    // came out empty and the kind ends quietly there, -1 or a provider code: the remaining
+    // archives are not built.
     int handOver(const tqCustomsSend& archive, const std::vector<tqGroupMember>& members,
                  const std::function<bool(ExdSentBatch&)>& journalOf);
     // The archive's group file and its files' sent records; false when the journal refused one.

@@ -109,7 +109,10 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
     if (gf == 0) {
         w.log(" не найден групповой файл " + arh);
         if (request)
-            message("", " не найден групповой файл " + arh);
+            message("Уведомление ТУ не привязано",
+                    "Архив " + arh + ", о котором уведомление ТУ, не найден среди отправленных."
+                    "||Подробности: не найден групповой файл " + arh,
+                    Icon::Warning);
         return;
     }
     if (!request) {
@@ -308,8 +311,13 @@ int mScanKVT_ARJ_onType_DIVBK_Uv(ExdIntakeService& in, QAR& entry, const Queue<q
     k.signKind = 1;
     k.nameCheck = [](TransportWalk& w, std::string_view name) {
         if (name.size() != 32) {
-            message("", "mScanKVT_ARJ_onType_DIVBK_Uv||Неверная длина имени файла " +
-                            std::to_string(name.size()) + "|" + std::string(name));
+            message("Уведомление ТУ не разобрано",
+                    "Имя файла уведомления не той длины (нужно 32), уведомления архива дальше не "
+                    "разобраны: " +
+                        std::string(name) +
+                        "||Подробности: mScanKVT_ARJ_onType_DIVBK_Uv||Неверная длина имени файла " +
+                        std::to_string(name.size()) + "|" + std::string(name),
+                    Icon::Warning);
             w.log(" Неверная длина имени файла " + std::to_string(name.size()) + " " +
                   std::string(name));
             return false;

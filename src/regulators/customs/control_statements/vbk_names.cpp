@@ -26,7 +26,11 @@ int mDIVBK_GetUKUD_From_FN(cEXD* exd, std::string_view name, std::string& RNKO, 
     const std::string head = chars(name, 1, 5);
     if (head != "DIVBK" && head != "DFMVK") {
         if (exd)
-            message("", "mDIVBK_GetUKUD_From_FN: " + head);
+            message("Ключи ВБК не определены",
+                    "Имя файла " + std::string(name) +
+                        " не начинается с DIVBK или DFMVK: ключи отчета по нему не найти."
+                        "||Подробности: mDIVBK_GetUKUD_From_FN: " + head,
+                    Icon::Warning);
         return 0;
     }
     OKUD = "DIVBK_" + chars(name, 24, 26);

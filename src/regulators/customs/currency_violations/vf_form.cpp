@@ -1,5 +1,6 @@
 #include "regulators/customs/currency_violations/vf_form.h"
 
+#include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"
@@ -13,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/cexd_vf.h"
 #include "regulators/customs/common/customs_form_windows.h"
@@ -170,8 +172,13 @@ bool cExdVfForm::open() {
 
 void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
     std::string data;
-    if (info.size > kMostArchive || !fs::readAll(path, data)) {
+    const Status read = info.size > kMostArchive ? Status(8) : fs::readAll(path, data);
+    if (!read) {
         log("Файл не прочитан: " + path);
+        message("Архив не прочитан",
+                "Архив " + path + " не прочитан и в список не включён.||Подробности: " +
+                    failureText(read),
+                Icon::Warning);
         return;
     }
     const std::size_t first = rows_.add(archiveRow(path, info, false, sendFolder_));
@@ -303,8 +310,22 @@ void cExdVfForm::addArhArchive(const std::string& path, const fs::Info& info) {
     }
 }
 
+bool cExdVfForm::toggle(std::size_t pos) {
+    if (pos == 0 || pos > rows_.records())
+        return false;
+    tq4498Row& r = rows_[pos];
+    const int32_t level = std::abs(r.LLEVEL);
+    if (level < 1 || level > 3 || upper1251(r.SZSTR.str()).starts_with("VBK"))
+        return false;
+    r.LLEVEL = -r.LLEVEL;
+    r.LICON = r.LLEVEL < 0 ? 2 : 1;
+    return true;
+}
+
 void cExdVfForm::search() {
     rows_.free();
+    arhFiles_.free();
+    rows2_.free();
     const std::string osMask = exd_.mExpandTokens(kOsMask, formId_, 0, date_);
     std::string folder = form_.szFN.str();
     int32_t folderDate = date_;
@@ -350,8 +371,11 @@ void cExdVfForm::search() {
 
     const std::string arhMask = exd_.mExpandTokens(arhMask_, formId_, 0, date_);
     log("Поиск ARH файлов: " + folder_ + arhMask);
+    // A form without the mask of its ARH archives sends none: an empty mask would take every
+    // file of the folder, the OS archives among them, for one.
     std::vector<fs::Entry> arh;
-    (void)fs::list(folder_, arh, arhMask);
+    if (!trim(arhMask).empty())
+        (void)fs::list(folder_, arh, arhMask);
     for (const fs::Entry& e : arh)
         if (!(e.info.attrib & fs::AttrDirectory))
             addArhArchive(folder_ + e.name, e.info);
@@ -536,7 +560,12 @@ int cExdVfForm::mRunMake() {
     const bool signedAll = eachSent(
         [&](tq4498Row& r) {
             if (const int rc = crypto.mSignMemEx(r.data, key); rc != 0) {
-                message(std::string(kMake) + alias, crypto.mErrorText(rc), Icon::Error);
+                message("Ошибка подписи архива",
+                        "Архив " + r.SZSTR.str() + " не подписан ключом " + alias +
+                            ".||Подробности: " + std::string(kMake) +
+                            "|ErrorCode = " + std::to_string(rc) + "|" + crypto.mErrorText(rc) +
+                            "|" + alias,
+                        Icon::Error);
                 return false;
             }
             return true;

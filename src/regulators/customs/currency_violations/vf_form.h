@@ -50,6 +50,35 @@ TQ_RECORD(tq4498Row, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIEL
           TQ_FIELD(SZRNKO), TQ_FIELD(SZDTMO), TQ_FIELD(SZDTMF), TQ_FIELD(LCTRLSUM),
           TQ_FIELD(SZSENDPATH), TQ_FIELD(LACTION))
 
+// A row of the window's list of archives beside the tree.
+struct tqVfArhFile {
+    cstring<255> SZSTR;
+    int32_t LFILEDATE = 0;
+    int32_t LFILETIME = 0;
+    int32_t LFILESIZE = 0;
+    cstring<255> SZFULLFN;
+};
+TQ_RECORD(tqVfArhFile, TQ_FIELD(SZSTR), TQ_FIELD(LFILEDATE), TQ_FIELD(LFILETIME),
+          TQ_FIELD(LFILESIZE), TQ_FIELD(SZFULLFN))
+
+// A row of the window's list "Список".
+struct tq4498Row2 {
+    cstring<255> SZSTR;
+    int32_t LACTION = 0;
+    cstring<255> SZARHNAME;
+    cstring<255> SZTRNAME;
+    cstring<64> SZOKUD;
+    cstring<12> SZRNKO;
+    cstring<12> SZDTMO;
+    cstring<16> SZDTMF;
+    int32_t LCTRLSUM = 0;
+    cstring<255> SZFULLFN;
+    cstring<255> SZSENDPATH;
+};
+TQ_RECORD(tq4498Row2, TQ_FIELD(SZSTR), TQ_FIELD(LACTION), TQ_FIELD(SZARHNAME), TQ_FIELD(SZTRNAME),
+          TQ_FIELD(SZOKUD), TQ_FIELD(SZRNKO), TQ_FIELD(SZDTMO), TQ_FIELD(SZDTMF),
+          TQ_FIELD(LCTRLSUM), TQ_FIELD(SZFULLFN), TQ_FIELD(SZSENDPATH))
+
 // The report keys of a file name: report code, registration number (with the branch number)
 // and report date.
 struct Vf4498Keys {
@@ -79,6 +108,12 @@ public:
     const std::string& folder() const { return folder_; }
     const std::string& sendFolder() const { return sendFolder_; }
     Queue<tq4498Row>& rows() { return rows_; }
+    // The lists beside the tree: emptied by every search, filled by nothing of this exchange.
+    Queue<tqVfArhFile>& arhFiles() { return arhFiles_; }
+    Queue<tq4498Row2>& rows2() { return rows2_; }
+    // Enter or a double click on the row at `pos` (1-based): an archive, message or client row
+    // (not one of the "VBK" files) folds or unfolds, its icon with it. True when it did.
+    bool toggle(std::size_t pos);
 
     // ---- ExdFormModel ----------------------------------------------------------------------
     bool load() override;
@@ -99,6 +134,8 @@ private:
 
     std::string arhMask_, outMask_, folder_, sendFolder_;
     Queue<tq4498Row> rows_;
+    Queue<tqVfArhFile> arhFiles_;
+    Queue<tq4498Row2> rows2_;
 };
 
 // Gives the 4498-U module its form window.

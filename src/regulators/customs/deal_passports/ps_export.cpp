@@ -2,6 +2,7 @@
 #include "regulators/customs/customs_setting_keys.h"
 
 #include "common/crc32.h"
+#include "common/misc.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -617,7 +618,7 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     // An export copy: its target, or "" when the pair is not in use; `written` says whether
     // the file is there afterwards.
     auto exportTo = [&](bool use, std::string_view folder, const std::string& name,
-                        std::string_view data, bool& written) {
+                        std::string_view data, bool& written, Status* failure = nullptr) {
         written = false;
         if (!use || trim(folder).empty())
             return std::string();
@@ -625,7 +626,10 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
             fs::withBackslash(exd.mExpandTokens(folder, run.form.ID, 0, run.DATE)) + name;
         (void)fs::removeFile(target);
         (void)fs::createFolders(fs::folderOf(target));
-        written = fs::writeAtomic(target, data).ok() && fs::exists(target);
+        const Status st = fs::writeAtomic(target, data);
+        written = st.ok() && fs::exists(target);
+        if (failure)
+            *failure = st;
         return target;
     };
     auto P = [&](const std::string& text) { exd.mQLog(run.trace, "ФТС-ПС" + text); };
@@ -658,15 +662,20 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         const int e = element(r.LTYPE);
         bool written = false;
         if (stage == 1) {
-            if (x && x->FUSE1) {
+            if (x && x->FUSE1 && !trim(x->SZPATH1.view()).empty()) {
                 std::string source;
-                const bool read = fs::readAll(r.SZFULLFN.view(), source).ok();
-                const std::string target =
-                    exportTo(read, x->SZPATH1.view(), r.SZSTR.str(), source, written);
-                if (!target.empty() || !read)
-                    P(written ? " скопирован файла: " + r.SZFULLFN.str() + " в " + target
-                              : " Ошибка (" + std::string(read ? "запись" : "чтение") +
-                                    ") копирования файла: " + r.SZFULLFN.str() + " в " + target);
+                const Status got = fs::readAll(r.SZFULLFN.view(), source);
+                Status put = got;
+                const std::string target = exportTo(got.ok(), x->SZPATH1.view(), r.SZSTR.str(),
+                                                    source, written, &put);
+                const std::string shown = target.empty()
+                                              ? fs::withBackslash(exd.mExpandTokens(
+                                                    x->SZPATH1.view(), run.form.ID, 0, run.DATE)) +
+                                                    r.SZSTR.str()
+                                              : target;
+                P(written ? " скопирован файла: " + r.SZFULLFN.str() + " в " + shown
+                          : " Ошибка (" + failureText(put.ok() ? Status(5) : put) +
+                                ") копирования файла: " + r.SZFULLFN.str() + " в " + shown);
             }
             P(" Отладка FTSExt_2: pqFTS.lType = " + std::to_string(r.LTYPE) +
               ", lExtPath = " + std::to_string(e) + ", fUse2 = " +
@@ -708,8 +717,8 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
             const std::string target =
                 exportTo(x->FUSE3, x->SZPATH3.view(), a.SZSTR.str() + ".ARJ", block, written);
             if (!target.empty())
-                exd.mQLog(run.trace, (written ? "FTSExt_3: Подписанный архив сохранено в "
-                                              : "FTSExt_3: Подписанный архив: ошибка сохранения в ") +
+                exd.mQLog(run.trace, (written ? "FTSExt_3: Подписанный архив сохранен в "
+                                              : "FTSExt_3: Ошибка сохранения подписанного архива в ") +
                                          target);
         }
     };
@@ -718,6 +727,8 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     kind.signKeyChosen = " Ключ для подписи  ";
     kind.cryptKeySearch = " Поиск ключа Шифрования";
     kind.providerSignError = true;
+    kind.signKeyText = "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)";
+    kind.cryptKeyText = "ФТС-ПСошибка mGetCrypt";
     kind.saveText = [&](const tqCustomsSend& r, int32_t id, bool) {
         if (r.LTYPE == 1 || r.LTYPE == 2)
             exd.journal().mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZDESC.view());

@@ -87,7 +87,11 @@ int mView_PS_Uv_Read(std::string_view text, GPS_UV& g) {
             // The archive's files: the lines that follow, as many as the count says.
             for (int32_t n = 0; n < g.NREC; ++n) {
                 if (i + 1 >= lines.size()) {
-                    message("", "get(qReport, loc:i)", Icon::Warning);
+                    message("Уведомление ТУ прочитано не полностью",
+                            "В уведомлении меньше строк с файлами, чем указано (" +
+                                std::to_string(g.NREC) +
+                                ").||Подробности: get(qReport, loc:i)",
+                            Icon::Warning);
                     break;
                 }
                 const std::string_view file = trim(lines[i + 1]);
@@ -127,7 +131,10 @@ int mView_PS_Uv_Read(std::string_view text, GPS_UV& g) {
 
 int mView_PS_Uv_Export(cEXD& exd, const GPS_UV& g) {
     if (g.PQPS_UV_LIST.empty()) {
-        message("", "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего", Icon::Warning);
+        message("Уведомление не выгружено в ТБСВК",
+                "В уведомлении нет ни одного файла: выгружать в ТБСВК нечего.||Подробности: "
+                "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего",
+                Icon::Warning);
         return 0;
     }
     std::vector<tq_ext_ps_file> files(g.PQPS_UV_LIST.records());

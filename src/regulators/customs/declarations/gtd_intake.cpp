@@ -88,9 +88,15 @@ TransportKind gtdKind(int32_t type, std::string prefix) {
         w.entry.LTYPE = 17;
         w.entry.LSUBTYPE = type == 10 ? 1 : 2;
     };
-    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+    k.refuse = [type](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
         w.keepAside(f, TransportWalk::quarantineReason(why));
+        // The declaration archive whose own signature fails is shown to the operator.
+        if (type == 10 && f.level == 1 && why.code == "04")
+            message("Подпись архива ГТД не подтверждена",
+                    "Архив " + f.name + " не принят: подпись не подтверждена.||Подробности: " +
+                        trimmedRight(w.entry.SZRESULTAT.view()),
+                    Icon::Warning);
     };
     return k;
 }
@@ -216,7 +222,10 @@ struct Declarations {
             const std::string size = "Резмер буффера слишком мал|pqAR.pqFTS_GTD_In.szBUFF|Необходимо " +
                                      std::to_string(d.data.size());
             w.log(" " + size);
-            message("", size);
+            message("Декларация не сохранена",
+                    "Текст декларации " + d.name + " длиннее " + std::to_string(kMaxDeclaration) +
+                        " байт: строка принята без текста.||Подробности: " + size,
+                    Icon::Warning);
         } else {
             r.SZBUFF = d.data;
             GFTS_GTD_DT g;

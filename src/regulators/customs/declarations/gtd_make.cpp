@@ -54,7 +54,10 @@ public:
         exd_.PCCRYPTO->mDeleteVirtualDisk();
         if (exd_.PCENGINE->mSetSign(6, key_, alias_) != 1) {
             exd_.PCCRYPTO->mDeleteVirtualDisk();
-            message("", "~self.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)", Icon::Error);
+            message("Ключ подписи не выбран",
+                    "Квитанции не подписаны и не отправлены: ключ подписи не выбран.||Подробности: "
+                    "~self.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)",
+                    Icon::Error);
             return false;
         }
         keyText_ = key_ + " " + alias_;
@@ -66,7 +69,13 @@ public:
         const int rc = exd_.PCCRYPTO->mSignMemEx(block, key_);
         if (rc != 0) {
             exd_.PCCRYPTO->mDeleteVirtualDisk();
-            message(p_ + what, key_ + ": " + exd_.PCCRYPTO->mErrorText(rc), Icon::Error);
+            const bool archive = what != " mSignMemEx";
+            message(archive ? "Ошибка подписи архива" : "Ошибка подписи квитанции",
+                    std::string(archive ? "Архив квитанций" : "Квитанция") +
+                        " не подписан" + (archive ? "" : "а") + " ключом " + key_ +
+                        ".||Подробности: " + p_ + what + "|" + key_ + ": " +
+                        exd_.PCCRYPTO->mErrorText(rc),
+                    Icon::Error);
         }
         return rc;
     }
@@ -413,7 +422,8 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
     const int32_t idGF = batch.groupFile(name, run.DATE, 8, mGF_Group2Dummy(g));
     m.log(" Групповой файл ID = " + std::to_string(idGF) + ", \"" + name + "\"");
     if (idGF == 0) {
-        m.fail("Групповой файл не добавлен в журнал: архив не выложен " + name);
+        m.fail("Групповой файл архива " + name +
+               " не записан в журнал: архив не выложен.||Подробности: loc:ID_GF  = 0");
         return -1;
     }
     // The receipts of the archive, each tied to its sent record or recorded anew.
@@ -429,7 +439,12 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
             continue;
         }
         if (e.ORIGINAL_SIZE >= 4048) {
-            message("", "Буфер слишком мал|надо " + std::to_string(e.ORIGINAL_SIZE) + "|есть 4048");
+            message("Квитанции архива записаны не все",
+                    "Квитанция " + f.name +
+                        " больше 4048 байт: запись квитанций архива прервана.||Подробности: "
+                        "Буфер слишком мал|надо " +
+                        std::to_string(e.ORIGINAL_SIZE) + "|есть 4048",
+                    Icon::Warning);
             break;
         }
         // Every signature goes: the software's and any added on the way.

@@ -151,7 +151,11 @@ int mMove_qAr_qKVT_FTS390p(ExdIntake& run) {
     t.archive = [](const QAR&, const tqFts390Row& r) { return withoutExt(r.SZAFN.view()); };
     t.status = [](ExdIntake&, QKVT& e) { fts390LineStatus(e); };
     t.noGroup = [](cEXD&, int32_t id) {
-        message("", "390pП Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(id) + ")");
+        message("Квитанции группового файла не найдены",
+                "Для отправленного сообщения не найден его архив: извещение ТУ взять не у "
+                "кого.||Подробности: 390pП Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" +
+                    std::to_string(id) + ")",
+                Icon::Warning);
     };
     return ExdPairMove<tqFts390Row>(run, std::move(t)).go();
 }

@@ -62,7 +62,9 @@ int cEXD_FTS390p::mInit() {
 }
 
 int cEXD_FTS390p::mSentExt() {
-    message("", "Заглушка cEXD_FTS390p.mSentExt");
+    message("Отправка ФТС 390-П",
+            "Отдельной отправки сообщений ФТС 390-П нет: сообщения отправляются из окна формы "
+            "(Дальше).||Подробности: Заглушка cEXD_FTS390p.mSentExt");
     return 0;
 }
 

@@ -54,7 +54,12 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
     if (kind == "Подтверждение") {
         const tqPodtv& pb = g.GPB;
         if (pb.LPB != 1 && pb.LPB != 2) {
-            message("", "pgFile.gPB.lPB не понят (" + std::to_string(pb.LPB) + ")");
+            message("Подтверждение не создано",
+                    "Вид подтверждения " + std::to_string(pb.LPB) +
+                        " не известен: создаются только PB1 и PB2.||Подробности: "
+                        "pgFile.gPB.lPB не понят (" +
+                        std::to_string(pb.LPB) + ")",
+                    Icon::Warning);
             return -2;
         }
         // The name answered becomes part of ours: a plain file name only.
@@ -98,7 +103,7 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
         text += "</Уведомление>";
         text += kCrLf;
     } else {
-        message("", "Программа не создает " + std::string(kind));
+        message("Сообщение не создано", "Программа не создает " + std::string(kind));
         return -1;
     }
     // The whole name, once built, is checked again: its parts came from the message answered.

@@ -1,5 +1,6 @@
 #include "regulators/customs/routing/fts_routing.h"
 
+#include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "platform/clock.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr const char* kSampleRegn = "9999";
 constexpr const char* kSampleName = "ООО \"Банк\"";
-constexpr const char* kSampleKey = "999900000001";
 
 // A listed name: trailing blanks removed, at most 63 characters.
 std::string routeName(std::string_view name) {
@@ -416,7 +416,8 @@ void cExdFtsRouting::archive(const tqFtsRouteFile& line, const std::string& arch
         addLog(out, line.SZSTR.view(), "Перенос в архив " + source + " " + target, eGreen);
     else
         addLog(out, line.SZSTR.view(),
-               "Ошибка " + std::to_string(st.code()) + " Ошибка переноса " + source + " " + target,
+               failureText(st) + " Ошибка переноса " + source + " " +
+                   target,
                eRed);
 }
 

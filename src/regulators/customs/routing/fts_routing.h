@@ -121,6 +121,9 @@ public:
     void carried(const Queue<tqFtsRouteLog>& lines);
     // Ctrl+T: the sample bank shown in this window only.
     void sampleIdentity();
+    bool isSample() const { return sample_; }
+    // The key number shown for both keys while the sample bank is.
+    static constexpr const char* kSampleKey = "999900000001";
 
     // The aliases of the message and the transport signing key ("" when none is found).
     void lookUpAliases();

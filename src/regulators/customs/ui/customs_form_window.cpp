@@ -61,7 +61,7 @@ kit::TreeView& CustomsFormWindow::sendingTree(kit::Form& page, const Queue<tqCus
     t.defineStyle(1, {QColor(Qt::blue), {}, {}, {}, true});
     t.defineStyle(2, {QColor(Qt::darkGreen)});
     t.defineStyle(3, {QColor(Qt::black)});
-    t.defineStyle(4, {QColor(Qt::gray)});
+    t.defineStyle(4, {QColor(128, 128, 128)});
     t.defineStyle(5, {QColor(Qt::red)});
     t.onChoose([choose](std::size_t pos) { choose(int(pos) - 1); });
     if (!popup.empty()) {
@@ -80,10 +80,8 @@ kit::TreeView& CustomsFormWindow::sendingTree(kit::Form& page, const Queue<tqCus
 void CustomsFormWindow::finish() {
     button(
         "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
-    button(
-        "Дальше", [this] { next(); }, "Выполнить отправку");
-    button(
-        "Прервать", [this] { closeWith(-1); }, "Закрыть окно");
+    button("Дальше", [this] { next(); });
+    button("Прервать", [this] { closeWith(-1); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();

@@ -11,8 +11,7 @@ Fts390ErrorWindow::Fts390ErrorWindow(const Fts390Errors& errors, QWidget* parent
         lines_.add(line);
     }
     list(lines_).column("SZSTR", "Desc", "", 300);
-    button(
-        "Выход", [this] { closeWith(0); }, "Закрыть окно");
+    button("Выход", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
 }
 

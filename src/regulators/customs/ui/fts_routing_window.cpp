@@ -3,6 +3,8 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
+#include "crypto/verba/wbotho.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "formats/arj/unarj.h"
 #include "platform/field_checks.h"
 #include "platform/fs.h"
@@ -30,7 +32,7 @@ void defineStyles(kit::ListView& l) {
     l.defineStyle(1, {QColor(Qt::darkGreen)});
     l.defineStyle(2, {QColor(Qt::blue)});
     l.defineStyle(3, {QColor(Qt::red)});
-    l.defineStyle(4, {QColor(Qt::gray)});
+    l.defineStyle(4, {QColor(128, 128, 128)});
 }
 
 } // namespace
@@ -77,9 +79,9 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
     cExdFtsRouting& r = routing_;
 
     kit::Form& todo = tab("На обработку");
+    tabs_ = findChild<QTabWidget*>();
     todo_ = &fileTree(todo, r.todo, true);
-    todo.button(
-        "Обработать", [this] { processAll(); }, "Обработать все файлы списка");
+    todo.button("Обработать", [this] { processAll(); });
     todo.button("Обновить", [this] { refreshAll(); });
 
     kit::Form& done = tab("На отправку");
@@ -119,60 +121,95 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
     connect(f5, &QShortcut::activated, this, cryptTest);
 
     kit::Form& set = tab("Настройки");
-    bank_ = set.text("");
-    set.button("Все настройки", [this] {
-        routing_.exd().mSettingsWindow();
-        shown();
-    });
+    kit::Form& common = set.tab("Общие");
+    bank_ = common.text("");
+    common.button(
+        "Все настройки",
+        [this] {
+            routing_.exd().mSettingsWindow();
+            shown();
+        },
+        "Все настройки");
+    kit::Form& verba = set.tab("Верба");
     // The routing's settings: a group's heading before its first field; a folder field has
-    // its "..." folder choice.
+    // its "..." folder choice, a key number its "..." key choice in the folder above it, the
+    // signing test and the key's alias.
     using S = FtsRoutingSettings;
     struct Row {
+        bool verba;
         const char* heading;
         const char* prompt;
         std::string S::*value;
         const char* folderTitle;
     };
     static const Row rows[] = {
-        {"Пути к файлам на обработку:", "Из филиалов:", &S::pathBrFrom,
+        {false, "Пути к файлам на обработку:", "Из филиалов:", &S::pathBrFrom,
          "Выберите папку к файлам из филиалов на обработку"},
-        {nullptr, "Из ТУ:", &S::pathTuFrom, "Выберите папку к файлам из ТУ на обработку"},
-        {"Пути к обработанным файлам:", "В филиалы:", &S::pathBrTo,
+        {false, nullptr, "Из ТУ:", &S::pathTuFrom, "Выберите папку к файлам из ТУ на обработку"},
+        {false, "Пути к обработанным файлам:", "В филиалы:", &S::pathBrTo,
          "Выберите папку к обработанным файлам в филиал"},
-        {nullptr, "В ТУ:", &S::pathTuTo, "Выберите папку к обработанным файлам в ТУ"},
-        {"1) Подпись (головной банк) под сообщениями", "Путь к ключам:", &S::signPath,
+        {false, nullptr, "В ТУ:", &S::pathTuTo, "Выберите папку к обработанным файлам в ТУ"},
+        {true, "1) Подпись (головной банк) под сообщениями", "Путь к ключам:", &S::signPath,
          "Выберите папку с ключами подписи"},
-        {nullptr, "Подписывать ключом", &S::signKey, nullptr},
-        {"2) Шифрование (ключи филиалов) для обработки сообщений. При необходимости.",
+        {true, nullptr, "Подписывать ключом", &S::signKey, nullptr},
+        {true, "2) Шифрование (ключи филиалов) для обработки сообщений. При необходимости.",
          "Путь к ключам (корень):", &S::rootPath, "Выберите корневую папку к ключами шифрования"},
-        {nullptr, "Год ключей (Y2)", &S::yy, nullptr},
-        {"3) Подпись (головной банк) под транспортным файлом. Может совпадать с 1)",
+        {true, nullptr, "Год ключей (Y2)", &S::yy, nullptr},
+        {true, "3) Подпись (головной банк) под транспортным файлом. Может совпадать с 1)",
          "Путь к ключам:", &S::signPathTrn, "Выберите папку с ключами подписи тр. файла"},
-        {nullptr, "Подписывать ключом", &S::signKeyTrn, nullptr},
-        {nullptr, "Путь к ключам от ФС:", &S::pathFs2Ko,
+        {true, nullptr, "Подписывать ключом", &S::signKeyTrn, nullptr},
+        {true, nullptr, "Путь к ключам от ФС:", &S::pathFs2Ko,
          "Выберите папку к ключами для отработки сообщений из ФС"},
     };
+    QLineEdit* folderAbove = nullptr;
     for (const Row& row : rows) {
+        kit::Form& page = row.verba ? verba : common;
         if (row.heading)
-            set.text(row.heading);
-        settingRow(set, row.prompt, &(r.settings.*row.value));
-        if (!row.folderTitle)
-            continue;
+            page.text(row.heading);
+        settingRow(page, row.prompt, &(r.settings.*row.value));
         QLineEdit* edit = settings_.back().first;
-        set.lookup([this, edit, title = row.folderTitle] {
-            const std::string chosen = ui().pickFolder(title, fromQs(edit->text()));
-            if (!chosen.empty())
-                edit->setText(qs(fs::withBackslash(chosen, "\\")));
-        });
+        if (row.folderTitle) {
+            folderAbove = edit;
+            page.lookup([this, edit, title = row.folderTitle] {
+                const std::string chosen = ui().pickFolder(title, fromQs(edit->text()));
+                if (!chosen.empty())
+                    edit->setText(qs(fs::withBackslash(chosen, "\\")));
+            });
+            continue;
+        }
+        if (row.value == &S::yy)
+            continue;
+        const bool trn = row.value == &S::signKeyTrn;
+        QLineEdit* folder = folderAbove;
+        page.lookup(
+            [this, edit, folder] {
+                std::string key = fromQs(edit->text());
+                if (routing_.exd().mSelectKey(key, 64, 1, fromQs(folder->text())) != 1)
+                    return;
+                edit->setText(qs(key));
+                takeKeys();
+            },
+            "Выбрать ключ подписи из списка");
+        page.lookup(
+            [this, edit, folder] {
+                cEXD& exd = routing_.exd();
+                (void)exd.mInit(); // makes the engine the test belongs to
+                (void)exd.PCENGINE->mTestSignWindow(fromQs(folder->text()),
+                                                    fromQs(edit->text()));
+            },
+            "Проверка подписи", "Тест");
+        auto* alias = new QLabel(page.host());
+        alias->setObjectName(trn ? u"AliasTrn"_qs : u"Alias"_qs);
+        page.add(alias, true);
+        (trn ? aliasTrn_ : alias_) = alias;
     }
-    aliases_ = set.text("");
     set.button("Сохранить", [this] { save(); });
 
+    button("Слоты", [this] { exdWBotho(routing_.exd()).mViewKeys(); });
     button("Выход", [this] { closeWith(0); });
     auto* ctrlT = new QShortcut(QKeySequence(u"Ctrl+T"_qs), this);
     connect(ctrlT, &QShortcut::activated, this, [this] { sample(); });
 
-    tabs_ = findChild<QTabWidget*>();
     r.load();
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
@@ -191,9 +228,11 @@ void FtsRoutingWindow::shown() {
     const std::size_t n = r.branches.records();
     t->setTabText(3, qs(n >= 2 ? "Филиалы (" + std::to_string(n - 1) + ")" : "Филиалы"));
     bank_->setText(qs("Рег.номер банка: " + r.bankRegn() + " " + r.bankName()));
-    aliases_->setText(qs("Ключ подписи: " + r.signAlias + "   Ключ тр. файла: " + r.signAliasTrn));
+    alias_->setText(qs(r.signAlias));
+    aliasTrn_->setText(qs(r.signAliasTrn));
     for (auto& [edit, value] : settings_)
-        edit->setText(qs(*value));
+        edit->setText(qs(r.isSample() && isKey(value) ? std::string(cExdFtsRouting::kSampleKey)
+                                                       : *value));
     todo_->refresh();
     done_->refresh();
     branches_->refresh();
@@ -233,10 +272,27 @@ void FtsRoutingWindow::save() {
                                }}}))
             return;
     for (auto& [edit, value] : settings_)
-        *value = fromQs(edit->text());
+        // The sample key numbers are shown, never kept.
+        if (!(routing_.isSample() && isKey(value) &&
+              fromQs(edit->text()) == cExdFtsRouting::kSampleKey))
+            *value = fromQs(edit->text());
     routing_.save();
     routing_.lookUpAliases();
     shown();
+}
+
+bool FtsRoutingWindow::isKey(const std::string* value) const {
+    return value == &routing_.settings.signKey || value == &routing_.settings.signKeyTrn;
+}
+
+void FtsRoutingWindow::takeKeys() {
+    for (auto& [edit, value] : settings_)
+        if (isKey(value) || value == &routing_.settings.signPath ||
+            value == &routing_.settings.signPathTrn)
+            *value = fromQs(edit->text());
+    routing_.lookUpAliases();
+    alias_->setText(qs(routing_.signAlias));
+    aliasTrn_->setText(qs(routing_.signAliasTrn));
 }
 
 void FtsRoutingWindow::sample() {

@@ -42,6 +42,9 @@ private:
     kit::TreeView& fileTree(kit::Form& page, const Queue<tqFtsRouteFile>& files, bool todo);
     void settingRow(kit::Form& page, std::string_view prompt, std::string* value);
     void shown();
+    bool isKey(const std::string* value) const;
+    // A key chosen: the key fields and their folders taken, the aliases looked up again.
+    void takeKeys();
 
     cExdFtsCarrier carrier_;
     cExdFtsRouting routing_;
@@ -52,7 +55,8 @@ private:
     kit::ListView* log_ = nullptr;
     kit::ListView* branches_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QLabel* aliases_ = nullptr;
+    QLabel* alias_ = nullptr;    // of the message key
+    QLabel* aliasTrn_ = nullptr; // of the transport key
     QLabel* bank_ = nullptr;
     std::vector<std::pair<QLineEdit*, std::string*>> settings_;
 };

@@ -23,6 +23,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -97,6 +99,66 @@ TEST_F(CustomsFormWindowTest, VfFormOverAnEmptyFolderSaysSoAndSendsNothing) {
     shot(w, "vf_form.png");
 }
 
+// Enter on an archive, message or client row of the 4498-U tree folds it (its icon the folded
+// one) and unfolds it again; a violation row and a "VBK" file stay as they are.
+TEST_F(CustomsFormWindowTest, VfTreeFoldsByEnter) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    const sfs::path in = dir / "in", build = dir / "build";
+    sfs::create_directories(in);
+    sfs::create_directories(build);
+    auto pack = [&](const std::string& archive, const std::string& member,
+                    const std::string& body) {
+        test::writeFile(build / member, body);
+        ASSERT_EQ(
+            test::run({"arj", "a", "-e", "-y", (in / archive).string(), (build / member).string()})
+                .exitCode,
+            0);
+    };
+    pack("ARHOS190301_1234_0000_20190305_001.arj", "OS190301_1234_0000_20190305_001.xml",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><СообщВалютНарушения>"
+         "<ИнфЧасть><ТипКлиента>2</ТипКлиента><СведВыявНаруш><НомерЗаписи>7</НомерЗаписи>"
+         "</СведВыявНаруш></ИнфЧасть></СообщВалютНарушения>");
+    pack("ARHVBK190301_1234_0000_20190305_003.arj", "VBK1.txt", "x");
+    const int32_t form = addForm(16, {{1, 41, "OS"}, {2, 42, (dir / "send").string()}});
+    Queue<ZN_EXDStep> steps;
+    exd->journal().mGetSteps(steps, form);
+    for (ZN_EXDStep& s : steps)
+        if (s.lStep == 41)
+            s.szParam2 = "ARHVBK*.arj";
+    exd->journal().mReplaceStepsOfForm(form, steps);
+    cExdVfForm model(*exd, form, dateFromYmd(2019, 3, 5));
+    ASSERT_TRUE(model.load());
+    ASSERT_EQ(model.rows().records(), 6u);
+    VfFormWindow w(model);
+    kit::TreeView& tree = w.reports();
+    auto enterOn = [&](std::size_t pos) {
+        tree.select(pos);
+        QTest::keyClick(&tree, Qt::Key_Return);
+    };
+    enterOn(1);
+    EXPECT_EQ(model.rows()[1].LLEVEL, -1);
+    EXPECT_EQ(model.rows()[1].LICON, 2);
+    EXPECT_FALSE(tree.isExpanded(tree.model()->indexOfPosition(1)));
+    enterOn(1);
+    EXPECT_EQ(model.rows()[1].LLEVEL, 1);
+    EXPECT_EQ(model.rows()[1].LICON, 1);
+    EXPECT_TRUE(tree.isExpanded(tree.model()->indexOfPosition(1)));
+    enterOn(3); // the client
+    EXPECT_EQ(model.rows()[3].LLEVEL, -3);
+    enterOn(3);
+    for (std::size_t pos : {4u, 6u}) { // the violation, the "VBK" file
+        SCOPED_TRACE(model.rows()[pos].SZSTR.str());
+        const int32_t level = model.rows()[pos].LLEVEL;
+        enterOn(pos);
+        EXPECT_EQ(model.rows()[pos].LLEVEL, level);
+    }
+    w.findChild<QTabWidget*>()->setCurrentIndex(1);
+    shot(w, "vf_form_tree.png");
+}
+
 // The module's form types 24, 16 and 31 open their own windows over the form read and listed; with
 // no window bound (a run without a display) the form is read and nothing is shown.
 TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
@@ -161,10 +223,10 @@ TEST_F(CustomsFormWindowTest, CtrlF4OnA390PFormIsItsExtensionSending) {
         const std::size_t at = l.formPos(fts);
         ASSERT_NE(at, 0u);
         w.formList()->select(at);
-        ui.on("", "Заглушка cEXD_FTS390p.mSentExt", BtnOk, 1);
+        ui.on("Отправка ФТС 390-П", "||Подробности: Заглушка cEXD_FTS390p.mSentExt", BtnOk, 1);
         test::pressShortcut(w, QKeySequence(Qt::CTRL | Qt::Key_F4));
         ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-        EXPECT_EQ(ui.boxes()[0].text, "Заглушка cEXD_FTS390p.mSentExt");
+        EXPECT_TRUE(ui.boxes()[0].text.starts_with("Отдельной отправки сообщений ФТС 390-П нет"));
     }
     EXPECT_EQ(windows.opened, 0);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);

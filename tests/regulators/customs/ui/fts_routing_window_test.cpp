@@ -4,6 +4,8 @@
 // chosen with its "..." ending in "\\"), Ctrl+T that
 // shows the sample bank without touching the exchange object, and a branch's workstation where
 // the window does not open; a screenshot.
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/ini.h"
 #include "platform/ui/list_view.h"
@@ -11,6 +13,7 @@
 #include "support/button_of.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -115,6 +118,105 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
     test::buttonOf(w, "...")->click();
     test::buttonOf(w, "Сохранить")->click();
     EXPECT_EQ(exd->mGetIniValue("FTSPathBRfrom", ""), "d:\\in\\br\\");
+}
+
+// The key choice offered for signing keys of the field's folder.
+struct KeyChoice : ExdSentWindows {
+    std::vector<std::string> asked; // kind|folder
+    std::string answer;
+    int mSelectKeyWindow(cEXD&, std::string& key, int32_t, int32_t kind,
+                         std::string_view folder) override {
+        asked.push_back(std::to_string(kind) + "|" + std::string(folder));
+        key = answer;
+        return answer.empty() ? 0 : 1;
+    }
+    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override { return 0; }
+    int mShowReport(const report::Report&) override { return 0; }
+    int mSentByForm(cEXD&, int32_t) override { return 0; }
+    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
+    int mSent_EI_Window(cEXD&) override { return 0; }
+    int mViewSent(cEXD&, int32_t) override { return 0; }
+    int mView_GF(cEXD&, int32_t) override { return 0; }
+    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
+    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
+    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
+                              std::string_view) override {
+        return 0;
+    }
+    std::string mSelectFolderWindow(std::string_view, std::string_view,
+                                    const std::vector<std::string>&, const std::vector<int32_t>&,
+                                    const std::vector<int32_t>&) override {
+        return {};
+    }
+};
+
+// The signing tests asked for: folder|key.
+struct SignTests : ExdEngine {
+    std::vector<std::string> tests;
+    int mTestSignWindow(std::string_view folder, std::string_view key) override {
+        tests.push_back(std::string(folder) + "|" + std::string(key));
+        return 0;
+    }
+};
+
+// The sub-tab "Верба": each key number's "..." chooses a signing key of the folder above it and
+// "Тест" checks signing with that folder and key; the chosen key is saved, and while the
+// sample bank is shown the key fields show the sample key and "Сохранить" keeps the real ones.
+TEST_F(RoutingWindow, KeysAreChosenAndTestedFromTheirFolders) {
+    test::writeFile(dir / "TQ_EXD.ini",
+                    "[EXD]\r\nFTSSignPath=d:\\keys\\msg\\\r\nFTSSignKey=111100000001\r\n"
+                    "FTSSignPathTRN=d:\\keys\\trn\\\r\n");
+    exd->mInit();
+    delete exd->PCENGINE;
+    auto* engine = new SignTests;
+    exd->PCENGINE = engine;
+    KeyChoice choice;
+    ExdSentWindows* old = ExdSentWindows::bind(&choice);
+    FtsRoutingWindow w(*exd);
+    ASSERT_TRUE(w.opened());
+    std::vector<QAbstractButton*> choose, tests;
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+        if (fromQs(b->toolTip()) == "Выбрать ключ подписи из списка")
+            choose.push_back(b);
+        if (fromQs(b->text()) == "Тест" && fromQs(b->toolTip()) == "Проверка подписи")
+            tests.push_back(b);
+    }
+    ASSERT_EQ(choose.size(), 2u);
+    ASSERT_EQ(tests.size(), 2u);
+
+    choice.answer = "222200000002";
+    choose[1]->click();
+    tests[0]->click();
+    tests[1]->click();
+    EXPECT_EQ(choice.asked, (std::vector<std::string>{"1|d:\\keys\\trn\\"}));
+    EXPECT_EQ(engine->tests, (std::vector<std::string>{"d:\\keys\\msg\\|111100000001",
+                                                       "d:\\keys\\trn\\|222200000002"}));
+    test::buttonOf(w, "Сохранить")->click();
+    EXPECT_EQ(exd->mGetIniValue("FTSSignKeyTRN", ""), "222200000002");
+
+    w.sample(); // Ctrl+T
+    int shownSample = 0;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        shownSample += fromQs(e->text()) == cExdFtsRouting::kSampleKey;
+    EXPECT_EQ(shownSample, 2);
+    EXPECT_EQ(fromQs(w.findChild<QLabel*>(u"Alias"_qs)->text()),
+              std::string(cExdFtsRouting::kSampleKey) + ", ООО \"Банк\"");
+    test::buttonOf(w, "Сохранить")->click();
+    EXPECT_EQ(exd->mGetIniValue("FTSSignKey", ""), "111100000001");
+    EXPECT_EQ(exd->mGetIniValue("FTSSignKeyTRN", ""), "222200000002");
+
+    QTabWidget* tabs = w.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(4);
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+        if (t != tabs)
+            t->setCurrentIndex(1);
+    w.resize(1000, 560);
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/fts_routing_verba.png"));
+    ExdSentWindows::bind(old);
 }
 
 TEST_F(RoutingWindow, DoesNotOpenInABranch) {
