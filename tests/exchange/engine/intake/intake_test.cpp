@@ -206,6 +206,12 @@ TEST_F(Intake, BankOfRussiaReceiptIsReadAndBound) {
     QAR& b = entry("b.txt", oem(noOkud));
     in.mScanKVT(qAr, b, 0);
     EXPECT_EQ(b.ID_SENT, 0);
+    // A refusal the receipt could not be read from is shown whole.
+    ui.on("Ошибка - ручная обработка", "n.txt:", BtnOk, 1);
+    ui.on("Отчет не принят Банком России", "Не принято\r\n||Подробности: ShowErrCB", BtnOk, 1);
+    QAR& n = entry("n.txt", oem(noOkud + "Не принято\r\n"));
+    in.mScanKVT(qAr, n, 0);
+    EXPECT_EQ(n.ID_SENT, 0);
     // With the journal-free flag a receipt is read, never bound.
     QAR& f = entry("f.txt", oem(receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА")));
     in.mScanKVT(qAr, f, 1);
@@ -850,6 +856,28 @@ TEST_F(Intake, PsdNoticesByNameLength) {
     EXPECT_EQ(called,
               (std::vector<std::string>{"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"}));
     exd->mFree_qAr_Main(lists.qAr);
+}
+
+// A search the operator asked for loads the virtual disk's keys into a driver slot when none
+// is loaded; the timer's searches only count the slots.
+TEST_F(Intake, SearchLoadsTheVirtualDiskKeysIntoASlot) {
+    exd->SZVERBAVIRTUALDISK = keys("0001ABCDEF");
+    struct Case {
+        int32_t timerCall;
+        const char* text;
+    } cases[] = {{1, "Кол-во занятых слотов 0"}, {0, "Кол-во занятых слотов 1"}};
+    test::writeFile(in / "r.txt", "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timerCall);
+        verba::resetDriver();
+        ui.on("Ошибка - ручная обработка", "r.txt:", BtnOk, 1);
+        cExdIntake intake(*exd);
+        intake.FTIMERCALL = c.timerCall;
+        ExdReceiptLists lists;
+        ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+        EXPECT_EQ(intake.slotsText, c.text);
+        exd->mFree_qAr_Main(lists.qAr);
+    }
 }
 
 // The outgoing folders: REX400 lists a folder two form types share once, and the transport
