@@ -622,7 +622,10 @@ TEST_F(Intake, ArchiveTypesOfRealArchives) {
         }
     }
     // An AFN name of 37 characters: the operator is told, the type stays 0.
-    ui.on("Квитанция не распознана", "AFN Непонятая длина файла ", BtnOk, 1);
+    ui.on("Квитанция не распознана",
+          "AFN Непонятая длина файла AFN_1234567890_0000_20240101_0001.ARJ|37||Подробности: "
+          "mScanKVT_ARJ",
+          BtnOk, 1);
     called.clear();
     QAR& odd = entry("odd", arj("AFN_1234567890_0000_20240101_0001.ARJ", {{"a.txt", "x"}}));
     in.mScanKVT_ARJ(qAr, odd);
@@ -660,6 +663,8 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     const tqFnsRow& bad = (*rows)[3];
     EXPECT_EQ(good.FLAG, 1);
     EXPECT_EQ(good.SZSTR2.view(), "Сообщение принято");
+    // The result is the receipt's error text: none here.
+    EXPECT_EQ(good.SZRESULT.view(), "");
     EXPECT_EQ(good.SZDATE.view(), "20240205000000");
     EXPECT_EQ(bad.FLAG, 0);
     EXPECT_EQ(bad.LSTYLE01, 3);
@@ -672,6 +677,24 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     in.mScanKVT_ARJ(qAr, o);
     EXPECT_EQ(rowsOf<tqFnsRow>(o.PQFNS), nullptr);
     EXPECT_TRUE(contains(log(), "Не для вас (по БИКу) 99999 = 25000"));
+
+    // A reply to an account query, as the tax service sends it (DOS code page): dated by its
+    // reply date, its result the account code with its text even when it lists an error.
+    const std::string reply = "ZSS25000_1_20240201.txt";
+    test::writeFile(work / reply, oem("ИдФайл:Y\r\nДатаСпр:06.02.2024\r\nКодНалич:1\r\n"
+                                      "КодОшибки:5\r\nНаимОшибки:Ошибка\r\n===\r\n"));
+    sign(work / reply);
+    const std::string replies = arj("Y25000_0123456.ARJ", {{reply, test::readFile(work / reply)}});
+    QAR& y = entry("forsend.kvt", arj("forsend.arj", {{"Y25000_0123456.ARJ", replies}}));
+    in.mScanKVT_ARJ(qAr, y);
+    EXPECT_EQ(y.LTYPE, 20);
+    Queue<tqFnsRow>* yr = rowsOf<tqFnsRow>(y.PQFNS);
+    ASSERT_NE(yr, nullptr);
+    ASSERT_EQ(yr->records(), 2u);
+    EXPECT_EQ((*yr)[2].SZSTR2.view(), "+Справка");
+    EXPECT_EQ((*yr)[2].SZRESULT.view(), "1 +данные есть");
+    EXPECT_EQ((*yr)[2].SZDATE.view(), "20240206000000");
+    EXPECT_EQ(y.SZDTMG.view(), "20240206000000");
 }
 
 // A CKKI answer is written under its own name inside the CKKI folder; a member named to climb
