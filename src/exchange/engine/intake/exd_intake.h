@@ -69,8 +69,8 @@ public:
     static void setAllStyles(QKVT& e, int32_t v);
     // The status of a tax-service entry from its territorial office's receipt (FOK1) and the
     // tax service's answer (FOK2), with the styles of its columns; a pair outside the table is
-    // shown under the caption and changes nothing (false).
-    static bool setReceiptPairStatus(QKVT& e, std::string_view caption);
+    // shown (`method` named in the box's details) and changes nothing (false).
+    static bool setReceiptPairStatus(QKVT& e, std::string_view method);
     // A new receipt entry of one row of a received item's list (the regulators' lists of a
     // received archive): the item's head and what every such row carries.
     template <class Row>

@@ -792,6 +792,80 @@ TEST_F(IntakeTest, RecordedMovesAreFinishedByTheNextPass) {
 // regulator's items and receipts in its fixed order and names each missing handler by the name
 // the log has always given it: the items moved one at a time in the list's order, then the
 // mover's passes, then the parses of the receipts the save pass left to them.
+// The tax service's answer on an account message, alone: its first receipt is the territorial
+// office's receipt on the group file the message went in (the group's first report that has
+// one), read as the office's XML archive receipt; the account comes from the original message.
+TEST_F(IntakeTest, TaxAccountAnswerTakesItsFirstReceiptFromTheGroupFile) {
+    assembleModules(*exd);
+    const int32_t accForm = addForm(6, "ACC", "311", {}, "Счета");
+    const std::string answer = "SBF014525000_770120241218_0001.txt";
+    std::string okud, rnko, dtmo;
+    ExdIntakeHandler* h = exd->modules().intakeHandler(6);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->mIntakeParseName(6, answer, 1, okud, rnko, dtmo), 0);
+    auto add = [&](std::string_view dtmr) {
+        ZN_EXDSent s;
+        s.ID_List = accForm;
+        s.OKUD = okud;
+        s.RNKO = rnko;
+        s.DTMO = dtmo;
+        s.DTMR = dtmr;
+        s.DTMF = "20241218101010";
+        return exd->journal().mAdd_EXDSent_Rec(s);
+    };
+    const int32_t other = add("20241218120000"), id = add("");
+    ASSERT_GT(id, 0);
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short("AN0001.ARJ", 0, 6);
+    ASSERT_GT(gf, 0);
+    exd->journal().mUpdate_EXDSent_ID_GF(other, gf);
+    exd->journal().mUpdate_EXDSent_ID_GF(id, gf);
+    exd->journal().mSaveKVTFileInDB_Short(
+        other, 1, "<UV><ARH>AN0001.ARJ</ARH><REZ_ARCH>принят</REZ_ARCH></UV>", "UV0001.xml");
+    exd->journal().mSaveKVTFileInDB_Short(
+        id, 3, "НомСч:40702810000000000001\r\nНаимНП:ООО Ромашка\r\n", "SBC0001.txt");
+
+    QAR& a = received("answer.arj", "x", 0, "2", 1, okud, dtmo, 6);
+    a.LSUBTYPE = 1;
+    tqFnsRow row;
+    row.STR = answer;
+    row.SZFN = answer;
+    row.FLAG = 1;
+    row.SZORIGINMESS = "SBC014525000_770120241218_0001.txt";
+    makeRows<tqFnsRow>(a.PQFNS).add(row);
+    ASSERT_EQ(intake().mMove_qAr_qKVT_Main(), 0);
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+    const QKVT& e = lists.qKVT[1];
+    EXPECT_EQ(e.ID_SENT, id);
+    EXPECT_EQ(e.FOK2, 1);
+    EXPECT_EQ(e.SZBUFF1.str(), "<UV><ARH>AN0001.ARJ</ARH><REZ_ARCH>принят</REZ_ARCH></UV>");
+    EXPECT_EQ(e.SZKVT4.str(), "UV0001.xml");
+    EXPECT_EQ(e.FBUFF1_XML, 1);
+    EXPECT_EQ(e.FOK1, 1);
+    EXPECT_EQ(e.SZRESULTAT1.str(), "принят");
+    EXPECT_EQ(e.LSTYLE05, 1);
+    EXPECT_EQ(e.SZDTMR.str(), "20241218120000");
+    EXPECT_EQ(e.SZFNTR.str(), "AN0001");
+    EXPECT_EQ(e.SZFILE1.str(), "SBC014525000_770120241218_0001.txt");
+    EXPECT_EQ(e.SZACC.str(), "40702810000000000001");
+    EXPECT_EQ(e.SZACCNAME.str(), "ООО Ромашка");
+}
+
+// A tax-service entry whose two outcomes no status foresees is left as it was, and the operator
+// is told in Russian which pair it was.
+TEST_F(IntakeTest, UnforeseenTaxReceiptPairIsShownAndLeft) {
+    QKVT e;
+    e.FOK1 = -1;
+    e.FOK2 = 1;
+    e.SZSTATUS = "было";
+    ExdIntake run = intake();
+    modules::tax::Fill_Color_qKVT_365P(run, e);
+    EXPECT_EQ(e.SZSTATUS.str(), "было");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Состояние квитанций не определено");
+    EXPECT_NE(ui.boxes()[0].text.find("Подробности: Fill_Color_qKVT_365P|-1|1"),
+              std::string::npos);
+}
+
 TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");
