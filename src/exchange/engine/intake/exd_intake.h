@@ -114,10 +114,14 @@ public:
     // runs of the exchange object's engine (none when it runs no engine of this build).
     void searchAgain();
     int runTransfers();
+    // How the log writes a script's command line: each argument in double quotes after one
+    // blank; each as a blank, the quoted value and a blank; or bare after one blank.
+    enum class ScriptLine { Quoted, Padded, Plain };
     // The bank's script of that name in the scripts folder with its arguments, not waited
     // for; false when it is missing or not trusted (logged).
     bool runScript(std::string_view name, const std::vector<std::string>& args,
-                   std::string_view logPrefix, bool logMissing);
+                   std::string_view logPrefix, bool logMissing,
+                   ScriptLine shown = ScriptLine::Quoted);
     std::string scriptFolder();
 
     // ---- Saving ------------------------------------------------------------------------------

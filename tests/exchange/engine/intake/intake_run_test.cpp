@@ -404,6 +404,11 @@ TEST_F(IntakeTest, ScriptsGetTheirValuesAsSeparateArguments) {
     EXPECT_EQ(lines[2], "OK");
     EXPECT_EQ(lines[3], "Принят\"; touch x; \"");
     EXPECT_FALSE(sfs::exists(cmd / "x"));
+    // The log writes each value quoted between blanks.
+    EXPECT_NE(logText().find("RunOverKVT_Main: Отчеты ЦБ. Запуск mReportCB.cmd \"01.12.2026\"  "
+                             "\"0409101\"  \"OK\"  "),
+              std::string::npos)
+        << logText();
 
     // A script that others may write is refused.
     sfs::remove(out);
@@ -413,6 +418,25 @@ TEST_F(IntakeTest, ScriptsGetTheirValuesAsSeparateArguments) {
     EXPECT_FALSE(r.runScript("m365P.cmd", {"1", "0"}, "RunOverKVT_Main: 365П. Запуск ", true));
     EXPECT_NE(logText().find("RunOverKVT_Main: 365П. Запуск. Файл не найден m365P.cmd"),
               std::string::npos);
+
+    // A regulator's counts go to its script as two bare numbers (without a save pass: the
+    // sheet shows no tab of its own).
+    assembleModules(*exd);
+    std::ofstream(cmd / "mFSFM.cmd") << "#!/bin/sh\n";
+    sfs::permissions(cmd / "mFSFM.cmd", sfs::perms::owner_all);
+    exd->mFree_qKVT(lists.qKVT);
+    QKVT k;
+    k.LTYPE = 4;
+    k.FOK1 = 1;
+    k.FOK2 = 1;
+    lists.qKVT.add(k);
+    k.FOK2 = -1;
+    lists.qKVT.add(k);
+    lists.sheetTab = 0;
+    exd->clearLog();
+    intake().RunOverKVT_Main();
+    EXPECT_NE(logText().find("RunOverKVT_Main: ФСФМ. Запуск mFSFM.cmd 1 1\n"), std::string::npos)
+        << logText();
 }
 
 // The receipt report: only marked entries, the second receipt's pages by its length, and an
