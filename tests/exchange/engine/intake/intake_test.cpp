@@ -969,6 +969,9 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     ExdReceiptLists lists;
     EXPECT_EQ(in.Rescan(lists), 1);
     ASSERT_EQ(lists.qAr.records(), 3u) << cp1251ToUtf8(log());
+    // The tabs of the received items show their count.
+    EXPECT_EQ(lists.kvtTab, "KVT (3)");
+    EXPECT_EQ(lists.arTab, "Список (3)");
     std::size_t kvt = 0;
     for (const auto& e : sfs::directory_iterator(recv))
         kvt += e.path().extension() == ".kvt";
@@ -1012,6 +1015,13 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     EXPECT_EQ(in.Rescan(lists), 1);
     EXPECT_EQ(lists.qAr.records(), 2u);
     EXPECT_TRUE(contains(log(), "records(qTemp) != records(qAr) 2=0"));
+    // Emptied folders: the plain captions.
+    sfs::remove(dir / "rex" / "CBR.in" / "k1");
+    sfs::remove(dir / "rex" / "XML.in" / "k2");
+    EXPECT_EQ(in.Rescan(lists), 1);
+    EXPECT_TRUE(lists.qAr.empty());
+    EXPECT_EQ(lists.kvtTab, "");
+    EXPECT_EQ(lists.arTab, "");
     exd->mFree_qAr_Main(lists.qAr);
 }
 
