@@ -890,6 +890,43 @@ TEST_F(IntakeTest, UnforeseenTaxReceiptPairIsShownAndLeft) {
               std::string::npos);
 }
 
+// Customs declaration receipts that reach a step not meant for them are shown, in Russian with
+// the check named in the details, and nothing is saved for them.
+TEST_F(IntakeTest, MisplacedCustomsDeclarationReceiptsAreShown) {
+    assembleModules(*exd);
+    const int32_t gtd = addForm(17, "GTD", "406", {}, "ФТС прием ГТД");
+    QKVT e;
+    e.ID_LIST = gtd;
+    e.LTYPE = 17;
+    e.SZDTMO = "20261201";
+    struct Case {
+        int32_t subType, fok2;
+        const char* caption;
+        const char* details;
+    } cases[] = {
+        {1, 1, "Квитанция не сохранена",
+         "Тип KVT =  \"FTS_GTD\" с подтипом 1 не должен быть здесь - сообщите "
+         "разработчику.||Подробности: SaveKVT"},
+        {2, 0, "Квитанция не разобрана",
+         "Подробности: Неожидаемо eRepSubType_FTS_GTD_UVKESDT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subType);
+        ui.clear();
+        exd->mFree_qKVT(lists.qKVT);
+        e.LSUBTYPE = c.subType;
+        e.FOK1 = 1;
+        e.FOK2 = c.fok2;
+        lists.qKVT.add(e);
+        ExdIntake run = intake();
+        run.fPrint = 0;
+        run.mSaveKVT_Run();
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, c.caption);
+        EXPECT_NE(ui.boxes()[0].text.find(c.details), std::string::npos) << ui.transcript();
+    }
+}
+
 TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");
