@@ -927,6 +927,57 @@ TEST_F(IntakeTest, MisplacedCustomsDeclarationReceiptsAreShown) {
     }
 }
 
+// A receipt save that cannot finish tells the operator in Russian what failed, the check's
+// own words after "Подробности:".
+TEST_F(IntakeTest, FailedReceiptSavesAreShownInRussian) {
+    const int32_t id = sent("0409101", "20261201");
+    // A receipt whose archive place is taken by a folder is not moved.
+    exd->FSKIPZIPKVT = 1;
+    exd->SZSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    sfs::create_directories(dir / "kvtarh" / "r1.kvt" / "inside");
+    std::ofstream(in / "r1.kvt") << "1";
+    QKVT m;
+    m.ID_SENT = id;
+    m.LTYPE = 1;
+    m.SZDTMO = "20261201";
+    m.SZFILE1 = "r1.kvt";
+    m.SZFN1 = fs::fromPosix((in / "r1.kvt").string());
+    m.SZBUFF1 = "1";
+    intake().SaveKVT_Main(m);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Квитанция не перемещена");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: (Main 1) Ошибка перемещения файл "),
+              std::string::npos);
+    EXPECT_TRUE(sfs::exists(in / "r1.kvt"));
+
+    // A nested reserve-requirement receipt without what it is saved from.
+    QAR bare;
+    bare.NAME = "bare";
+    lists.qAr.add(bare);
+    struct Case {
+        int32_t idQar, idSent;
+        const char* details;
+    } cases[] = {{0, 0, "Ссылки на qAR нет"},
+                 {9, 0, "Error get(qAR, qKVT.ID_qAR)"},
+                 {int32_t(lists.qAr.records()), 0,
+                  "SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.details);
+        ui.clear();
+        QKVT f;
+        f.LTYPE = 10;
+        f.LSUBTYPE = 1;
+        f.ID_QAR = c.idQar;
+        f.ID_SENT = c.idSent;
+        intake().SaveKVT_FOR_ARJInternal(f);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, "Квитанция ФОР не сохранена");
+        EXPECT_NE(ui.boxes()[0].text.find(std::string("||Подробности: ") + c.details),
+                  std::string::npos)
+            << ui.transcript();
+    }
+}
+
 TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");
