@@ -10,6 +10,8 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/receipt_moves.h"
 #include "exchange/engine/intake/run_log.h"
+#include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_intake_save.h"
 #include "regulators/tax/tax_setting_keys.h"
@@ -976,6 +978,56 @@ TEST_F(IntakeTest, FailedReceiptSavesAreShownInRussian) {
                   std::string::npos)
             << ui.transcript();
     }
+}
+
+// The territorial office's notice on a customs archive is filed once: a second save of the same
+// notice keeps the files written before and says nothing of them; a notice whose text was not
+// loaded is shown in Russian.
+TEST_F(IntakeTest, CustomsNoticeIsFiledOnceAndItsCopiesAreKept) {
+    assembleModules(*exd);
+    exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath,
+                            fs::fromPosix((dir / "gtd").string()));
+    exd->GFTSEXT[5].FUSE5 = 1;
+    exd->GFTSEXT[5].SZPATH5 = fs::fromPosix((dir / "ext5").string());
+    const std::string text = "Уведомление ТУ";
+    QAR a;
+    a.NAME = "uv1.kvt";
+    a.SZGTD_ESDT = "UVKESDT_123456789020261201_01";
+    a.ARJPTR = exd->PCIO->mHeapAlloc(text.size() + 1);
+    std::memcpy(a.ARJPTR, text.data(), text.size());
+    a.ARJSIZE = int32_t(text.size());
+    lists.qAr.add(a);
+    QKVT e;
+    e.LTYPE = 17;
+    e.LSUBTYPE = 2;
+    e.ID_QAR = int32_t(lists.qAr.records());
+    const sfs::path copy = dir / "ext5" / "UVKESDT_123456789020261201_01.txt";
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        lists.qAr[lists.qAr.records()].FDONE = 0;
+        exd->clearLog();
+        ExdIntake run = intake();
+        modules::customs::SaveKVT_FTS_GTD_UV(run, e);
+        EXPECT_EQ(readText(copy), text);
+        EXPECT_EQ(logText().find("НЕ записано"), std::string::npos) << logText();
+        EXPECT_EQ(logText().find("gFTSExt5 доп сохранение уведомления ТУ") != std::string::npos,
+                  pass == 1)
+            << logText();
+    }
+    EXPECT_TRUE(sfs::exists(dir / "gtd" / "2026" / "12" / "01" /
+                            "KESDT_123456789020261201_01" /
+                            "UVKESDT_123456789020261201_01.txt"));
+
+    exd->PCIO->mHeapFree(lists.qAr[lists.qAr.records()].ARJPTR);
+    lists.qAr[lists.qAr.records()].ARJPTR = nullptr;
+    lists.qAr[lists.qAr.records()].FDONE = 0;
+    ui.clear();
+    ExdIntake run = intake();
+    modules::customs::SaveKVT_FTS_GTD_UV(run, e);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Уведомление ТУ не сохранено");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: Указатель на тескт не задан"),
+              std::string::npos);
 }
 
 TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
