@@ -829,7 +829,10 @@ TEST_F(Intake, ReserveRequirementMessage) {
             signForeign(f);
         encryptForBank(f);
         if (!trustedKey)
-            ui.on("Ошибка приема квитанций", "mCheckMEMSignEx вернул ошибку", BtnOk, 1);
+            ui.on("Ошибка приема квитанций",
+                  "Подпись файла report.txt сообщения о регулировании ФОР не принята.||"
+                  "Подробности: mCheckMEMSignEx вернул ошибку",
+                  BtnOk, 1);
         QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), header},
                                                           {"report.txt", test::readFile(f)}}));
         in.mScanKVT_ARJ(qAr, e);
