@@ -132,7 +132,13 @@ void cExdIntake::prepareSlots() {
     tcWBotho& w = exdWBotho(exd_);
     if (w.mInit() != 0)
         return;
-    w.SZBASEDIR = exd_.SZBASEDIR.view();
+    // The session follows the base folder: one opened for another folder is closed first.
+    if (const std::string_view base = exd_.SZBASEDIR.view();
+        !base.empty() && base != w.SZBASEDIR.view()) {
+        w.mSignDoneOnce();
+        w.SZBASEDIR = base;
+        w.SZSECRETDIR = base;
+    }
     (void)w.mReadSlots();
     if (w.PQKEYSINSLOT.empty() && FTIMERCALL == 0) {
         w.SZVDPATH = exd_.SZVERBAVIRTUALDISK.view();
