@@ -794,6 +794,21 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(sfs::exists(out));
     exd->mFree_qAr_Main(lists.qAr);
+
+    // Signed and accepted, on a file no sending of the bank names: bound to nothing, and the
+    // bank's script is started all the same.
+    std::string other = text;
+    other.replace(other.find("KB0106010001"), 12, "KB0106010099");
+    test::writeFile(in / "fm.txt", other);
+    sign(in / "fm.txt");
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].ID_SENT, 0);
+    EXPECT_EQ(lists.qAr[1].FOK, 1);
+    for (int i = 0; i < 100 && !sfs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(test::readFile(out).substr(0, 13), "KB0106010099\n");
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 // The reserve-requirement message: a container with the report header of code "ФОР" and an
