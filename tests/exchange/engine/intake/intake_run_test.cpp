@@ -878,7 +878,7 @@ TEST_F(IntakeTest, TaxAccountAnswerTakesItsFirstReceiptFromTheGroupFile) {
 
 // A tax-service entry whose two outcomes no status foresees is left as it was, and the operator
 // is told in Russian which pair it was.
-TEST_F(IntakeTest, UnforeseenTaxReceiptPairIsShownAndLeft) {
+TEST_F(IntakeTest, TaxReceiptProblemsAreShownInRussian) {
     QKVT e;
     e.FOK1 = -1;
     e.FOK2 = 1;
@@ -890,6 +890,20 @@ TEST_F(IntakeTest, UnforeseenTaxReceiptPairIsShownAndLeft) {
     EXPECT_EQ(ui.boxes()[0].caption, "Состояние квитанций не определено");
     EXPECT_NE(ui.boxes()[0].text.find("Подробности: Fill_Color_qKVT_365P|-1|1"),
               std::string::npos);
+
+    // The tax service's notice without the office's receipt, on a report sent in no group
+    // file: the operator is told under a caption that says what was not found.
+    ui.clear();
+    QKVT n;
+    n.ID_SENT = sent("0409101", "20261201");
+    n.LTYPE = 15;
+    n.LSUBTYPE = 2;
+    n.FEXISTKVT2 = 1;
+    lists.qKVT.add(n);
+    modules::tax::mFind_365P_TU_KVT(run);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Квитанции группового файла не найдены");
+    EXPECT_NE(ui.boxes()[0].text.find("Не найден ID_GF  mGet_ID_GF_by_ID_Sent("), std::string::npos);
 }
 
 // Customs declaration receipts that reach a step not meant for them are shown, in Russian with
