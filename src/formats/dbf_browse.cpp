@@ -35,7 +35,11 @@ bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
     std::string text = "Unknown type " + std::string(1, t) + " " +
                        std::to_string(int(static_cast<unsigned char>(t))) + "|" +
                        std::to_string(c.NN) + "|" + c.NAME.str() + "Continue Scanning?";
-    return message("Ошибка чтения таблицы DBF", text, Icon::Question, BtnYes | BtnNo, BtnYes) == BtnYes;
+    return message("Ошибка чтения таблицы DBF",
+                   "Поле " + c.NAME.str() +
+                       " неизвестного типа: показать его как текст и читать таблицу дальше?||"
+                       "Подробности: " + text,
+                   Icon::Question, BtnYes | BtnNo, BtnYes) == BtnYes;
 }
 
 } // namespace

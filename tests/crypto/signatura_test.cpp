@@ -555,7 +555,11 @@ TEST_F(Signatura, ImportsExportsAndANewOwnCertificate) {
     EXPECT_EQ(s.importFile(ctx, 16, false, prog("data.bin"), focus), spki::kErrNotSupported);
     EXPECT_EQ(s.importFile(ctx, 2, false, prog("data.bin"), focus), spki::kErrFormat);
     ASSERT_EQ(ui.boxes().size(), 2u);
-    EXPECT_NE(ui.boxes()[0].text.find("Ошибка mVCERT_ImportFile 6 "), std::string::npos);
+    EXPECT_EQ(ui.boxes()[0].text.rfind("Файл " + prog("data.bin") + " не импортирован.||"
+                                       "Подробности: Ошибка mVCERT_ImportFile 6 ",
+                                       0),
+              0u)
+        << ui.transcript();
     EXPECT_EQ(ini::getString(s.INIFILE.view(), "Signatura", "SPKI_Import2"), "");
     // A certificate imported: remembered, then listed.
     makeCert("b", "Bank B", "digitalSignature", "");

@@ -219,7 +219,10 @@ TEST(DbfBrowse, UnknownColumnTypeIsAskedAbout) {
     bytes[32 + 32 * 2 + 11] = 'Q'; // SUM becomes an unknown type
     tq::test::writeFile(f, bytes);
     tq::test::ScriptedUi ui;
-    ui.on("Ошибка чтения таблицы DBF", "Unknown type Q 81|3|SUMContinue Scanning?", tq::BtnNo, 1);
+    ui.on("Ошибка чтения таблицы DBF",
+          "Поле SUM неизвестного типа: показать его как текст и читать таблицу дальше?||"
+          "Подробности: Unknown type Q 81|3|SUMContinue Scanning?",
+          tq::BtnNo, 1);
     ui.on("Ошибка чтения таблицы DBF", "Unknown type Q 81|3|SUMContinue Scanning?", tq::BtnYes, 1);
     DbfBrowseFile b;
     EXPECT_EQ(b.load(f.string(), DbfBrowseOptions{}), -2);

@@ -481,7 +481,8 @@ int cSignatura::importFile(int32_t ctx, int32_t kind, bool show, std::string_vie
     p.FLAG = static_cast<uint32_t>(kind) | (show ? spki::kOptionShow : 0u);
     int32_t rc = PCSPKI1 ? PCSPKI1->mVCERT_ImportFile(ctx, &p, name.c_str()) : -99;
     if (rc != 0) {
-        message("", "Ошибка mVCERT_ImportFile " + std::to_string(rc) + " " +
+        message("", "Файл " + name + " не импортирован.||Подробности: Ошибка mVCERT_ImportFile " +
+                        std::to_string(rc) + " " +
                         (PCSPKI1 ? PCSPKI1->mGetErrorText(rc) : std::string()));
         return rc;
     }
@@ -514,7 +515,8 @@ int cSignatura::exportFile(int32_t ctx, int32_t kind, bool show, bool der, bool 
              (der ? spki::kOptionDer : 0u) | (gost ? spki::kOptionGost2012 : 0u);
     int32_t rc = PCSPKI1 ? PCSPKI1->mVCERT_ExportFile(ctx, &p, name.c_str()) : -99;
     if (rc != 0) {
-        message("", "Ошибка mVCERT_ExportFile " + std::to_string(rc) + " " +
+        message("", "Файл " + name + " не записан.||Подробности: Ошибка mVCERT_ExportFile " +
+                        std::to_string(rc) + " " +
                         (PCSPKI1 ? PCSPKI1->mGetErrorText(rc) : std::string()));
         return rc;
     }

@@ -28,6 +28,9 @@ public:
     Queue<tqFiles> qOut;      // waiting in the outgoing folder
     std::string outMask;      // the folder mask shown
     std::string transportTab; // the transport tab's text, with " (N)" when files wait
+    // The texts of the tabs "KVT" and "Список" with " (N)" for the received items the last
+    // rescan that found a change listed; empty: their plain captions.
+    std::string kvtTab, arTab;
     int32_t markedOnly = 0;   // recognition takes only the receipts marked "*"
     // The receipt sheet's tab: 1 "Распознано", 2 "Список", 3 "Распознано2" (by printer).
     int32_t sheetTab = 1;

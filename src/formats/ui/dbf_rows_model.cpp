@@ -1,10 +1,32 @@
 #include "formats/ui/dbf_rows_model.h"
 
+#include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
 
 #include <QColor>
 
 namespace tq {
+
+namespace {
+
+// "-12", "3.50", ".5": digits with at most one point and a leading minus.
+bool plainNumber(std::string_view t) {
+    if (!t.empty() && t.front() == '-')
+        t.remove_prefix(1);
+    bool digit = false, point = false;
+    for (char ch : t) {
+        if (ch >= '0' && ch <= '9')
+            digit = true;
+        else if (ch == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
 
 void DbfRowsModel::reset() {
     beginResetModel();
@@ -33,9 +55,15 @@ QVariant DbfRowsModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return qs(file_.cellText(file_.rows()[static_cast<std::size_t>(index.row())],
-                                 index.column() + 1));
+    case Qt::ToolTipRole: {
+        std::string text = file_.cellText(file_.rows()[static_cast<std::size_t>(index.row())],
+                                          index.column() + 1);
+        // A number column shows its value through the column's picture (sign, groups,
+        // decimals); what does not read as a number is shown as the file holds it.
+        if (pictureIsNumeric(c->QFORMAT.view()) && plainNumber(text))
+            text = std::string(trim(formatPicture(c->QFORMAT.view(), text)));
+        return qs(text);
+    }
     case Qt::TextAlignmentRole:
         return c->ALIGN.view().starts_with("R") ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

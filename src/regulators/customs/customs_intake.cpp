@@ -101,14 +101,17 @@ void assembleIntake(cEXD& exd) {
                 if (e.LSUBTYPE == 1)
                     SaveKVT_FTS_GTD_New(r, e);
                 else if (e.LSUBTYPE == 2)
-                    message("", "Неожидаемо eRepSubType_FTS_GTD_UVKESDT");
+                    message("Квитанция не разобрана",
+                            "Уведомление на архив ГТД без второй квитанции не ожидалось.||"
+                            "Подробности: Неожидаемо eRepSubType_FTS_GTD_UVKESDT",
+                            Icon::Warning);
                 return true;
             },
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
                 if (e.LSUBTYPE != 2) {
                     const std::string text = gtdMisplaced(e);
-                    message("Квитанция ГТД не сохранена", text + "||Подробности: SaveKVT",
+                    message("Квитанция не сохранена", text + "||Подробности: SaveKVT",
                             Icon::Warning);
                     r.exd.mLog(text + " SaveKVT", 1);
                     return int32_t(0);

@@ -45,7 +45,10 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
     if (e.ID_QAR) {
         a = r.lists.qAr.get(std::size_t(e.ID_QAR));
         if (!a) {
-            message("", "get(qAr, qKVT.ID_qAR) " + std::to_string(e.ID_QAR));
+            message("Сообщение ФТС не сохранено",
+                    "Принятый архив сообщения не найден.||Подробности: get(qAr, qKVT.ID_qAR) " +
+                        std::to_string(e.ID_QAR),
+                    Icon::Error);
             return 0;
         }
     }
@@ -167,14 +170,19 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     if (e.ID_QAR) {
         a = r.lists.qAr.get(std::size_t(e.ID_QAR));
         if (!a) {
-            message("", "get(qAr, qKVT.ID_qAR) " + std::to_string(e.ID_QAR));
+            message("Уведомление ТУ не сохранено",
+                    "Принятое уведомление не найдено.||Подробности: get(qAr, qKVT.ID_qAR) " +
+                        std::to_string(e.ID_QAR),
+                    Icon::Error);
             return 0;
         }
     }
     if (!a || a->FDONE != 0)
         return 0;
     if (!a->ARJPTR) {
-        message("", "Указатель на тескт не задан");
+        message("Уведомление ТУ не сохранено",
+                "Текст уведомления не загружен.||Подробности: Указатель на тескт не задан",
+                Icon::Error);
         return 0;
     }
     const std::string N(trimRight(a->SZGTD_ESDT.view()));
@@ -251,7 +259,9 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     if (!N.empty() && r.extCopy(6, 5, ext)) {
         const std::string target =
             exd.mExpandTokens(ext + "\\" + N + ".txt", e.ID_LIST, 0, tq::today());
-        if (!fs::exists(target) && r.writeText(target, notice)) {
+        // A notice copied before is kept, and nothing is said of it.
+        if (fs::exists(target)) {
+        } else if (r.writeText(target, notice)) {
             (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
             exd.mLog(std::string(kLog) + " gFTSExt5 доп сохранение уведомления ТУ : " + target, 1);
         } else {

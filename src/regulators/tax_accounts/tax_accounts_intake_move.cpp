@@ -5,11 +5,13 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax_accounts/f311_accounts.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
 
 #include <cstring>
@@ -147,8 +149,10 @@ int Fill_qKVT_Acc(ExdIntake& run) {
                 e.FBUFF1_XML = a.FXML;
                 e.FEXISTKVT1 = 1;
                 if (orig.size() >= 128000)
-                    message("E001", "Размер буффера 128000 слишком мал. Нужно " +
-                                        std::to_string(orig.size()));
+                    message("Квитанция не загружена",
+                            "Размер буффера 128000 слишком мал. Нужно " +
+                                std::to_string(orig.size()) + "||Подробности: E001",
+                            Icon::Error);
                 else {
                     e.SZORIGINBUFF1 = orig;
                     e.LORIGINBUFF1LEN = int32_t(orig.size());
@@ -158,8 +162,10 @@ int Fill_qKVT_Acc(ExdIntake& run) {
                 e.SZFILE1 = r.SZFN.view();
                 e.SZRESULTAT1 = r.SZRESULT.view();
                 if (a.LSIZE >= 120000)
-                    message("E002",
-                            "Размер буффера 120000 слишком мал. Нужно " + std::to_string(a.LSIZE));
+                    message("Квитанция не загружена",
+                            "Размер буффера 120000 слишком мал. Нужно " +
+                                std::to_string(a.LSIZE) + "||Подробности: E002",
+                            Icon::Error);
                 else if (a.PTR && a.LSIZE > 0)
                     e.SZBUFF1 = std::string_view(a.PTR, std::size_t(a.LSIZE));
                 e.SZFILE3 = r.SZORIGINMESS.view();
@@ -263,20 +269,36 @@ int Fill_qKVT_Acc(ExdIntake& run) {
             continue;
         }
         e.SZBUFF3 = orig;
-        // The account number and holder, when the text names them.
-        auto value = [&](std::string_view key) {
-            std::size_t p = orig.find(key);
-            if (p == std::string::npos)
-                return std::string();
-            std::size_t end = orig.find_first_of("\r\n", p);
-            return std::string(trim(std::string_view(orig).substr(
-                p + key.size(),
-                end == std::string::npos ? std::string::npos : end - p - key.size())));
-        };
-        if (orig.rfind("<", 0) != 0) {
-            e.SZACC = value("НомСч:");
-            std::string holder = value("НаимНП:");
-            e.SZACCNAME = holder.empty() ? value("ФИОИП:") : holder;
+        {
+            std::string account, holder;
+            mF311_GetAccountAndName(orig, account, holder);
+            e.SZACC = account;
+            e.SZACCNAME = holder;
+        }
+        if (e.LSUBTYPE == 1 && e.SZBUFF1.empty()) {
+            // The tax service's own first receipt is the territorial office's receipt on the
+            // group file the message went in.
+            std::string gf, dtmf, dtmr, text1, file1;
+            exd.journal().mGetKVT_ByGF(e.ID_SENT, 1, gf, dtmf, dtmr, text1, file1);
+            e.SZFNTR = gf;
+            e.SZDTMR = dtmr;
+            e.SZDTMF = dtmf;
+            e.SZBUFF1 = text1;
+            e.SZKVT4 = file1;
+            e.FBUFF1_XML = text1.rfind("<", 0) == 0;
+            e.SZFILE1 = e.SZFILE3.view();
+            if (e.FBUFF1_XML) {
+                tqKvtTuArh g;
+                mParse_KVT_TU_ARH_ES(exd, text1, g);
+                e.FOK1 = g.FOK;
+                e.SZRESULTAT1 = g.REZ_ARCH.view();
+                e.LSTYLE05 = e.LSTYLE06 = e.FOK1 == 1 ? 1 : 3;
+                mFreeGroupQueue(g);
+            }
+            const std::string tr = e.SZFNTR.str().substr(0, e.SZFNTR.view().find('.'));
+            e.SZFNTR = tr;
+            if (e.SZFN3.view().find(tr) == std::string_view::npos)
+                e.SZFN3 = fs::withBackslash(e.SZFN3.view()) + tr + "\\";
         }
         if (e.LSUBTYPE == 2 || e.LSUBTYPE == 3) {
             const std::string who = e.LSUBTYPE == 2 ? "ПФ" : "ФСС";

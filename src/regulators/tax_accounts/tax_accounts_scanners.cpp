@@ -167,18 +167,13 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
     row.FIK_ARJ = 1;
     std::string date;
     tqKvtAcc acc;
+    GZ211_KVT2 reply;
     if (!queries) {
         mParse_KVT_FNS(exd, acc, row.SZBUFF.view());
         date = std::string(acc.GKVTACCBODY.DATAOBR.view());
     } else {
-        // The account-query reply's text is kept; its body is read by the tax
-        // module when it files the reply.
-        std::size_t at = plain.find("ДатаСпр");
-        if (at != std::string::npos) {
-            std::size_t c = plain.find_first_of(":=", at);
-            if (c != std::string::npos)
-                date = std::string(trim(std::string_view(plain).substr(c + 1, 11), " \"\r\n"));
-        }
+        mFNS211_Buff2g(reply, row.SZBUFF.view());
+        date = std::string(reply.DATASPR.view());
     }
     const std::string d8 = dateText(trim(date));
     e.SZDTMG = d8.empty() ? std::string() : d8 + "000000";
@@ -186,8 +181,10 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
     if (way.codeResult)
         row.SZRESULT = acc.GKVTACCBODY.KODOBR.str() + " " + acc.GKVTACCBODY.REZOBR.str() + " " +
                        acc.GKVTACCBODY.SZERROR.str();
-    else if (!queries && !acc.GKVTACCBODY.SZERROR.view().empty())
+    else if (!queries)
         row.SZRESULT = acc.GKVTACCBODY.SZERROR.view();
+    else
+        row.SZRESULT = mFNS211_ResultText(reply);
     if (src != 0)
         row.SZRESULT = "Подпись не принята: " + R;
     std::string origin = rname;

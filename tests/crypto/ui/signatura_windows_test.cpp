@@ -78,6 +78,21 @@ TEST_F(SignaturaWindowsTest, ManagerListsCertificatesShowsOneAndImportsAnother) 
         ASSERT_EQ(win->shown().records(), 2u);
         EXPECT_EQ(win->certs().model()->rowCount(), 2);
         EXPECT_EQ(win->shown()[1].SZDESC.str(), "Рабочий");
+        // The owner's parts and the two validity periods under their group headings, the
+        // dates with two-digit years.
+        QAbstractItemModel* m = win->certs().model();
+        QStringList heads;
+        for (int c = 0; c < m->columnCount(); ++c)
+            heads << m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_TRUE(heads.contains(u"Владелец\nОбщее имя"_qs)) << heads.join(u',').toStdString();
+        const int from = int(heads.indexOf(u"Сертификат\nс"_qs));
+        ASSERT_GE(from, 0) << heads.join(u',').toStdString();
+        EXPECT_EQ(heads.mid(from, 8),
+                  (QStringList{u"Сертификат\nс"_qs, u"Сертификат\nВремя"_qs, u"Сертификат\nпо"_qs,
+                               u"Сертификат\nВремя"_qs, u"Секретный ключ\nс"_qs,
+                               u"Секретный ключ\nВремя"_qs, u"Секретный ключ\nпо"_qs,
+                               u"Секретный ключ\nВремя"_qs}));
+        EXPECT_EQ(m->data(m->index(0, from)).toString().size(), 8) << "dd.mm.yy";
         test::screenshot(win, "signatura_keys");
 
         win->certs().select(2);

@@ -53,7 +53,7 @@ void writeTable(const fs::path& p, int extra = 0) {
          "    rec = b'*' if i in (1, 4, 8) else b' '\n"
          "    rec += ('%03d' % (10 - i)).encode()\n"
          "    rec += ('\\u0418\\u043c\\u044f %d' % i).encode('cp866').ljust(10)\n"
-         "    rec += ('%8.2f' % (i * 1.5)).encode()\n"
+         "    rec += ('%8.2f' % (i * 1500.5)).encode()\n"
          "    rec += ('201901%02d' % (i + 1)).encode()\n"
          "    rec += b'T' if i % 2 else b'F'\n"
          "    rec += struct.pack('<ii', 2458485 + i, 3723000 if i else 0)\n"
@@ -143,7 +143,8 @@ TEST_F(DbfWindow, LoadsWithItsChoicesHidesDeletedAndSortsKeepingTheRecord) {
     EXPECT_EQ(m->headerData(cTsD - 1, Qt::Horizontal).toString(), u"TS_d"_qs);
     EXPECT_EQ(dbfWindowCell(*w, 1, cDel), u"*"_qs);
     EXPECT_EQ(dbfWindowCell(*w, 3, cName).trimmed(), u"Имя 3"_qs) << "text converted from CP866";
-    EXPECT_EQ(dbfWindowCell(*w, 3, cSum), u"4.50"_qs);
+    EXPECT_EQ(dbfWindowCell(*w, 3, cSum), u"4,501.50"_qs) << "a number through its picture";
+    EXPECT_EQ(dbfWindowCell(*w, 0, cSum), u"0.00"_qs);
     EXPECT_EQ(dbfWindowCell(*w, 3, cDat), u"2019.01.04"_qs);
     EXPECT_EQ(dbfWindowCell(*w, 3, cTsD), u"04.01.2019"_qs);
     EXPECT_EQ(dbfWindowCell(*w, 3, cTsT), u"01:02:03"_qs);

@@ -77,7 +77,7 @@ TEST(Fns211Reply, TheStatusOfARequestFromItsTwoAnswers) {
     EXPECT_EQ(e.LSTYLE01, 9);
     e.FOK1 = -1;
     e.FOK2 = 1;
-    ui.on("FNS211 qAr2qKVT", "-1|1", BtnOk, 1);
+    ui.on("Состояние квитанций не определено", "FNS211 qAr2qKVT|-1|1", BtnOk, 1);
     EXPECT_FALSE(mFNS211_SetStatus(e));
     EXPECT_EQ(e.SZSTATUS.str(), "????");
 }

@@ -755,6 +755,9 @@ void ExchangeMainWindow::setTransportTab() {
         astra_->setVisible(t.astraButton);
     }
     outMask_->setText(qs(locals_.kvt.outMask));
+    // The received items the last rescan listed.
+    sheet_->setTabText(kvtTab_, qs(locals_.kvt.kvtTab.empty() ? "KVT" : locals_.kvt.kvtTab));
+    kvtTabs_->setTabText(1, qs(locals_.kvt.arTab.empty() ? "Список" : locals_.kvt.arTab));
 }
 
 void ExchangeMainWindow::readQuarantine() {

@@ -69,8 +69,8 @@ public:
     static void setAllStyles(QKVT& e, int32_t v);
     // The status of a tax-service entry from its territorial office's receipt (FOK1) and the
     // tax service's answer (FOK2), with the styles of its columns; a pair outside the table is
-    // shown under the caption and changes nothing (false).
-    static bool setReceiptPairStatus(QKVT& e, std::string_view caption);
+    // shown (`method` named in the box's details) and changes nothing (false).
+    static bool setReceiptPairStatus(QKVT& e, std::string_view method);
     // A new receipt entry of one row of a received item's list (the regulators' lists of a
     // received archive): the item's head and what every such row carries.
     template <class Row>
@@ -114,10 +114,14 @@ public:
     // runs of the exchange object's engine (none when it runs no engine of this build).
     void searchAgain();
     int runTransfers();
+    // How the log writes a script's command line: each argument in double quotes after one
+    // blank; each as a blank, the quoted value and a blank; or bare after one blank.
+    enum class ScriptLine { Quoted, Padded, Plain };
     // The bank's script of that name in the scripts folder with its arguments, not waited
     // for; false when it is missing or not trusted (logged).
     bool runScript(std::string_view name, const std::vector<std::string>& args,
-                   std::string_view logPrefix, bool logMissing);
+                   std::string_view logPrefix, bool logMissing,
+                   ScriptLine shown = ScriptLine::Quoted);
     std::string scriptFolder();
 
     // ---- Saving ------------------------------------------------------------------------------

@@ -93,6 +93,9 @@ private:
         int32_t date = 0, time = 0, size = 0;
         uint8_t attrib = 0;
     };
+    // The Verba-OW driver before the signatures of a search are checked: the carrier of the
+    // virtual disk goes into a slot when none is loaded (not on the timer's own searches).
+    void prepareSlots();
     void listInto(std::vector<Listed>& out, const std::string& folder, std::string_view mask);
     // A received file read whole into a heap block of its own (0 and nothing read for what is
     // no plain file, an empty or unreadable one, and one above kMaxIncomingFile).

@@ -47,7 +47,7 @@ void ExdIntake::setAllStyles(QKVT& e, int32_t v) {
         e.LSTYLE08 = v;
 }
 
-bool ExdIntake::setReceiptPairStatus(QKVT& e, std::string_view caption) {
+bool ExdIntake::setReceiptPairStatus(QKVT& e, std::string_view method) {
     struct Row {
         int32_t f1, f2;
         const char* status;
@@ -73,7 +73,10 @@ bool ExdIntake::setReceiptPairStatus(QKVT& e, std::string_view caption) {
             e.LSTYLE07 = e.LSTYLE08 = r.s7;
             return true;
         }
-    message(caption, std::to_string(e.FOK1) + "|" + std::to_string(e.FOK2));
+    message("Состояние квитанций не определено",
+            "Квитанции с такими итогами не предусмотрены.||Подробности: " +
+                std::string(method) + "|" + std::to_string(e.FOK1) + "|" + std::to_string(e.FOK2),
+            Icon::Warning);
     return false;
 }
 

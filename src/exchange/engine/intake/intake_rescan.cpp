@@ -308,6 +308,12 @@ int cExdIntake::Rescan(ExdReceiptLists& lists) {
                       true);
     }
     refused_.clear();
+    if (changed) {
+        const std::string n = lists.qAr.empty() ? std::string()
+                                                : " (" + std::to_string(lists.qAr.records()) + ")";
+        lists.kvtTab = n.empty() ? std::string() : "KVT" + n;
+        lists.arTab = n.empty() ? std::string() : "Список" + n;
+    }
     // The mail agent is started or woken when the e-mail handler is there.
     if (auto* mail = exd_.modules().intakeStepHandler(IntakeStep::MailAgent))
         mail->mIntakeStep(IntakeStep::MailAgent, nullptr, 0);

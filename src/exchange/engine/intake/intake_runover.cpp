@@ -103,12 +103,12 @@ int ExdIntake::RunOverKVT_Main() {
         const std::string date = tq::dateText(r.LDATE, "@d06.", true);
         runScript("mReportCB.cmd",
                   {date, r.SZOKUD.str(), r.SZRESULT.str(), r.SZKVT1.str(), r.SZKVT2.str()},
-                  "RunOverKVT_Main: Отчеты ЦБ. Запуск ", false);
+                  "RunOverKVT_Main: Отчеты ЦБ. Запуск ", false, ScriptLine::Padded);
     }
     for (const Tally& t : tallies)
         if (t.first + t.second > 0)
             runScript(t.kind->count.script, {std::to_string(t.first), std::to_string(t.second)},
-                      t.kind->count.prefix + "Запуск ", true);
+                      t.kind->count.prefix + "Запуск ", true, ScriptLine::Plain);
     if (!qGFPrint.empty()) {
         if (ExdIntakeRun report = exd.modules().groupFilesReport())
             report(*this);
@@ -396,7 +396,7 @@ std::string ExdIntake::scriptFolder() {
 }
 
 bool ExdIntake::runScript(std::string_view name, const std::vector<std::string>& args,
-                          std::string_view logPrefix, bool logMissing) {
+                          std::string_view logPrefix, bool logMissing, ScriptLine shown) {
     const std::string folder = fs::withSlash(scriptFolder());
     const std::string path = folder + std::string(name);
     struct stat sb {};
@@ -421,7 +421,9 @@ bool ExdIntake::runScript(std::string_view name, const std::vector<std::string>&
     std::string line(name);
     for (const std::string& a : args) {
         argv.push_back(a);
-        line += " \"" + a + "\"";
+        line += shown == ScriptLine::Plain    ? " " + a
+                : shown == ScriptLine::Padded ? " \"" + a + "\" "
+                                              : " \"" + a + "\"";
     }
     exd.mLog(std::string(logPrefix) + line, 1);
     proc::Options o;

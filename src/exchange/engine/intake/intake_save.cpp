@@ -310,15 +310,20 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
             if (!source.empty() && fs::exists(source))
                 unmoved.emplace_back(std::string(source), target);
             const std::string err = failureText(st);
+            const std::string lead = "Файл квитанции не перемещен в архив.||Подробности: ";
             if (n == 1) {
-                message("", "(Main 1) Ошибка перемещения файл " + err + ":|From " +
-                                std::string(source) + "|To " + target);
+                message("Квитанция не перемещена",
+                        lead + "(Main 1) Ошибка перемещения файл " + err + ":|From " +
+                            std::string(source) + "|To " + target,
+                        Icon::Error);
                 exd.mLog("(File 1) Ошибка перемещения файл " + err + ":|From " +
                              std::string(source) + "|To " + target,
                          1);
             } else {
-                message("", "(Main " + k + ") Error move file:|From " + std::string(source) +
-                                "|To " + target + "|" + existsNote(target));
+                message("Квитанция не перемещена",
+                        lead + "(Main " + k + ") Error move file:|From " + std::string(source) +
+                            "|To " + target + "|" + existsNote(target),
+                        Icon::Error);
                 exd.mLog("(File " + k + ") Error move file:|From " + std::string(source) + "|To " +
                              target + "|" + existsNote(target),
                          1);

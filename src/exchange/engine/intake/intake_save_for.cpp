@@ -29,6 +29,12 @@ void offerToOpen(cEXD& exd, const std::string& path) {
         ui().shellOpen(path);
 }
 
+// A FOR receipt the save could not finish: what failed in words, the check after
+// "Подробности:".
+void forBox(std::string_view caption, std::string_view what, const std::string& details) {
+    message(caption, std::string(what) + "||Подробности: " + details, Icon::Error);
+}
+
 std::string forMemberPart(std::string_view s) {
     std::string out(trimRight(s));
     for (char& c : out)
@@ -129,24 +135,28 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
         const std::string target = dir + e.SZFILE3.str();
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         if (!fs::rename(e.SZFN3.view(), target, false).ok())
-            message("", "(FOR) Error move file:|From " + e.SZFN3.str() + "|To " + target);
+            forBox("Квитанция не перемещена", "Файл квитанции не перемещен в архив.",
+                   "(FOR) Error move file:|From " + e.SZFN3.str() + "|To " + target);
     }
     return 0;
 }
 
 int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     if (e.ID_QAR == 0) {
-        message("", "Ссылки на qAR нет");
+        forBox("Квитанция ФОР не сохранена", "Принятый архив квитанции не указан.",
+               "Ссылки на qAR нет");
         return 0;
     }
     QAR* a = lists.qAr.get(std::size_t(e.ID_QAR));
     if (!a) {
-        message("", "Error get(qAR, qKVT.ID_qAR)");
+        forBox("Квитанция ФОР не сохранена", "Принятый архив квитанции не найден.",
+               "Error get(qAR, qKVT.ID_qAR)");
         return 0;
     }
     Queue<tqForRow>* rows = rowsOf<tqForRow>(a->PQFOR_LIST);
     if (!rows) {
-        message("", "SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List");
+        forBox("Квитанция ФОР не сохранена", "Список файлов принятого архива не составлен.",
+               "SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List");
         return 0;
     }
     if (e.ID_SENT == 0) {
@@ -172,7 +182,8 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
         }
     }
     if (e.ID_SENT == 0) {
-        message("", "qKVT.ID_Sent = 0");
+        forBox("Квитанция ФОР не сохранена", "Отправленный документ квитанции не найден.",
+               "qKVT.ID_Sent = 0");
         return 0;
     }
     const std::string P = fs::withBackslash(e.SZSAVEPATH.view());
@@ -184,7 +195,8 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     }
     std::string err;
     if (!copyReplacing(e.SZFN2.view(), P + file2, err))
-        message("", "Error copy " + e.SZFN2.str() + " in " + P + file2);
+        forBox("Квитанция не скопирована", "Файл квитанции не скопирован в папку квитанций.",
+               "Error copy " + e.SZFN2.str() + " in " + P + file2);
     for (const tqForRow& r : *rows) {
         const int32_t level = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
         const std::string name(trimRight(r.SZFN.view()));
@@ -211,7 +223,8 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     const std::string target = exd.SZSAVEDIR.str() + file2;
     (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
     if (!fs::rename(e.SZFN2.view(), target, false).ok())
-        message("", "(FOR) Error move file:|From " + e.SZFN2.str() + "|To " + target);
+        forBox("Квитанция не перемещена", "Файл квитанции не перемещен в архив.",
+               "(FOR) Error move file:|From " + e.SZFN2.str() + "|To " + target);
     return 0;
 }
 

@@ -4,10 +4,12 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
 #include "exchange/engine/intake/receipt_moves.h"
+#include "crypto/verba/wbotho.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -126,6 +128,28 @@ std::string cExdIntake::plainOnlyText(std::string_view full) {
            "\" не обычный файл (ссылка, канал, устройство или папка) - не загружен";
 }
 
+void cExdIntake::prepareSlots() {
+    tcWBotho& w = exdWBotho(exd_);
+    if (w.mInit() != 0)
+        return;
+    // The session follows the base folder: one opened for another folder is closed first.
+    if (const std::string_view base = exd_.SZBASEDIR.view();
+        !base.empty() && base != w.SZBASEDIR.view()) {
+        w.mSignDoneOnce();
+        w.SZBASEDIR = base;
+        w.SZSECRETDIR = base;
+    }
+    (void)w.mReadSlots();
+    if (w.PQKEYSINSLOT.empty() && FTIMERCALL == 0) {
+        w.SZVDPATH = exd_.SZVERBAVIRTUALDISK.view();
+        w.SZKEY_DEV = "B:";
+        w.FNOTASKKEYDEV = 1;
+        (void)w.mLoadInSlot();
+    }
+    slotsText = "Кол-во занятых слотов " + std::to_string(w.PQKEYSINSLOT.records());
+    (void)w.mSignInitOnce();
+}
+
 int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
     exd_.mInit();
     // What a killed run left half moved is finished before the folders are read (unless
@@ -142,6 +166,8 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
         return -1;
     if (!changed)
         return 0;
+    if (!exd_.FWBOTHOERROR)
+        prepareSlots();
     exd_.mWStatus_Open();
     exd_.mWStatus_SetProp(exd_.ESTATUS1, cEXD::StatusProp::Text, "Поиск KVT файлов");
     exd_.mWStatus_SetPropLong(exd_.EPROGRESS2, cEXD::StatusProp::RangeHigh,
@@ -236,7 +262,7 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
         return a.SZTIED.view().compare(b.SZTIED.view()) < 0;
     });
     for (const QAR& e : qAr) {
-        if (e.FOK != 1 || e.ID_SENT <= 0)
+        if (e.FOK != 1)
             continue;
         const ExdIntakeKind* kind = kinds.find(e.LTYPE);
         if (kind && !kind->acceptedScript.empty())

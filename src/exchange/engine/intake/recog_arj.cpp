@@ -91,10 +91,13 @@ private:
     std::string regn_, fil_;
 };
 
-void warnLength(const ExdArchiveRule& r, std::string_view name) {
+// `method`: the recogniser that met the name, named in the box's details (none for a
+// container's member).
+void warnLength(const ExdArchiveRule& r, std::string_view name, std::string_view method = {}) {
     message("Квитанция не распознана",
             std::string(r.lengthText) + " Непонятая длина файла " + std::string(name) + "|" +
-                std::to_string(name.size()),
+                std::to_string(name.size()) +
+                (method.empty() ? std::string() : "||Подробности: " + std::string(method)),
             Icon::Warning);
 }
 
@@ -179,7 +182,7 @@ int cExdIntake::mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e) {
             return mScanKVT_ARJ_onType(qAr, e, list, r->type);
         case ExdArchiveAction::Keep:
             if (r->lengthText)
-                warnLength(*r, name);
+                warnLength(*r, name, "mScanKVT_ARJ");
             return mScanKVT_ARJ_onType(qAr, e, list, 0);
         case ExdArchiveAction::Members: {
             int32_t t = 0;

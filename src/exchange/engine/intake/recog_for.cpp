@@ -144,7 +144,10 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             exd_.mLog("mDeCryptMemAsFile вернул ошибку " + text, 1);
             e.FOK = -1;
             rows.push_back(r);
-            message("Ошибка приема квитанций", "mDeCryptMemAsFile вернул ошибку " + text, Icon::Error);
+            message("Ошибка приема квитанций",
+                    "Файл " + name + " сообщения о регулировании ФОР не расшифрован.||"
+                    "Подробности: mDeCryptMemAsFile вернул ошибку " + text,
+                    Icon::Error);
             continue;
         }
         exd_.mLog("mDeCryptMemAsFile " + text, 1);
@@ -152,7 +155,10 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
         const int src = checkSign(data, 1, status);
         r.SZRESULTSIGN = status;
         if (src != 0) {
-            message("Ошибка приема квитанций", "mCheckMEMSignEx вернул ошибку " + status, Icon::Error);
+            message("Ошибка приема квитанций",
+                    "Подпись файла " + name + " сообщения о регулировании ФОР не принята.||"
+                    "Подробности: mCheckMEMSignEx вернул ошибку " + status,
+                    Icon::Error);
             e.FOK = -1;
             exd_.mLog("mCheckMEMSignAsFile вернул ошибку " + status, 2);
         } else {

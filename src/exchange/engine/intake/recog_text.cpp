@@ -236,7 +236,8 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         if (value.data() == e.SZOKUD.view().data())
             message("Ошибка - ручная обработка", name + ":||" + text, Icon::Warning);
         if (containsText(text, "Не принято"))
-            message("Ошибка квитанции", text, Icon::Warning);
+            message("Отчет не принят Банком России", text + "||Подробности: ShowErrCB",
+                    Icon::Warning);
         return;
     }
     if (e.SZDTMF.view().size() == 12)

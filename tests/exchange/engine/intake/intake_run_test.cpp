@@ -10,6 +10,8 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/receipt_moves.h"
 #include "exchange/engine/intake/run_log.h"
+#include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_intake_save.h"
 #include "regulators/tax/tax_setting_keys.h"
@@ -404,6 +406,11 @@ TEST_F(IntakeTest, ScriptsGetTheirValuesAsSeparateArguments) {
     EXPECT_EQ(lines[2], "OK");
     EXPECT_EQ(lines[3], "Принят\"; touch x; \"");
     EXPECT_FALSE(sfs::exists(cmd / "x"));
+    // The log writes each value quoted between blanks.
+    EXPECT_NE(logText().find("RunOverKVT_Main: Отчеты ЦБ. Запуск mReportCB.cmd \"01.12.2026\"  "
+                             "\"0409101\"  \"OK\"  "),
+              std::string::npos)
+        << logText();
 
     // A script that others may write is refused.
     sfs::remove(out);
@@ -413,6 +420,25 @@ TEST_F(IntakeTest, ScriptsGetTheirValuesAsSeparateArguments) {
     EXPECT_FALSE(r.runScript("m365P.cmd", {"1", "0"}, "RunOverKVT_Main: 365П. Запуск ", true));
     EXPECT_NE(logText().find("RunOverKVT_Main: 365П. Запуск. Файл не найден m365P.cmd"),
               std::string::npos);
+
+    // A regulator's counts go to its script as two bare numbers (without a save pass: the
+    // sheet shows no tab of its own).
+    assembleModules(*exd);
+    std::ofstream(cmd / "mFSFM.cmd") << "#!/bin/sh\n";
+    sfs::permissions(cmd / "mFSFM.cmd", sfs::perms::owner_all);
+    exd->mFree_qKVT(lists.qKVT);
+    QKVT k;
+    k.LTYPE = 4;
+    k.FOK1 = 1;
+    k.FOK2 = 1;
+    lists.qKVT.add(k);
+    k.FOK2 = -1;
+    lists.qKVT.add(k);
+    lists.sheetTab = 0;
+    exd->clearLog();
+    intake().RunOverKVT_Main();
+    EXPECT_NE(logText().find("RunOverKVT_Main: ФСФМ. Запуск mFSFM.cmd 1 1\n"), std::string::npos)
+        << logText();
 }
 
 // The receipt report: only marked entries, the second receipt's pages by its length, and an
@@ -792,6 +818,232 @@ TEST_F(IntakeTest, RecordedMovesAreFinishedByTheNextPass) {
 // regulator's items and receipts in its fixed order and names each missing handler by the name
 // the log has always given it: the items moved one at a time in the list's order, then the
 // mover's passes, then the parses of the receipts the save pass left to them.
+// The tax service's answer on an account message, alone: its first receipt is the territorial
+// office's receipt on the group file the message went in (the group's first report that has
+// one), read as the office's XML archive receipt; the account comes from the original message.
+TEST_F(IntakeTest, TaxAccountAnswerTakesItsFirstReceiptFromTheGroupFile) {
+    assembleModules(*exd);
+    const int32_t accForm = addForm(6, "ACC", "311", {}, "Счета");
+    const std::string answer = "SBF014525000_770120241218_0001.txt";
+    std::string okud, rnko, dtmo;
+    ExdIntakeHandler* h = exd->modules().intakeHandler(6);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->mIntakeParseName(6, answer, 1, okud, rnko, dtmo), 0);
+    auto add = [&](std::string_view dtmr) {
+        ZN_EXDSent s;
+        s.ID_List = accForm;
+        s.OKUD = okud;
+        s.RNKO = rnko;
+        s.DTMO = dtmo;
+        s.DTMR = dtmr;
+        s.DTMF = "20241218101010";
+        return exd->journal().mAdd_EXDSent_Rec(s);
+    };
+    const int32_t other = add("20241218120000"), id = add("");
+    ASSERT_GT(id, 0);
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short("AN0001.ARJ", 0, 6);
+    ASSERT_GT(gf, 0);
+    exd->journal().mUpdate_EXDSent_ID_GF(other, gf);
+    exd->journal().mUpdate_EXDSent_ID_GF(id, gf);
+    exd->journal().mSaveKVTFileInDB_Short(
+        other, 1, "<UV><ARH>AN0001.ARJ</ARH><REZ_ARCH>принят</REZ_ARCH></UV>", "UV0001.xml");
+    exd->journal().mSaveKVTFileInDB_Short(
+        id, 3, "НомСч:40702810000000000001\r\nНаимНП:ООО Ромашка\r\n", "SBC0001.txt");
+
+    QAR& a = received("answer.arj", "x", 0, "2", 1, okud, dtmo, 6);
+    a.LSUBTYPE = 1;
+    tqFnsRow row;
+    row.STR = answer;
+    row.SZFN = answer;
+    row.FLAG = 1;
+    row.SZORIGINMESS = "SBC014525000_770120241218_0001.txt";
+    makeRows<tqFnsRow>(a.PQFNS).add(row);
+    ASSERT_EQ(intake().mMove_qAr_qKVT_Main(), 0);
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+    const QKVT& e = lists.qKVT[1];
+    EXPECT_EQ(e.ID_SENT, id);
+    EXPECT_EQ(e.FOK2, 1);
+    EXPECT_EQ(e.SZBUFF1.str(), "<UV><ARH>AN0001.ARJ</ARH><REZ_ARCH>принят</REZ_ARCH></UV>");
+    EXPECT_EQ(e.SZKVT4.str(), "UV0001.xml");
+    EXPECT_EQ(e.FBUFF1_XML, 1);
+    EXPECT_EQ(e.FOK1, 1);
+    EXPECT_EQ(e.SZRESULTAT1.str(), "принят");
+    EXPECT_EQ(e.LSTYLE05, 1);
+    EXPECT_EQ(e.SZDTMR.str(), "20241218120000");
+    EXPECT_EQ(e.SZFNTR.str(), "AN0001");
+    EXPECT_EQ(e.SZFILE1.str(), "SBC014525000_770120241218_0001.txt");
+    EXPECT_EQ(e.SZACC.str(), "40702810000000000001");
+    EXPECT_EQ(e.SZACCNAME.str(), "ООО Ромашка");
+}
+
+// A tax-service entry whose two outcomes no status foresees is left as it was, and the operator
+// is told in Russian which pair it was.
+TEST_F(IntakeTest, TaxReceiptProblemsAreShownInRussian) {
+    QKVT e;
+    e.FOK1 = -1;
+    e.FOK2 = 1;
+    e.SZSTATUS = "было";
+    ExdIntake run = intake();
+    modules::tax::Fill_Color_qKVT_365P(run, e);
+    EXPECT_EQ(e.SZSTATUS.str(), "было");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Состояние квитанций не определено");
+    EXPECT_NE(ui.boxes()[0].text.find("Подробности: Fill_Color_qKVT_365P|-1|1"),
+              std::string::npos);
+
+    // The tax service's notice without the office's receipt, on a report sent in no group
+    // file: the operator is told under a caption that says what was not found.
+    ui.clear();
+    QKVT n;
+    n.ID_SENT = sent("0409101", "20261201");
+    n.LTYPE = 15;
+    n.LSUBTYPE = 2;
+    n.FEXISTKVT2 = 1;
+    lists.qKVT.add(n);
+    modules::tax::mFind_365P_TU_KVT(run);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Квитанции группового файла не найдены");
+    EXPECT_NE(ui.boxes()[0].text.find("Не найден ID_GF  mGet_ID_GF_by_ID_Sent("), std::string::npos);
+}
+
+// Customs declaration receipts that reach a step not meant for them are shown, in Russian with
+// the check named in the details, and nothing is saved for them.
+TEST_F(IntakeTest, MisplacedCustomsDeclarationReceiptsAreShown) {
+    assembleModules(*exd);
+    const int32_t gtd = addForm(17, "GTD", "406", {}, "ФТС прием ГТД");
+    QKVT e;
+    e.ID_LIST = gtd;
+    e.LTYPE = 17;
+    e.SZDTMO = "20261201";
+    struct Case {
+        int32_t subType, fok2;
+        const char* caption;
+        const char* details;
+    } cases[] = {
+        {1, 1, "Квитанция не сохранена",
+         "Тип KVT =  \"FTS_GTD\" с подтипом 1 не должен быть здесь - сообщите "
+         "разработчику.||Подробности: SaveKVT"},
+        {2, 0, "Квитанция не разобрана",
+         "Подробности: Неожидаемо eRepSubType_FTS_GTD_UVKESDT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subType);
+        ui.clear();
+        exd->mFree_qKVT(lists.qKVT);
+        e.LSUBTYPE = c.subType;
+        e.FOK1 = 1;
+        e.FOK2 = c.fok2;
+        lists.qKVT.add(e);
+        ExdIntake run = intake();
+        run.fPrint = 0;
+        run.mSaveKVT_Run();
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, c.caption);
+        EXPECT_NE(ui.boxes()[0].text.find(c.details), std::string::npos) << ui.transcript();
+    }
+}
+
+// A receipt save that cannot finish tells the operator in Russian what failed, the check's
+// own words after "Подробности:".
+TEST_F(IntakeTest, FailedReceiptSavesAreShownInRussian) {
+    const int32_t id = sent("0409101", "20261201");
+    // A receipt whose archive place is taken by a folder is not moved.
+    exd->FSKIPZIPKVT = 1;
+    exd->SZSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    sfs::create_directories(dir / "kvtarh" / "r1.kvt" / "inside");
+    std::ofstream(in / "r1.kvt") << "1";
+    QKVT m;
+    m.ID_SENT = id;
+    m.LTYPE = 1;
+    m.SZDTMO = "20261201";
+    m.SZFILE1 = "r1.kvt";
+    m.SZFN1 = fs::fromPosix((in / "r1.kvt").string());
+    m.SZBUFF1 = "1";
+    intake().SaveKVT_Main(m);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Квитанция не перемещена");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: (Main 1) Ошибка перемещения файл "),
+              std::string::npos);
+    EXPECT_TRUE(sfs::exists(in / "r1.kvt"));
+
+    // A nested reserve-requirement receipt without what it is saved from.
+    QAR bare;
+    bare.NAME = "bare";
+    lists.qAr.add(bare);
+    struct Case {
+        int32_t idQar, idSent;
+        const char* details;
+    } cases[] = {{0, 0, "Ссылки на qAR нет"},
+                 {9, 0, "Error get(qAR, qKVT.ID_qAR)"},
+                 {int32_t(lists.qAr.records()), 0,
+                  "SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.details);
+        ui.clear();
+        QKVT f;
+        f.LTYPE = 10;
+        f.LSUBTYPE = 1;
+        f.ID_QAR = c.idQar;
+        f.ID_SENT = c.idSent;
+        intake().SaveKVT_FOR_ARJInternal(f);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, "Квитанция ФОР не сохранена");
+        EXPECT_NE(ui.boxes()[0].text.find(std::string("||Подробности: ") + c.details),
+                  std::string::npos)
+            << ui.transcript();
+    }
+}
+
+// The territorial office's notice on a customs archive is filed once: a second save of the same
+// notice keeps the files written before and says nothing of them; a notice whose text was not
+// loaded is shown in Russian.
+TEST_F(IntakeTest, CustomsNoticeIsFiledOnceAndItsCopiesAreKept) {
+    assembleModules(*exd);
+    exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath,
+                            fs::fromPosix((dir / "gtd").string()));
+    exd->GFTSEXT[5].FUSE5 = 1;
+    exd->GFTSEXT[5].SZPATH5 = fs::fromPosix((dir / "ext5").string());
+    const std::string text = "Уведомление ТУ";
+    QAR a;
+    a.NAME = "uv1.kvt";
+    a.SZGTD_ESDT = "UVKESDT_123456789020261201_01";
+    a.ARJPTR = exd->PCIO->mHeapAlloc(text.size() + 1);
+    std::memcpy(a.ARJPTR, text.data(), text.size());
+    a.ARJSIZE = int32_t(text.size());
+    lists.qAr.add(a);
+    QKVT e;
+    e.LTYPE = 17;
+    e.LSUBTYPE = 2;
+    e.ID_QAR = int32_t(lists.qAr.records());
+    const sfs::path copy = dir / "ext5" / "UVKESDT_123456789020261201_01.txt";
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        lists.qAr[lists.qAr.records()].FDONE = 0;
+        exd->clearLog();
+        ExdIntake run = intake();
+        modules::customs::SaveKVT_FTS_GTD_UV(run, e);
+        EXPECT_EQ(readText(copy), text);
+        EXPECT_EQ(logText().find("НЕ записано"), std::string::npos) << logText();
+        EXPECT_EQ(logText().find("gFTSExt5 доп сохранение уведомления ТУ") != std::string::npos,
+                  pass == 1)
+            << logText();
+    }
+    EXPECT_TRUE(sfs::exists(dir / "gtd" / "2026" / "12" / "01" /
+                            "KESDT_123456789020261201_01" /
+                            "UVKESDT_123456789020261201_01.txt"));
+
+    exd->PCIO->mHeapFree(lists.qAr[lists.qAr.records()].ARJPTR);
+    lists.qAr[lists.qAr.records()].ARJPTR = nullptr;
+    lists.qAr[lists.qAr.records()].FDONE = 0;
+    ui.clear();
+    ExdIntake run = intake();
+    modules::customs::SaveKVT_FTS_GTD_UV(run, e);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Уведомление ТУ не сохранено");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: Указатель на тескт не задан"),
+              std::string::npos);
+}
+
 TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");

@@ -206,6 +206,12 @@ TEST_F(Intake, BankOfRussiaReceiptIsReadAndBound) {
     QAR& b = entry("b.txt", oem(noOkud));
     in.mScanKVT(qAr, b, 0);
     EXPECT_EQ(b.ID_SENT, 0);
+    // A refusal the receipt could not be read from is shown whole.
+    ui.on("Ошибка - ручная обработка", "n.txt:", BtnOk, 1);
+    ui.on("Отчет не принят Банком России", "Не принято\r\n||Подробности: ShowErrCB", BtnOk, 1);
+    QAR& n = entry("n.txt", oem(noOkud + "Не принято\r\n"));
+    in.mScanKVT(qAr, n, 0);
+    EXPECT_EQ(n.ID_SENT, 0);
     // With the journal-free flag a receipt is read, never bound.
     QAR& f = entry("f.txt", oem(receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА")));
     in.mScanKVT(qAr, f, 1);
@@ -616,7 +622,10 @@ TEST_F(Intake, ArchiveTypesOfRealArchives) {
         }
     }
     // An AFN name of 37 characters: the operator is told, the type stays 0.
-    ui.on("Квитанция не распознана", "AFN Непонятая длина файла ", BtnOk, 1);
+    ui.on("Квитанция не распознана",
+          "AFN Непонятая длина файла AFN_1234567890_0000_20240101_0001.ARJ|37||Подробности: "
+          "mScanKVT_ARJ",
+          BtnOk, 1);
     called.clear();
     QAR& odd = entry("odd", arj("AFN_1234567890_0000_20240101_0001.ARJ", {{"a.txt", "x"}}));
     in.mScanKVT_ARJ(qAr, odd);
@@ -654,6 +663,8 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     const tqFnsRow& bad = (*rows)[3];
     EXPECT_EQ(good.FLAG, 1);
     EXPECT_EQ(good.SZSTR2.view(), "Сообщение принято");
+    // The result is the receipt's error text: none here.
+    EXPECT_EQ(good.SZRESULT.view(), "");
     EXPECT_EQ(good.SZDATE.view(), "20240205000000");
     EXPECT_EQ(bad.FLAG, 0);
     EXPECT_EQ(bad.LSTYLE01, 3);
@@ -666,6 +677,24 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     in.mScanKVT_ARJ(qAr, o);
     EXPECT_EQ(rowsOf<tqFnsRow>(o.PQFNS), nullptr);
     EXPECT_TRUE(contains(log(), "Не для вас (по БИКу) 99999 = 25000"));
+
+    // A reply to an account query, as the tax service sends it (DOS code page): dated by its
+    // reply date, its result the account code with its text even when it lists an error.
+    const std::string reply = "ZSS25000_1_20240201.txt";
+    test::writeFile(work / reply, oem("ИдФайл:Y\r\nДатаСпр:06.02.2024\r\nКодНалич:1\r\n"
+                                      "КодОшибки:5\r\nНаимОшибки:Ошибка\r\n===\r\n"));
+    sign(work / reply);
+    const std::string replies = arj("Y25000_0123456.ARJ", {{reply, test::readFile(work / reply)}});
+    QAR& y = entry("forsend.kvt", arj("forsend.arj", {{"Y25000_0123456.ARJ", replies}}));
+    in.mScanKVT_ARJ(qAr, y);
+    EXPECT_EQ(y.LTYPE, 20);
+    Queue<tqFnsRow>* yr = rowsOf<tqFnsRow>(y.PQFNS);
+    ASSERT_NE(yr, nullptr);
+    ASSERT_EQ(yr->records(), 2u);
+    EXPECT_EQ((*yr)[2].SZSTR2.view(), "+Справка");
+    EXPECT_EQ((*yr)[2].SZRESULT.view(), "1 +данные есть");
+    EXPECT_EQ((*yr)[2].SZDATE.view(), "20240206000000");
+    EXPECT_EQ(y.SZDTMG.view(), "20240206000000");
 }
 
 // A CKKI answer is written under its own name inside the CKKI folder; a member named to climb
@@ -765,6 +794,21 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(sfs::exists(out));
     exd->mFree_qAr_Main(lists.qAr);
+
+    // Signed and accepted, on a file no sending of the bank names: bound to nothing, and the
+    // bank's script is started all the same.
+    std::string other = text;
+    other.replace(other.find("KB0106010001"), 12, "KB0106010099");
+    test::writeFile(in / "fm.txt", other);
+    sign(in / "fm.txt");
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].ID_SENT, 0);
+    EXPECT_EQ(lists.qAr[1].FOK, 1);
+    for (int i = 0; i < 100 && !sfs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(test::readFile(out).substr(0, 13), "KB0106010099\n");
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 // The reserve-requirement message: a container with the report header of code "ФОР" and an
@@ -800,7 +844,10 @@ TEST_F(Intake, ReserveRequirementMessage) {
             signForeign(f);
         encryptForBank(f);
         if (!trustedKey)
-            ui.on("Ошибка приема квитанций", "mCheckMEMSignEx вернул ошибку", BtnOk, 1);
+            ui.on("Ошибка приема квитанций",
+                  "Подпись файла report.txt сообщения о регулировании ФОР не принята.||"
+                  "Подробности: mCheckMEMSignEx вернул ошибку",
+                  BtnOk, 1);
         QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), header},
                                                           {"report.txt", test::readFile(f)}}));
         in.mScanKVT_ARJ(qAr, e);
@@ -850,6 +897,28 @@ TEST_F(Intake, PsdNoticesByNameLength) {
     EXPECT_EQ(called,
               (std::vector<std::string>{"mScanKVT_onType_365p_IZVTUB", "mScanKVT_onType_IZVTUB"}));
     exd->mFree_qAr_Main(lists.qAr);
+}
+
+// A search the operator asked for loads the virtual disk's keys into a driver slot when none
+// is loaded; the timer's searches only count the slots.
+TEST_F(Intake, SearchLoadsTheVirtualDiskKeysIntoASlot) {
+    exd->SZVERBAVIRTUALDISK = keys("0001ABCDEF");
+    struct Case {
+        int32_t timerCall;
+        const char* text;
+    } cases[] = {{1, "Кол-во занятых слотов 0"}, {0, "Кол-во занятых слотов 1"}};
+    test::writeFile(in / "r.txt", "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timerCall);
+        verba::resetDriver();
+        ui.on("Ошибка - ручная обработка", "r.txt:", BtnOk, 1);
+        cExdIntake intake(*exd);
+        intake.FTIMERCALL = c.timerCall;
+        ExdReceiptLists lists;
+        ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+        EXPECT_EQ(intake.slotsText, c.text);
+        exd->mFree_qAr_Main(lists.qAr);
+    }
 }
 
 // The outgoing folders: REX400 lists a folder two form types share once, and the transport
@@ -918,6 +987,9 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     ExdReceiptLists lists;
     EXPECT_EQ(in.Rescan(lists), 1);
     ASSERT_EQ(lists.qAr.records(), 3u) << cp1251ToUtf8(log());
+    // The tabs of the received items show their count.
+    EXPECT_EQ(lists.kvtTab, "KVT (3)");
+    EXPECT_EQ(lists.arTab, "Список (3)");
     std::size_t kvt = 0;
     for (const auto& e : sfs::directory_iterator(recv))
         kvt += e.path().extension() == ".kvt";
@@ -961,6 +1033,13 @@ TEST_F(Intake, RescanOfAstraAndRex400) {
     EXPECT_EQ(in.Rescan(lists), 1);
     EXPECT_EQ(lists.qAr.records(), 2u);
     EXPECT_TRUE(contains(log(), "records(qTemp) != records(qAr) 2=0"));
+    // Emptied folders: the plain captions.
+    sfs::remove(dir / "rex" / "CBR.in" / "k1");
+    sfs::remove(dir / "rex" / "XML.in" / "k2");
+    EXPECT_EQ(in.Rescan(lists), 1);
+    EXPECT_TRUE(lists.qAr.empty());
+    EXPECT_EQ(lists.kvtTab, "");
+    EXPECT_EQ(lists.arTab, "");
     exd->mFree_qAr_Main(lists.qAr);
 }
 
