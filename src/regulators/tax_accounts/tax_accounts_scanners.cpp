@@ -167,8 +167,13 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
     row.FIK_ARJ = 1;
     std::string date;
     tqKvtAcc acc;
+    std::string unread; // why the receipt's text was refused
     if (!queries) {
-        mParse_KVT_FNS(exd, acc, row.SZBUFF.view());
+        if (const int prc = mParse_KVT_FNS(exd, acc, row.SZBUFF.view(), &unread); prc != 0) {
+            if (unread.empty())
+                unread = "текст не прочитан, код " + std::to_string(prc);
+            exd.mLog(P + " Квитанция " + rname + " не прочитана: " + unread, 1);
+        }
         date = std::string(acc.GKVTACCBODY.DATAOBR.view());
     } else {
         // The account-query reply's text is kept; its body is read by the tax
@@ -190,6 +195,14 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
         row.SZRESULT = acc.GKVTACCBODY.SZERROR.view();
     if (src != 0)
         row.SZRESULT = "Подпись не принята: " + R;
+    else if (!unread.empty()) {
+        // Not read whole: shown as an error line, bound to nothing.
+        S = 3;
+        setRowStyles(row, S);
+        row.FLAG = 0;
+        row.SZSTR2 = "Квитанция не прочитана";
+        row.SZRESULT = "Квитанция не прочитана: " + unread;
+    }
     std::string origin = rname;
     if (origin.size() >= 3)
         origin[2] = 'C';
@@ -220,7 +233,7 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
             rows.add(more);
         }
     }
-    return src == 0 && v.accepted;
+    return src == 0 && unread.empty() && v.accepted;
 }
 
 namespace {

@@ -237,6 +237,59 @@ TEST_F(AccountNotices, PlainReceiptsAreFiledByTheirKind) {
     EXPECT_NE(e.SZRESULTAT.str().find(" Записей 5"), std::string::npos);
 }
 
+// A notice or receipt whose values are not of their format is read as nothing: listed as an
+// error naming the field, bound to nothing, counted as no answer, and a notice sends no mail.
+TEST_F(AccountNotices, DamagedValuesBindNothing) {
+    const std::string name = "UVA25000241218_1.xml";
+    struct NoticeCase {
+        std::string from, to; // the control notice's text replaced
+        const char* field;
+    };
+    const NoticeCase notices[] = {
+        {"<DATE_UV>18.12.2024", "<DATE_UV>31.11.2024", "DATE_UV"},
+        {"<TIME_UV>10:11:12", "<TIME_UV>10:71:12", "TIME_UV"},
+        {"<TU_OKATO>45", "<BIK>04452500X</BIK><TU_OKATO>45", "BIK"},
+        {"<ARH>AN25000241218_0001.arj", "<ARH>" + std::string(80, 'A'), "ARH"},
+        {"<NREC>3</NREC>", "<NREC>3</NREC><NREC>4</NREC>", "NREC"},
+    };
+    for (const NoticeCase& c : notices) {
+        SCOPED_TRACE(c.field);
+        std::string text = notice("принят");
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        QAR& e = received("UVA25000241218_1.ARJ",
+                          arj("UVA25000241218_1.ARJ", {{name, signedText(name, text)}}));
+        EXPECT_EQ(e.FOK, -1);
+        Queue<tqFnsRow>& rows = rowsOfEntry(e);
+        ASSERT_EQ(rows.records(), 1u) << cp1251ToUtf8(log());
+        EXPECT_EQ(rows[1].FLAG, 0);
+        EXPECT_EQ(rows[1].LSTYLE01, 3);
+        EXPECT_EQ(rows[1].SZSTR2.str(), "Уведомление не прочитано");
+        EXPECT_EQ(rows[1].SZRESULT.str().rfind(std::string("Уведомление не прочитано: ") + c.field, 0),
+                  0u)
+            << cp1251ToUtf8(rows[1].SZRESULT.str());
+    }
+
+    const std::string good = "SBF014525000_770120241218_0001.txt";
+    const std::string bad = "SBF014525000_770120241218_0002.txt";
+    for (const char* damage : {"ДатаОбр:19.13.2024", "ДатаОбр:19.12.2024\r\nДатаОбр:20.12.2024",
+                               "ДатаСооб:2024-12-18", "КодОшибки:1O1"}) {
+        SCOPED_TRACE(cp1251ToUtf8(damage));
+        const std::string text = cp1251ToCp866("ИдФайл:X\r\n" + std::string(damage) + "\r\n");
+        QAR& e = received("NN25000_202412181.ARJ",
+                          arj("NN25000_202412181.ARJ", {{good, signedText(good, receipt())},
+                                                        {bad, signedText(bad, text)}}));
+        Queue<tqFnsRow>& rows = rowsOfEntry(e);
+        ASSERT_EQ(rows.records(), 3u) << cp1251ToUtf8(log());
+        EXPECT_EQ(rows[2].FLAG, 1);
+        EXPECT_EQ(rows[2].SZSTR2.str(), "Сообщение принято");
+        EXPECT_EQ(rows[3].FLAG, 0);
+        EXPECT_EQ(rows[3].LSTYLE01, 3);
+        EXPECT_EQ(rows[3].SZSTR2.str(), "Квитанция не прочитана");
+        EXPECT_EQ(rows[3].SZDATE.str(), "");
+        EXPECT_EQ(rows[3].SZRESULT.str().rfind("Квитанция не прочитана: ", 0), 0u);
+    }
+}
+
 // Archives inside ("GU"): every member is an archive of receipts under a heading of its own;
 // an archive for another bank is not read.
 TEST_F(AccountNotices, NestedReceiptArchivesHaveAHeadingEach) {
