@@ -26,7 +26,9 @@ inline constexpr std::size_t kReceiptMaxMessages = 100000;
 
 int mParse_KVT_ES_Contact(cEXD& exd, tqKvtXml& g, std::string_view text);
 int mParse_KVT_ARH(cEXD& exd, std::string_view text, tqKvtArh& g);
-int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g);
+// The territorial office's notice on an archive; every value held as the processing receipt's
+// below (kReceiptBadValue, the group as before the call).
+int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g, std::string* why = nullptr);
 // The header of a received report; fields the text does not give keep their values.
 int mParse_Zagolovok(cEXD& exd, std::string_view text, tqZagolovok& g);
 int mParse_KVT_ES(cEXD& exd, tqFts& g, std::string_view text);

@@ -370,7 +370,16 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
         e.SZORIGINBUFF = std::string_view(orig).substr(0, 128000);
         e.LORIGINBUFFLEN = static_cast<int32_t>(block.size());
         tqUvXml uv;
-        mParse_KVT_TU_ARH(exd, block, uv);
+        if (std::string why; mParse_KVT_TU_ARH(exd, block, uv, &why) != 0) {
+            // Not read whole: nothing in it bound.
+            exd.mLog(kUv407 + " уведомление " + name + " не прочитано: " + why, 1);
+            head.SZRESULT = "Уведомление не прочитано: " + why;
+            head.FOK = -1;
+            setRowStyles(head, 3);
+            items.add(head);
+            e.FOK = -1;
+            continue;
+        }
         const std::string arh = trimmedRight(uv.ARH.view());
         std::string okud, rnko, dtmo;
         mF407P_ParseDIFMName(arh, okud, rnko, dtmo);

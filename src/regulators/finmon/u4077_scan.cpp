@@ -321,7 +321,13 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
         e.SZORIGINBUFF = std::string_view(block).substr(0, 128000);
         e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
         e.GUV_XML = tqUvXml{};
-        mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
+        if (std::string why; mParse_KVT_TU_ARH(exd, block, e.GUV_XML, &why) != 0) {
+            // Not read whole: nothing in it bound.
+            exd.mLog(kUv + " уведомление " + name + " не прочитано: " + why, 1);
+            e.FOK = -1;
+            e.ID_GF = 0;
+            continue;
+        }
         const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 15, reserve);

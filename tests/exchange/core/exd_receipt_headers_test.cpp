@@ -284,7 +284,7 @@ TEST_F(ReceiptHeaders, ReceiptValuesHeldToTheirFormats) {
         std::vector<std::pair<std::string, std::string>> f = {
             {"TU_OKATO", "45"},          {"TU_DATE", "01.02.2024"}, {"TU_TIME", "10:11:12"},
             {"BIK", "044525000"},        {"ARH", "a.arj"},          {"SIZE_ARH", "1024"},
-            {"DATE_ARH", "31/01/2024"},  {"TIME_ARH", "09:00:00"},  {"REZ_ARCH", "принят"},
+            {"DATE_ARH", "31/01/2024"},  {"TIME_ARH", "09:00:00"},  {"REZ_ARH", "принят"},
             {"DATE_UV", "01.02.2024"},   {"TIME_UV", "10:11:12"}};
         std::string x = "<UV>";
         bool replaced = false;
@@ -326,7 +326,7 @@ TEST_F(ReceiptHeaders, ReceiptValuesHeldToTheirFormats) {
         {"NREC", "1; drop", "NREC"},
         {"TU_OKATO", std::string(40, '4'), "TU_OKATO"},
         {"ARH", std::string(70, 'a'), "ARH"},
-        {"REZ_ARCH", l300, "REZ_ARCH"}, // longer than the XML reader keeps
+        {"REZ_ARH", l300, "REZ_ARCH"}, // longer than the XML reader keeps
         {"+ARH", "b.arj", "ARH"},       // given twice
         {"+DATE_UV", "01.02.2024", "DATE_UV"},
         {"NAME_ES", std::string(70, 'n'), "NAME_ES"},
@@ -343,6 +343,24 @@ TEST_F(ReceiptHeaders, ReceiptValuesHeldToTheirFormats) {
         EXPECT_EQ(g.FOK, 0);
         EXPECT_FALSE(g.GNAME.PQ311P_UV_XML_ES);
         EXPECT_GT(problems(*exd), before);
+        // The notice group of the other readers holds the same values to the same rules.
+        if (std::string(c.tag).find("NREC") != std::string::npos ||
+            std::string(c.tag).find("NAME_ES") != std::string::npos)
+            continue;
+        tqUvXml u;
+        u.ARH = "old.arj";
+        why.clear();
+        EXPECT_EQ(mParse_KVT_TU_ARH(*exd, notice(c.tag, c.value), u, &why), kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.named == std::string("REZ_ARCH") ? "REZ_ARH" : c.named, 0), 0u)
+            << why;
+        EXPECT_EQ(u.ARH.str(), "old.arj");
+        EXPECT_EQ(u.FOK_, 0);
+    }
+    {
+        tqUvXml u;
+        ASSERT_EQ(mParse_KVT_TU_ARH(*exd, notice("", ""), u), 0);
+        EXPECT_EQ(u.FOK_, 1);
+        EXPECT_EQ(u.SZDTMF_.str(), "20240131090000");
     }
 
     // The processing receipt, text form and XML form, with one line replaced or added.

@@ -953,6 +953,50 @@ TEST_F(F407, NotAcceptedMessageOrArchiveRefusesItsGroupFile) {
     }
 }
 
+// A receipt whose values are not of their format is one error line naming the field: nothing
+// in it is bound, beside a control PI that binds.
+TEST_F(F407, DamagedReceiptValuesBindNothing) {
+    const Sent407 s = sent407(*this);
+    const std::string good = pi407(kDi, "0", {{inc407(1), "0"}});
+    struct Case {
+        std::string text;
+        const char* field;
+    };
+    auto changed = [](std::string t, const std::string& from, const std::string& to) {
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Case cases[] = {
+        {changed(good, "15.01.2024", "32.01.2024"), "DATE_ES"},
+        {changed(good, "<BIK>044525000", "<BIK>0445250001"), "BIK"},
+        {changed(good, "<RecId>1", "<RecId>x1"), "RecId"},
+        {changed(good, "<ES>", "<ES>" + kDi + "</ES><ES>"), "ES"},
+        {changed(good, "</REC>", "<SIZE_FV>12 КБ</SIZE_FV></REC>"), "SIZE_FV"},
+        {changed(err407("NI", "ES", kDi, {{"E1", "Нет подписи"}}), "<nRec>1", "<nRec>-1"), "nRec"},
+    };
+    {
+        QAR& e = entry("ZRFM.ARJ", receipts({{"PI_1.xml", good}}));
+        ASSERT_EQ(scan(e, 19), 0);
+        const tq407Item* msg = item(e, kDi);
+        ASSERT_TRUE(msg);
+        EXPECT_EQ(msg->ID_SENT, s.msg);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QAR& e = entry("ZRFM.ARJ", receipts({{"PI_1.xml", c.text}}));
+        ASSERT_EQ(scan(e, 19), 0);
+        std::vector<std::string> results;
+        for (const tq407Item& i : *rowsOf<tq407Item>(e.PQFNS)) {
+            EXPECT_EQ(i.ID_SENT, 0) << i.STR.view();
+            if (i.LEVEL == 2)
+                results.push_back(std::string(i.SZRESULT.view()));
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].rfind(std::string("Квитанция не прочитана: ") + c.field, 0), 0u)
+            << results[0];
+    }
+}
+
 // The readers keep 64 records: a RecId past them or before any is dropped, and a PI result
 // other than 0 or 1 decides nothing.
 TEST_F(F407, ReceiptReadersKeepTheirTable) {
