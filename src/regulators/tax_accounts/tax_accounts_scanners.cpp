@@ -376,8 +376,9 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
             in.setEntryData(e, cp866ToCp1251(text), 512);
             std::vector<std::pair<std::string, std::string>> files;
             e.GTXT_UVONARJ = tqTxtUvOnArj();
+            int parsed = -1;
             if (ExdUvOnArjParser parse = exd.modules().uvOnArjParser())
-                parse(exd, std::string_view(e.PTR, e.LSIZE), e.GTXT_UVONARJ, files);
+                parsed = parse(exd, std::string_view(e.PTR, e.LSIZE), e.GTXT_UVONARJ, files);
             else
                 ExdModules::unprovidedReader(exd, "mParseUvOnArj");
             const tqTxtUvOnArj& g = e.GTXT_UVONARJ;
@@ -392,6 +393,12 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
             if (rc != 0) {
                 // Not trusted: shown with its status, nothing of the bank's records changes.
                 e.SZRESULTAT = "Подпись не принята: " + R;
+                continue;
+            }
+            if (parsed != 0) {
+                // Not read whole: shown as refused, nothing of the bank's records changes.
+                e.FOK = -1;
+                e.SZRESULTAT = "Уведомление не прочитано (причина в журнале): " + name;
                 continue;
             }
             if (g.LRESULT == 1)

@@ -426,9 +426,13 @@ void assembleAccountMessageScanners(cEXD& exd) {
         // An archive nested in a packed one with an XML second member is a receipt.
         {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML", .rank = 550}};
     // The territorial office's text notices on the bank's archives (account queries, customs).
-    m.uvOnArjParser = [](cEXD&, std::string_view text, tqTxtUvOnArj& g,
+    m.uvOnArjParser = [](cEXD& exd, std::string_view text, tqTxtUvOnArj& g,
                          std::vector<std::pair<std::string, std::string>>& files) {
-        return mFTS_ParseUvText(text, g, files);
+        std::string why;
+        const int rc = mFTS_ParseUvText(text, g, files, &why);
+        if (rc != 0)
+            exd.mLog(why, 1);
+        return rc;
     };
     exd.registerModule(std::move(m));
 }

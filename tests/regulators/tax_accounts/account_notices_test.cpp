@@ -322,6 +322,56 @@ TEST_F(AccountNotices, NestedReceiptArchivesHaveAHeadingEach) {
     EXPECT_TRUE(rowsOfEntry(f).empty());
 }
 
+// The office's text notice holds its values to their formats and is refused whole when cut
+// short: each hostile text beside the control that reads, the refusal naming what is wrong.
+TEST_F(AccountNotices, ATextNoticeIsHeldToItsFormat) {
+    const std::string control = "Уведомление\r\n"
+                                "Дата и время получения архива ТУ 17.12.2024\r\n"
+                                "Время и дата получения архива ТУ 09:08:07\r\n"
+                                "044525000\r\n"
+                                "Файл FNS211.01, размер 1234, файлов 1\r\n"
+                                "ZAC_000123.txt\r\n"
+                                "принят\r\n"
+                                "Дата подписи уведомления 18.12.2024\r\n"
+                                "Время подписи уведомления 10:11:12\r\n";
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string t = control;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    tqTxtUvOnArj g;
+    std::vector<std::pair<std::string, std::string>> files;
+    ASSERT_EQ(modules::tax_accounts::mFTS_ParseUvText(control, g, files), 0);
+    EXPECT_EQ(g.NREC, 1);
+    struct Case {
+        std::string text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {changed("17.12.2024", "31.11.2024"), "Дата получения архива"},
+        {changed("09:08:07", "9 часов"), "Время получения архива"},
+        {changed("18.12.2024", "18.12.24"), "Дата подписи"},
+        {changed("10:11:12", "24:00:00"), "Время подписи"},
+        {changed("размер 1234,", "размер 12x4,"), "Размер"},
+        {changed("файлов 1", "файлов 999999999"), "Файлов"},
+        {changed("файлов 1", "файлов 9"), "текст обрывается"},
+        {changed("FNS211.01,", std::string(70, 'F') + ","), "Файл"},
+        {changed("ZAC_000123.txt", std::string(70, 'Z')), "Строка списка файлов"},
+        {changed("Время подписи", "Дата подписи уведомления 19.12.2024\r\nВремя подписи"),
+         "Дата подписи"},
+        {control.substr(0, control.find("Файл")), "нет строки"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::string why;
+        g.NREC = 7;
+        EXPECT_EQ(modules::tax_accounts::mFTS_ParseUvText_Keys(c.text, g, files, &why), -1);
+        EXPECT_NE(why.find(c.named), std::string::npos) << cp1251ToUtf8(why);
+        EXPECT_EQ(g.NREC, 0);
+        EXPECT_TRUE(files.empty());
+    }
+}
+
 // The office's text notice on an account-query archive: read stage by stage, each listed
 // request found by its key and its row waiting for the tax service's reply.
 TEST_F(AccountNotices, AQueryNoticeBindsTheRequestsItLists) {
