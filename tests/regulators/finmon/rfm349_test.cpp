@@ -2,6 +2,7 @@
 // zipfile, signed and encrypted with the Verba-OW tools: what a request yields, what a failed
 // signature, a hostile ZIP entry or another bank's archive yields (nothing to file), and the
 // receipt rows of the move.
+#include "exchange/core/exd_receipt_readers.h"
 #include "../../exchange/engine/engine_fixture.h"
 #include "exchange/core/exd_quarantine.h"
 #include "common/tcio.h"
@@ -553,6 +554,29 @@ TEST_F(Rfm349, RefusalReceiptKeepsSixteenRecords) {
     G4077U_KVIT r;
     ASSERT_EQ(h->mReadKVIT(r, kvit4077("F.xml", {"0", "12"})), 0);
     EXPECT_EQ(r.FOK, -1);
+    // A value not of its format, or a field given twice, refuses the receipt whole.
+    const std::string good = kvit4077("F.xml", {"0"});
+    struct Case {
+        std::string from, to;
+        const char* field;
+    };
+    const Case cases[] = {{"15/01/2024", "15/13/2024", "DATE_ES"},
+                          {"10:11:12", "10:11:60", "TIME_KVIT"},
+                          {"<BIK>044525000", "<BIK>04452500A", "BIK"},
+                          {"<SIZE_ES>10", "<SIZE_ES>10 байт", "SIZE_ES"},
+                          {"<ES>F.xml", "<ES>" + std::string(70, 'F'), "ES"},
+                          {"<OPER>", "<OPER>Иванов</OPER><OPER>", "OPER"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string t = good;
+        t.replace(t.find(c.from), c.from.size(), c.to);
+        G4077U_KVIT bad;
+        std::string why;
+        EXPECT_EQ(h->mReadKVIT(bad, t, &why), tq::kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.field, 0), 0u) << why;
+        EXPECT_EQ(bad.FOK, 0);
+        EXPECT_EQ(bad.ES.view(), "");
+    }
 }
 
 // ---- 550-P messages -----------------------------------------------------------------------------
