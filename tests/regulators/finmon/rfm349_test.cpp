@@ -1123,6 +1123,50 @@ TEST_F(F407, NoticeBindsTheMessageAndItsAttachments) {
     EXPECT_EQ(bad[0].fok, -1);
 }
 
+// A message file whose values are not of their format is read as nothing, the refusal naming
+// the field; the form shows it red with the reason and does not send it.
+TEST_F(F407, DamagedMessageValuesAreRefused) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_TRUE(h);
+    const std::string good =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Сообщение><НомЗапр>12</НомЗапр>"
+        "<ДатЗапр>15.01.2024</ДатЗапр><БИККО>044525000</БИККО><ИННЮЛ>7720000007</ИННЮЛ>"
+        "<Влож><КодВидИнф>10</КодВидИнф><ИмФайлВлож>f1</ИмФайлВлож><РазмФайлВлож>5"
+        "</РазмФайлВлож><ДатФайлВлож>15.01.2024</ДатФайлВлож><ВремФайлВлож>10:11:12"
+        "</ВремФайлВлож></Влож></Сообщение>";
+    const path f = dir / kDi;
+    G407P_DI g;
+    test::writeFile(f, good);
+    ASSERT_EQ(h->m407p_ParseDI(f.string(), g), 0);
+    EXPECT_EQ(g.LINCCOUNT, 1);
+    struct Case {
+        std::string from, to;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"<ДатЗапр>15.01.2024", "<ДатЗапр>15.21.2024", "ДатЗапр"},
+        {"<БИККО>044525000", "<БИККО>SABRRUMM", "БИККО"},
+        {"<ИННЮЛ>7720000007", "<ИННЮЛ>7720000000", "ИННЮЛ"},
+        {"<ИННЮЛ>7720000007", "<ИННЮЛ>772000000712", "ИННЮЛ"},
+        {"<РазмФайлВлож>5", "<РазмФайлВлож>5 КБ", "РазмФайлВлож"},
+        {"<ВремФайлВлож>10:11:12", "<ВремФайлВлож>10:11:99", "ВремФайлВлож"},
+        {"<ДатФайлВлож>15.01.2024", "<ДатФайлВлож>2024-01-15", "ДатФайлВлож"},
+        {"<НомЗапр>12", "<НомЗапр>" + std::string(70, '1'), "НомЗапр"},
+        {"<НомЗапр>12</НомЗапр>", "<НомЗапр>12</НомЗапр><НомЗапр>13</НомЗапр>", "НомЗапр"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string t = good;
+        t.replace(t.find(c.from), c.from.size(), c.to);
+        test::writeFile(f, t);
+        std::string why;
+        EXPECT_EQ(h->m407p_ParseDI(f.string(), g, &why), kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.field, 0), 0u) << why;
+        EXPECT_EQ(g.LINCCOUNT, 0);
+        EXPECT_EQ(g.NOMZAPR.view(), "");
+    }
+}
+
 // The message file in UTF-8 as the core system writes it: the person's name from its parts,
 // code texts, and attachments past 64 dropped with a box; the order text gives the same group.
 TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
@@ -1130,7 +1174,7 @@ TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
     ASSERT_TRUE(h);
     std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Сообщение><НомЗапр>12</НомЗапр>"
                     "<ТипКлиент>2</ТипКлиент><ФИОФЛ><Фам>Иванов</Фам><Имя>Иван</Имя><Отч>Иванович"
-                    "</Отч></ФИОФЛ><ИННЮЛ>7700</ИННЮЛ>";
+                    "</Отч></ФИОФЛ><ИННЮЛ>7720000007</ИННЮЛ>";
     for (int n = 1; n <= 65; ++n)
         x += "<Влож><КодВидИнф>10</КодВидИнф><ИмФайлВлож>f" + std::to_string(n) +
              "</ИмФайлВлож><РазмФайлВлож>" + std::to_string(n) + "</РазмФайлВлож></Влож>";
@@ -1144,7 +1188,7 @@ TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
     EXPECT_EQ(g.NOMZAPR.view(), "12");
     EXPECT_EQ(g.SZTYPKLIENT.view(), "Физическое лицо");
     EXPECT_EQ(g.NAIM.view(), "Иванов Иван Иванович");
-    EXPECT_EQ(g.INN.view(), "7700");
+    EXPECT_EQ(g.INN.view(), "7720000007");
     EXPECT_EQ(g.LINCCOUNT, 64);
     EXPECT_EQ(g.GINC[63].IMFILEVLOJ.view(), "f64");
     EXPECT_EQ(g.GINC[63].RAZMFILEVLOJ.view(), "64");
