@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tq::receipt {
@@ -89,9 +90,12 @@ struct Parsed {
     cXML* xml;
     tqXML q;
     int rc = 0;
+    // Received texts: well-formed XML or refused, whatever the shared reader was set to.
     Parsed(cXML* shared, std::string_view root, std::string_view text) {
         xml = shared ? shared : &own;
+        const int32_t strict = std::exchange(xml->FSTRICT, 1);
         rc = xml->mBuff2XML(q, root, text, root);
+        xml->FSTRICT = strict;
     }
     ~Parsed() { xml->mFreeQueue(q); }
     Parsed(const Parsed&) = delete;

@@ -127,8 +127,9 @@ int readNi407(cEXD& exd, std::string_view text, G407P_NI& g, const char* es, con
                 if (auto* r = record407(g.GERR_REC, cur, g))
                     held.put(r->KOD_ERR, v, "KOD_ERR", longer);
             } else if (name == "NAM_ERR") {
+                // The error's text is shown as written: its character references undone.
                 if (auto* r = record407(g.GERR_REC, cur, g))
-                    held.put(r->NAM_ERR, v, "NAM_ERR", longer);
+                    held.put(r->NAM_ERR, cXML::decodeEntities(v), "NAM_ERR", longer);
             }
         });
 }

@@ -52,13 +52,17 @@ TEST_F(ReceiptHeaders, ReportHeaderFieldsAndDateTime) {
         EXPECT_EQ(g.DDATE, dateFromYmd(2019, 3, 26));
         EXPECT_EQ(g.TTIME, clockFromHms(14, 5, 30));
     }
-    // Declaration attributes count only in lower case; fields not given keep their values.
+    // Fields not given keep their values; a declaration that is not XML's refuses the text.
     tqZagolovok g;
     g.SZSENDER = "kept";
-    mParse_Zagolovok(*exd, "<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g);
+    EXPECT_EQ(mParse_Zagolovok(*exd, "<Заголовок><Сведение Код=\"1\"/></Заголовок>", g), 0);
     EXPECT_EQ(g.VERSION.str(), "");
     EXPECT_EQ(g.KOD.str(), "1");
     EXPECT_EQ(g.SZSENDER.str(), "kept");
+    g.KOD = "old";
+    EXPECT_LT(mParse_Zagolovok(*exd, "<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g),
+              0);
+    EXPECT_EQ(g.KOD.str(), "old");
 }
 
 TEST_F(ReceiptHeaders, MessageReceiptFieldsAndErrorRows) {

@@ -890,7 +890,7 @@ TEST_F(F407, ReceiptArchiveBindsTheMessageAndItsAttachments) {
     const Sent407 s = sent407(*this);
     const std::string bytes = receipts(
         {{"PI_1.xml", pi407(kDi, "1", {{inc407(1), "0"}, {inc407(2), "1"}, {"INC_bad.pdf", "0"}})},
-         {"ERRINC_1.xml", err407("ERRINC", "FV", inc407(2), {{"E12", "Файл поврежден & пуст"}})}});
+         {"ERRINC_1.xml", err407("ERRINC", "FV", inc407(2), {{"E12", "Файл поврежден &amp; пуст"}})}});
     for (const bool container : {false, true}) {
         SCOPED_TRACE(container);
         QAR& e = container ? entry("FORSEND.ARJ",
