@@ -1525,5 +1525,46 @@ TEST_F(Fm443, ReceiptsAreListedWithTheirKindsAndRecords) {
     EXPECT_EQ(errorRows, 1u + 16u + 1u);
 }
 
+// A receipt or a notice whose values are not of their format binds nothing and is no answer:
+// an error line naming the field beside a receipt that binds.
+TEST_F(Fm443, DamagedValuesBindNothing) {
+    std::string good = kSbc, bad = kSbc;
+    good[2] = 'F';
+    bad[2] = 'F';
+    bad.replace(bad.size() - 7, 3, "101");
+    const std::string nested = receipts(
+        {{good, cp1251ToCp866("ИдДок:1\r\nДатаОбр:17.01.2024\r\n")},
+         {bad, cp1251ToCp866("ИдДок:1\r\nДатаОбр:17.01.2024\r\nДатаОбр:18.01.2024\r\n")}},
+        false, "trns.arj");
+    QAR& e = entry("RFM443_044525000.ARJ", arj("RFM443_044525000.ARJ", {{"trns.arj", nested}}));
+    e.LSUBTYPE = 1;
+    ASSERT_EQ(scan(e, 21), 0);
+    EXPECT_EQ(e.SZRESULTAT.view(), " счета: принято 1 из 2");
+    std::vector<tqFnsRow> two;
+    for (const tqFnsRow& r : rows(e))
+        if (r.LEVEL == 2)
+            two.push_back(r);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].ID_SENT, ids[1]);
+    EXPECT_EQ(two[1].ID_SENT, 0);
+    EXPECT_EQ(two[1].FOK, -1);
+    EXPECT_EQ(two[1].SZRESULT.str().rfind("Квитанция не прочитана: ДатаОбр", 0), 0u)
+        << cp1251ToUtf8(two[1].SZRESULT.str());
+
+    const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
+                           "<ARH>FM443_044525000_20240116_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
+                           "<DATE_UV>32.01.2024</DATE_UV></UV>";
+    const std::string own = "UVFM443_044525000_20240116_001.xml";
+    QAR& n = entry("UVFM443.ARJ", receipts({{own, uv}}, false, "UVFM443.ARJ"));
+    ASSERT_EQ(scan(n, 20), 0);
+    EXPECT_EQ(n.FOK, -1);
+    EXPECT_EQ(n.ID_GF, 0);
+    const std::vector<tqFnsRow> r = rows(n);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].FOK, -1);
+    EXPECT_EQ(r[0].SZRESULT.str().rfind("Уведомление не прочитано: DATE_UV", 0), 0u)
+        << cp1251ToUtf8(r[0].SZRESULT.str());
+}
+
 } // namespace
 } // namespace tq
