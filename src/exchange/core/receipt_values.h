@@ -90,18 +90,28 @@ struct Parsed {
     cXML* xml;
     tqXML q;
     int rc = 0;
-    // Received texts: well-formed XML or refused, whatever the shared reader was set to.
+    // Received texts: well-formed XML or refused, whatever the shared reader was set to; an
+    // element's long text is kept whole beside the head DATA keeps (whole()).
     Parsed(cXML* shared, std::string_view root, std::string_view text) {
         xml = shared ? shared : &own;
         const int32_t strict = std::exchange(xml->FSTRICT, 1);
+        const int32_t keep = std::exchange(xml->FXML, 1);
         rc = xml->mBuff2XML(q, root, text, root);
         xml->FSTRICT = strict;
+        xml->FXML = keep;
     }
     ~Parsed() { xml->mFreeQueue(q); }
     Parsed(const Parsed&) = delete;
     Parsed& operator=(const Parsed&) = delete;
     // The entry's value was longer than the reader keeps of it (DATA holds 254 characters).
     bool longer(std::size_t pos) const { return q[pos].POS2() != 0; }
+    // The entry's whole value where the queue kept it (an element's long text), else DATA; with
+    // `cut` whether even that is only the value's head.
+    std::string_view whole(std::size_t pos, bool& cut) const {
+        const tqXMLEntry e = q[pos];
+        cut = e.POS2() != 0 && !e.PTR();
+        return e.PTR() ? e.value() : e.DATA();
+    }
 };
 
 // Notes the values that did not fit their fields. The first few are logged one by one, the

@@ -105,8 +105,8 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g, std::string* wh
     const std::size_t n = p.q.records();
     for (std::size_t i = 1; i <= n && !held.refused(); ++i) {
         const std::string name(p.q.name(i));
-        const std::string v = trimmedRight(p.q.data(i));
-        const bool longer = p.longer(i);
+        bool longer = false; // only the value's head was kept
+        const std::string v = trimmedRight(p.whole(i, longer));
         auto fio = [&](tq407pFio& f) {
             const int32_t level = p.q.level(i);
             for (; i + 1 <= n && p.q.level(i + 1) > level; ++i) {

@@ -1139,6 +1139,13 @@ TEST_F(F407, DamagedMessageValuesAreRefused) {
     test::writeFile(f, good);
     ASSERT_EQ(h->m407p_ParseDI(f.string(), g), 0);
     EXPECT_EQ(g.LINCCOUNT, 1);
+    // A comment longer than the parse's head of a value is read whole.
+    const std::string comment(1500, 'k');
+    std::string commented = good;
+    commented.insert(commented.find("<Влож>"), "<Коммент>" + comment + "</Коммент>");
+    test::writeFile(f, commented);
+    ASSERT_EQ(h->m407p_ParseDI(f.string(), g), 0);
+    EXPECT_EQ(g.KOMMENT.str(), comment);
     struct Case {
         std::string from, to;
         const char* field;
@@ -1153,6 +1160,7 @@ TEST_F(F407, DamagedMessageValuesAreRefused) {
         {"<ДатФайлВлож>15.01.2024", "<ДатФайлВлож>2024-01-15", "ДатФайлВлож"},
         {"<НомЗапр>12", "<НомЗапр>" + std::string(70, '1'), "НомЗапр"},
         {"<НомЗапр>12</НомЗапр>", "<НомЗапр>12</НомЗапр><НомЗапр>13</НомЗапр>", "НомЗапр"},
+        {"<Влож>", "<Коммент>" + std::string(4000, 'k') + "</Коммент><Влож>", "Коммент"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
