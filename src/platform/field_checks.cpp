@@ -390,6 +390,13 @@ std::string regNumber(std::string_view field, std::string_view v, int digits) {
                    v);
 }
 
+std::string wholeNumber(std::string_view field, std::string_view v, int digits) {
+    if (v.empty() || (digitsOnly(v) && v.size() <= std::size_t(digits)))
+        return {};
+    return refusal(field,
+                   "целое число без знака, не более " + std::to_string(digits) + " цифр", v);
+}
+
 std::string kopecks(std::string_view field, std::string_view v) {
     if (v.empty() || (digitsOnly(v) && v.size() <= 18))
         return {};

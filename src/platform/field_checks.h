@@ -87,6 +87,8 @@ std::string code(std::string_view field, std::string_view v,
 std::string digits(std::string_view field, std::string_view v, int count);
 // A registration number: digits only, at most `digits` of them.
 std::string regNumber(std::string_view field, std::string_view v, int digits = 4);
+// A count or a size: a whole number of digits, at most `digits` of them, not negative.
+std::string wholeNumber(std::string_view field, std::string_view v, int digits = 9);
 // An amount in kopecks: a whole number of digits, at most 18, not negative.
 std::string kopecks(std::string_view field, std::string_view v);
 // An amount in roubles: digits with at most 2 after the point ("." or ","), at most 18 digits

@@ -238,6 +238,35 @@ RECEIVED = {
 }
 
 
+# The regulators' receipts and notices on the bank's files: the territorial office's notice on an
+# archive and the tax service's processing receipt in XML (read by every receipt reader of XML),
+# and the processing receipt's text form and the office's text notice, in the DOS code page.
+RECEIPT_XML = {
+    "uv_arh.xml": DECL % "windows-1251" +
+    "<UV_ARH><TU_OKATO>45</TU_OKATO><TU_NAME>ГУ по ЦФО</TU_NAME><TU_DATE>17.12.2024</TU_DATE>"
+    "<TU_TIME>09:08:07</TU_TIME><BIK>044525000</BIK><ARH>AN25000241218_0001.arj</ARH>"
+    "<SIZE_ARH>1024</SIZE_ARH><DATE_ARH>17/12/2024</DATE_ARH><TIME_ARH>09:00:00</TIME_ARH>"
+    "<NREC>2</NREC><REC><RECID>1</RECID><NAME_ES>SBC014525000_770120241218_0001.xml</NAME_ES>"
+    "</REC><REC><RECID>2</RECID><NAME_ES>SBC014525000_770120241218_0002.xml</NAME_ES></REC>"
+    "<REZ_ARH>принят</REZ_ARH><DATE_UV>18.12.2024</DATE_UV><TIME_UV>10:11:12</TIME_UV>"
+    "</UV_ARH>\r\n",
+    "kwt.xml": DECL % "windows-1251" +
+    '<Файл ИдФайл="KWT_1" ТипИнф="КВТНОПРИНТ" ВерсПрог="1" КолДок="1" ВерсФорм="5.01">'
+    '<Документ ИдДок="d1" ДатаОбр="19.12.2024" КодОбр="01" РезОбр="принят">'
+    '<Квит ИдФайлИсх="src" НомСооб="77" ДатаСооб="18.12.2024"/>'
+    '<Ошибка КодОшибки="5" НаимОшибки="неверно" КодРекв="Р" ЗначРекв="1"/></Документ></Файл>\r\n',
+}
+RECEIPT_TEXTS = {
+    "kwt.txt": "ИдФайл:KWT_1\r\nКолДок:1\r\nИдДок:d1\r\nДатаОбр:19.12.2024\r\n"
+               "ДатаСооб:18.12.2024\r\nКодОшибки:5\r\nНаимОшибки:неверно\r\n===\r\n",
+    "uv.txt": "Уведомление\r\nДата и время получения архива ТУ 17.12.2024\r\n"
+              "Время и дата получения архива ТУ 09:08:07\r\n044525000\r\n"
+              "Регистрационный номер кредитной организации и филиала: X 1234/0\r\n"
+              "Файл FNS211.01, размер 1234, файлов 2\r\nZAC_000123.txt\r\nZAC_000124.txt\r\n"
+              "принят\r\nДата подписи уведомления 18.12.2024\r\n"
+              "Время подписи уведомления 10:11:12\r\nОператор Петров\r\n",
+}
+
 TOOL = [None]  # the tool, for the seeds it writes itself
 # The regulators' schemas beside the clone, where the tests find them.
 TAX_SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared",
@@ -261,6 +290,16 @@ def received_seeds(work):
             with open(path, "wb") as f:
                 f.write(text.encode("cp1251"))
             seeds.append((reader, path, None))
+    for name, text in RECEIPT_XML.items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(text.encode("cp1251"))
+        seeds.append(("kvt", path, None))
+    for name, text in RECEIPT_TEXTS.items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(text.encode("cp866"))
+        seeds.append(("kvt-text", path, None))
     # The tax service's 365-P texts (an order, balances, a statement), in the DOS code page
     # they come in.
     for name, text in FNS365_TEXTS.items():
@@ -617,6 +656,8 @@ def commands(reader, path, out, work):
         "bg": [["bg-read", path]],
         "notary": [["notary-read", path]],
         "tk": [["tk-read", path]],
+        "kvt": [["receipt-read", k, path] for k in ("tu-arh", "tu-arh-es", "fns-xml")],
+        "kvt-text": [["receipt-read", k, path] for k in ("fns", "uv-text")],
     }[reader]
 
 
@@ -660,7 +701,7 @@ def extracted(out):
 # well-formed when the reader takes it. (The statement tree loads the day as "day" does, and tells
 # nothing of the files it refused.)
 XML_READERS = ("xml", "packet", "payload", "envelope", "day", "fns440", "fts390", "vf", "gtd",
-               "bg", "tk", "notary")
+               "bg", "tk", "notary", "kvt")
 # The schema a reader holds its messages to, by the seed's file name (under --schemas).
 SCHEMAS = {
     "packet.xml": "ufebs/2019/ed/cbr_packetepd_v2019.2.0.xsd",

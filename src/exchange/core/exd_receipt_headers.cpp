@@ -2,10 +2,12 @@
 // electronic message, the tax service's processing receipt (XML and text forms) and a
 // territorial office's receipt on a transport archive with its message list.
 //
-// Receipts come from outside. A value longer than its field is cut as the record lays it out,
-// but never silently: the reader logs it and answers kReceiptCut. A text the XML reader could
-// not read to its end is a failure the caller sees (a negative result), and the group is left
-// as it was before the call (the readers that clear it first: cleared).
+// Receipts come from outside. In the report header and the receipt on a message a value longer
+// than its field is cut as the record lays it out, but never silently: the reader logs it and
+// answers kReceiptCut. The processing receipt and the office's notice hold every value to its
+// field and format and refuse what does not fit. A text the XML reader could not read to its
+// end, or a value refused, is a failure the caller sees (a negative result), and the group is
+// left as it was before the call (the readers that clear it first: cleared).
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_readers.h"
@@ -22,60 +24,64 @@ using namespace receipt;
 
 namespace {
 
-// The tax-service receipt: one name and its value, the same for both forms.
+// The tax-service receipt: one name and its value, the same for both forms. Every value is held
+// to its field and format; the header's and the document's fields are given once, an error's
+// once within that error.
 class AccReader {
 public:
-    AccReader(tqKvtAcc& g, Cuts& cuts, bool xmlForm) : g_(g), cuts_(cuts), xml_(xmlForm) {}
+    AccReader(tqKvtAcc& g, Held& held, bool xmlForm) : g_(g), held_(held), xml_(xmlForm) {}
 
     void take(std::string_view name, std::string_view v, bool longer) {
         tqKvtAccHeader& h = g_.GKVTACCHEADER;
         tqKvtAccBody& b = g_.GKVTACCBODY;
         if (name == "ИдФайл")
-            cuts_.put(h.IDFILE, v, "IDFILE", longer);
+            held_.put(h.IDFILE, v, "ИдФайл", longer);
         else if (name == "ТипИнф")
-            cuts_.put(h.TIPINF, v, "TIPINF", longer);
+            held_.put(h.TIPINF, v, "ТипИнф", longer);
         else if (name == "ВерсПрог")
-            cuts_.put(h.VERSPROG, v, "VERSPROG", longer);
+            held_.put(h.VERSPROG, v, "ВерсПрог", longer);
         else if (name == "ТелОтпр")
-            cuts_.put(h.TELOTPR, v, "TELOTPR", longer);
+            held_.put(h.TELOTPR, v, "ТелОтпр", longer);
         else if (name == "ДолжнОтпр")
-            cuts_.put(h.DOLJNOTPR, v, "DOLJNOTPR", longer);
+            held_.put(h.DOLJNOTPR, v, "ДолжнОтпр", longer);
         else if (name == "ФамОтпр")
-            cuts_.put(h.FAMOTPR, v, "FAMOTPR", longer);
+            held_.put(h.FAMOTPR, v, "ФамОтпр", longer);
         else if (name == "КолДок")
-            cuts_.put(h.KOLDOK, v, "KOLDOK", longer);
+            held_.put(h.KOLDOK, v, "КолДок", longer, receiptNumber);
         else if (name == "ВерсФорм")
-            cuts_.put(h.VERSFORM, v, "VERSFORM", longer);
+            held_.put(h.VERSFORM, v, "ВерсФорм", longer);
         else if (name == "ИдДок")
-            cuts_.put(b.IDDOC, v, "IDDOC", longer);
+            held_.put(b.IDDOC, v, "ИдДок", longer);
         else if (name == "ДатаОбр")
-            cuts_.put(b.DATAOBR, v, "DATAOBR", longer);
+            held_.put(b.DATAOBR, v, "ДатаОбр", longer, checks::date);
         else if (name == "ИдФайлИсх")
-            cuts_.put(b.IDFILEISH, v, "IDFILEISH", longer);
+            held_.put(b.IDFILEISH, v, "ИдФайлИсх", longer);
         else if (name == "NomSoob" || name == "НомСооб" || name == "НомЗапр")
-            cuts_.put(b.NOMSOOB, v, "NOMSOOB", longer);
+            held_.put(b.NOMSOOB, v, "НомСооб", longer);
         else if (name == "ДатаСооб" || name == "ДатаЗапр")
-            cuts_.put(b.DATASOOB, v, "DATASOOB", longer);
+            held_.put(b.DATASOOB, v, "ДатаСооб", longer, checks::date);
         else if (xml_ && name == "КодОбр")
-            cuts_.put(b.KODOBR, v, "KODOBR", longer);
+            held_.put(b.KODOBR, v, "КодОбр", longer);
         else if (xml_ && name == "РезОбр")
-            cuts_.put(b.REZOBR, v, "REZOBR", longer);
+            held_.put(b.REZOBR, v, "РезОбр", longer);
         else if (name == "КодОшибки") {
             ++b.LCOUNT;
-            if (b.LCOUNT <= 16)
-                cuts_.put(b.GAERROR[b.LCOUNT - 1].KOD, v, "KOD", longer);
+            // Errors past the kept ones are held all the same, in a row of their own.
+            row_ = b.LCOUNT <= 16 ? &b.GAERROR[b.LCOUNT - 1] : &beyond_;
+            beyond_ = {};
+            held_.put(row_->KOD, v, "КодОшибки", longer, receiptNumber, row_ != &beyond_);
             if (readNumber(v) != 0)
                 b.FERROR = 1;
             addError(name, v);
         } else if (name == "НаимОшибки" || name == "КодРекв" || name == "ЗначРекв") {
-            if (b.LCOUNT >= 1 && b.LCOUNT <= 16) {
-                tqKvtAccError& row = b.GAERROR[b.LCOUNT - 1];
+            if (row_) {
+                const bool once = row_ != &beyond_;
                 if (name == "НаимОшибки")
-                    cuts_.put(row.SZKOD, v, "SZKOD", longer);
+                    held_.put(row_->SZKOD, v, "НаимОшибки", longer, nullptr, once);
                 else if (name == "КодРекв")
-                    cuts_.put(row.KODREKV, v, "KODREKV", longer);
+                    held_.put(row_->KODREKV, v, "КодРекв", longer, nullptr, once);
                 else
-                    cuts_.put(row.ZNACHREKV, v, "ZNACHREKV", longer);
+                    held_.put(row_->ZNACHREKV, v, "ЗначРекв", longer, nullptr, once);
             }
             addError(name, v);
         }
@@ -84,28 +90,31 @@ public:
 private:
     // SZERROR keeps the last error as name:value.. pieces. The XML form decodes each piece's
     // character entities once, as it is added: decoding the whole text again after every entry
-    // would turn a written "&amp;lt;" into "<".
+    // would turn a written "&amp;lt;" into "<". It is made for showing: a text of many long
+    // pieces ends where the field does.
     void addError(std::string_view name, std::string_view v) {
-        if (name == "КодОшибки") {
+        if (name == "КодОшибки")
             error_.clear();
-            errorCut_ = false;
-        }
         std::string piece = std::string(name) + ":" + std::string(v) + "..";
         error_ += xml_ ? cXML::decodeEntities(piece) : piece;
-        cstring<1024>& field = g_.GKVTACCBODY.SZERROR;
-        field = error_;
-        if (error_.size() > field.capacity - 1 && !errorCut_) {
-            errorCut_ = true;
-            cuts_.note("SZERROR");
-        }
+        g_.GKVTACCBODY.SZERROR = error_;
     }
 
     tqKvtAcc& g_;
-    Cuts& cuts_;
+    Held& held_;
     bool xml_;
     std::string error_;
-    bool errorCut_ = false; // the current error's cut was noted already
+    tqKvtAccError* row_ = nullptr; // the error read last
+    tqKvtAccError beyond_;
 };
+
+// A reader's refusal of a value: logged, given to the caller, the code answered.
+int refusedValue(cEXD& exd, const char* reader, const Held& held, std::string* why) {
+    exd.mLog(std::string(reader) + ": квитанция отвергнута: " + held.why(), 2);
+    if (why)
+        *why = held.why();
+    return kReceiptBadValue;
+}
 
 } // namespace
 
@@ -223,89 +232,97 @@ int mParse_KVT_ES(cEXD& exd, tqFts& g, std::string_view text) {
     return cuts.result();
 }
 
-int mParse_KVT_FNS_XML(cEXD& exd, tqKvtAcc& g, std::string_view text) {
+int mParse_KVT_FNS_XML(cEXD& exd, tqKvtAcc& g, std::string_view text, std::string* why) {
     g = tqKvtAcc{};
     Parsed p(exd.PCXML, "-", text);
     if (p.rc < 0)
         return failed(exd, "mParse_KVT_FNS_XML", p.rc);
-    Cuts cuts(exd, "mParse_KVT_FNS_XML");
-    AccReader reader(g, cuts, true);
-    for (std::size_t i = 1; i <= p.q.records(); ++i)
+    Held held;
+    AccReader reader(g, held, true);
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i)
         reader.take(p.q.name(i), p.q.data(i), p.longer(i));
-    return cuts.result();
+    if (held.refused()) {
+        g = tqKvtAcc{};
+        return refusedValue(exd, "mParse_KVT_FNS_XML", held, why);
+    }
+    return 0;
 }
 
-int mParse_KVT_FNS(cEXD& exd, tqKvtAcc& g, std::string_view text) {
+int mParse_KVT_FNS(cEXD& exd, tqKvtAcc& g, std::string_view text, std::string* why) {
     // The text is a buffer: it ends at its first NUL.
     text = text.substr(0, std::min(text.size(), text.find('\0')));
     const std::string_view eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string_view> lines;
     tcIO::splitPieces(text, eol, [&](std::string_view line) { lines.push_back(line); });
     g = tqKvtAcc{};
-    Cuts cuts(exd, "mParse_KVT_FNS");
-    AccReader reader(g, cuts, false);
-    constexpr std::size_t kLine = 1023, kName = 30, kValue = 254;
+    Held held;
+    AccReader reader(g, held, false);
     for (std::string_view line : lines) {
-        const bool lineCut = line.size() > kLine;
-        line = line.substr(0, kLine);
+        if (held.refused())
+            break;
         if (line == "===")
             break;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string_view name = line.substr(0, std::min(colon, kName));
-        const std::string_view value = line.substr(colon + 1);
-        reader.take(name, value.substr(0, kValue), lineCut || value.size() > kValue);
+        reader.take(line.substr(0, colon), line.substr(colon + 1), false);
     }
-    return cuts.result();
+    if (held.refused()) {
+        g = tqKvtAcc{};
+        return refusedValue(exd, "mParse_KVT_FNS", held, why);
+    }
+    return 0;
 }
 
-int mParse_KVT_TU_ARH_ES(cEXD& exd, std::string_view text, tqKvtTuArh& g) {
+int mParse_KVT_TU_ARH_ES(cEXD& exd, std::string_view text, tqKvtTuArh& g, std::string* why) {
     const tqKvtTuArh before = g; // shares the list the group held: nothing is freed here
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = before;
         return failed(exd, "mParse_KVT_TU_ARH_ES", p.rc);
     }
-    Cuts cuts(exd, "mParse_KVT_TU_ARH_ES");
+    Held held;
     tqTuArhEs rec;
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    const int nrec = 0; // the marker of NREC, which has no text field
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         const std::string up = upper1251(p.q.name(i));
         const std::string_view v = p.q.data(i);
         const bool longer = p.longer(i);
         auto& list = g.GNAME.PQ311P_UV_XML_ES;
         if (up == "TU_OKATO")
-            cuts.put(g.TU_OKATO, v, "TU_OKATO", longer);
+            held.put(g.TU_OKATO, v, "TU_OKATO", longer);
         else if (up == "TU_NAME")
-            cuts.put(g.TU_NAME, v, "TU_NAME", longer);
+            held.put(g.TU_NAME, v, "TU_NAME", longer);
         else if (up == "TU_DATE")
-            cuts.put(g.TU_DATE, v, "TU_DATE", longer);
+            held.put(g.TU_DATE, v, "TU_DATE", longer, receiptDate);
         else if (up == "TU_TIME")
-            cuts.put(g.TU_TIME, v, "TU_TIME", longer);
+            held.put(g.TU_TIME, v, "TU_TIME", longer, checks::time);
         else if (up == "BIK")
-            cuts.put(g.BIK, v, "BIK", longer);
+            held.put(g.BIK, v, "BIK", longer, checks::bic);
         else if (up == "ARH")
-            cuts.put(g.ARH, v, "ARH", longer);
+            held.put(g.ARH, v, "ARH", longer);
         else if (up == "SIZE_ARH")
-            cuts.put(g.SIZE_ARH, v, "SIZE_ARH", longer);
+            held.put(g.SIZE_ARH, v, "SIZE_ARH", longer, receiptNumber);
         else if (up == "DATE_ARH")
-            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
+            held.put(g.DATE_ARH, v, "DATE_ARH", longer, receiptDate);
         else if (up == "TIME_ARH")
-            cuts.put(g.TIME_ARH, v, "TIME_ARH", longer);
+            held.put(g.TIME_ARH, v, "TIME_ARH", longer, checks::time);
         else if (up == "OPER")
-            cuts.put(g.OPER, v, "OPER", longer);
+            held.put(g.OPER, v, "OPER", longer);
         else if (up == "TEL_OPER")
-            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
+            held.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (up == "DATE_UV") {
-            cuts.put(g.DATE_UV, v, "DATE_UV", longer);
+            held.put(g.DATE_UV, v, "DATE_UV", longer, receiptDate);
             g.LDATE = readDate(v);
         } else if (up == "TIME_UV") {
-            cuts.put(g.TIME_UV, v, "TIME_UV", longer);
+            held.put(g.TIME_UV, v, "TIME_UV", longer, checks::time);
             g.LTIME = readTime(v);
         } else if (up == "REZ_ARCH" || up == "REZ_ARH") {
-            cuts.put(g.REZ_ARCH, v, "REZ_ARCH", longer);
+            held.put(g.REZ_ARCH, v, "REZ_ARCH", longer);
             g.FOK = v == "принят" ? 1 : -1;
         } else if (up == "NREC") {
+            held.once(&nrec, "NREC");
+            held.check(v, "NREC", receiptNumber);
             g.GNAME.NREC = readNumber(v);
             if (g.GNAME.NREC != 0) {
                 // A new list; the one the group held before is let go, not leaked.
@@ -314,18 +331,22 @@ int mParse_KVT_TU_ARH_ES(cEXD& exd, std::string_view text, tqKvtTuArh& g) {
             }
         } else if (up == "RECID" && list) {
             rec = tqTuArhEs{};
-            cuts.put(rec.RECID, v, "RECID", longer);
+            held.put(rec.RECID, v, "RECID", longer, receiptNumber, false);
         } else if (up == "NAME_ES" && list) {
             if (list->records() >= kReceiptMaxMessages) {
                 g = before;
                 return failed(exd, "mParse_KVT_TU_ARH_ES", kReceiptTooMany);
             }
-            cuts.put(rec.NAME_ES, v, "NAME_ES", longer);
+            held.put(rec.NAME_ES, v, "NAME_ES", longer, nullptr, false);
             list->add(rec);
             rec = tqTuArhEs{};
         }
     }
-    return cuts.result();
+    if (held.refused()) {
+        g = before;
+        return refusedValue(exd, "mParse_KVT_TU_ARH_ES", held, why);
+    }
+    return 0;
 }
 
 int mFreeGroupQueue(tqKvtTuArh& g) {

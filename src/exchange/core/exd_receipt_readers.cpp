@@ -125,60 +125,67 @@ int mParse_KVT_ARH(cEXD& exd, std::string_view text, tqKvtArh& g) {
     return cuts.result();
 }
 
-int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g) {
+int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g, std::string* why) {
     const tqUvXml before = g;
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = before;
         return failed(exd, "mParse_KVT_TU_ARH", p.rc);
     }
-    Cuts cuts(exd, "mParse_KVT_TU_ARH");
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    Held held;
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         std::string up = upper1251(p.q.name(i));
         std::string_view v = p.q.data(i);
         const bool longer = p.longer(i);
         if (up == "IDNOR")
-            cuts.put(g.IDNOR, v, "IDNOR", longer);
+            held.put(g.IDNOR, v, "IDNOR", longer);
         else if (up == "TU_OKATO")
-            cuts.put(g.TU_OKATO, v, "TU_OKATO", longer);
+            held.put(g.TU_OKATO, v, "TU_OKATO", longer);
         else if (up == "TU_NAME")
-            cuts.put(g.TU_NAME, v, "TU_NAME", longer);
+            held.put(g.TU_NAME, v, "TU_NAME", longer);
         else if (up == "TU_DATE")
-            cuts.put(g.TU_DATE, v, "TU_DATE", longer), g.LTU_DATE = readDate(v);
+            held.put(g.TU_DATE, v, "TU_DATE", longer, receiptDate), g.LTU_DATE = readDate(v);
         else if (up == "TU_TIME")
-            cuts.put(g.TU_TIME, v, "TU_TIME", longer), g.LTU_TIME = readTime(v);
+            held.put(g.TU_TIME, v, "TU_TIME", longer, checks::time), g.LTU_TIME = readTime(v);
         else if (up == "BIK")
-            cuts.put(g.BIK, v, "BIK", longer);
+            held.put(g.BIK, v, "BIK", longer, checks::bic);
         else if (up == "ARH")
-            cuts.put(g.ARH, v, "ARH", longer);
+            held.put(g.ARH, v, "ARH", longer);
         else if (up == "SIZE_ARH")
-            cuts.put(g.SIZE_ARH, v, "SIZE_ARH", longer);
+            held.put(g.SIZE_ARH, v, "SIZE_ARH", longer, receiptNumber);
         else if (up == "OPER")
-            cuts.put(g.OPER, v, "OPER", longer);
+            held.put(g.OPER, v, "OPER", longer);
         else if (up == "TEL_OPER")
-            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
+            held.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (up == "DATE_ARH") {
-            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
+            held.put(g.DATE_ARH, v, "DATE_ARH", longer, receiptDate);
             g.LDATE_ARH = readDate(v);
             g.SZDTMF_ = journalDate(g.LDATE_ARH);
         } else if (up == "TIME_ARH") {
-            cuts.put(g.TIME_ARH, v, "TIME_ARH", longer);
+            held.put(g.TIME_ARH, v, "TIME_ARH", longer, checks::time);
             g.LTIME_ARH = readTime(v);
             g.SZDTMF_ = g.SZDTMF_.str() + hms6(g.LTIME_ARH);
         } else if (up == "REZ_ARH") {
-            cuts.put(g.REZ_ARH, v, "REZ_ARH", longer);
+            held.put(g.REZ_ARH, v, "REZ_ARH", longer);
             g.FOK_ = v == "принят" ? 1 : -1;
         } else if (up == "DATE_UV") {
-            cuts.put(g.DATE_UV, v, "DATE_UV", longer);
+            held.put(g.DATE_UV, v, "DATE_UV", longer, receiptDate);
             g.LDATE_UV = readDate(v);
             g.SZDTMR_ = journalDate(g.LDATE_UV);
         } else if (up == "TIME_UV") {
-            cuts.put(g.TIME_UV, v, "TIME_UV", longer);
+            held.put(g.TIME_UV, v, "TIME_UV", longer, checks::time);
             g.LTIME_UV = readTime(v);
             g.SZDTMR_ = g.SZDTMR_.str() + hms6(g.LTIME_UV);
         }
     }
-    return cuts.result();
+    if (held.refused()) {
+        g = before;
+        exd.mLog("mParse_KVT_TU_ARH: квитанция отвергнута: " + held.why(), 2);
+        if (why)
+            *why = held.why();
+        return kReceiptBadValue;
+    }
+    return 0;
 }
 
 int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q) {

@@ -7,12 +7,15 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/picture.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tq::receipt {
 
@@ -87,15 +90,28 @@ struct Parsed {
     cXML* xml;
     tqXML q;
     int rc = 0;
+    // Received texts: well-formed XML or refused, whatever the shared reader was set to; an
+    // element's long text is kept whole beside the head DATA keeps (whole()).
     Parsed(cXML* shared, std::string_view root, std::string_view text) {
         xml = shared ? shared : &own;
+        const int32_t strict = std::exchange(xml->FSTRICT, 1);
+        const int32_t keep = std::exchange(xml->FXML, 1);
         rc = xml->mBuff2XML(q, root, text, root);
+        xml->FSTRICT = strict;
+        xml->FXML = keep;
     }
     ~Parsed() { xml->mFreeQueue(q); }
     Parsed(const Parsed&) = delete;
     Parsed& operator=(const Parsed&) = delete;
     // The entry's value was longer than the reader keeps of it (DATA holds 254 characters).
     bool longer(std::size_t pos) const { return q[pos].POS2() != 0; }
+    // The entry's whole value where the queue kept it (an element's long text), else DATA; with
+    // `cut` whether even that is only the value's head.
+    std::string_view whole(std::size_t pos, bool& cut) const {
+        const tqXMLEntry e = q[pos];
+        cut = e.POS2() != 0 && !e.PTR();
+        return e.PTR() ? e.value() : e.DATA();
+    }
 };
 
 // Notes the values that did not fit their fields. The first few are logged one by one, the
@@ -128,6 +144,72 @@ private:
     const char* reader_;
     int count_ = 0;
 };
+
+// Holds the values of a received text to their fields and formats: a value longer than its
+// field or not of its format is refused, never cut, and so is a field given twice where one is
+// allowed. The first refusal is kept; the reader then answers kReceiptBadValue.
+class Held {
+public:
+    using Format = std::string (*)(std::string_view field, std::string_view v);
+
+    // A value of the field `name`; `longer`: the XML reader kept only the head of it.
+    // `once`: the field may be given only once in the text.
+    template <std::size_t N>
+    void put(cstring<N>& field, std::string_view v, const char* name, bool longer,
+             Format format = nullptr, bool once = true) {
+        if (once)
+            this->once(&field, name);
+        if (!why_.empty())
+            return;
+        if (longer)
+            why_ = std::string(name) + ": не более " + std::to_string(N - 1) +
+                   " знаков, получено больше";
+        else
+            why_ = checks::length(name, v, N - 1);
+        if (why_.empty() && format)
+            why_ = format(name, v);
+        if (why_.empty())
+            field = v;
+    }
+    // A value with no field of its own held to its format (a count read as a number).
+    void check(std::string_view v, const char* name, Format format) {
+        if (why_.empty())
+            why_ = format(name, v);
+    }
+    // The refusal of a field given twice, kept by its own marker.
+    void once(const void* marker, const char* name) {
+        if (!why_.empty())
+            return;
+        for (const void* f : given_)
+            if (f == marker) {
+                why_ = std::string(name) + ": поле дано дважды, допустимо одно";
+                return;
+            }
+        given_.push_back(marker);
+    }
+    bool refused() const { return !why_.empty(); }
+    const std::string& why() const { return why_; }
+
+private:
+    std::vector<const void*> given_;
+    std::string why_;
+};
+
+// The dates of the receipts: dd.mm.yyyy, or dd/mm/yyyy as some offices write them; a day that
+// exists.
+inline std::string receiptDate(std::string_view field, std::string_view v) {
+    if (v.size() == 10 && v[2] == '/' && v[5] == '/') {
+        std::string dotted(v);
+        dotted[2] = dotted[5] = '.';
+        return checks::date(field, dotted).empty() ? std::string() : checks::date(field, v);
+    }
+    return checks::date(field, v);
+}
+
+// A count or a size of a receipt: a whole number.
+inline std::string receiptNumber(std::string_view field, std::string_view v) {
+    return checks::wholeNumber(field, v, 9);
+}
 
 // The failure of a reader: logged, the caller gets the code.
 inline int failed(cEXD& exd, const char* reader, int rc) {

@@ -137,7 +137,12 @@ public:
     // bound to the message and attachment records of the archive's group file. 0.
     int mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // The message file into its group, cleared first: 0; -1 when it cannot be read.
-    int m407p_ParseDI(std::string_view path, G407P_DI& g);
+    // The message file: every value held to its field and format (dates, times, the BIK, the
+    // INN with its check digits, sizes), a field given once (an attachment's once per
+    // attachment); attachments past 64 are told in a box and left out. 0; -1 for a file not read or
+    // not XML; kReceiptBadValue for a value refused (the group cleared but its name, the
+    // refusal in `why` when given).
+    int m407p_ParseDI(std::string_view path, G407P_DI& g, std::string* why = nullptr);
     // The order text kept in the receipt journal into the message group, cleared first. 0.
     int mF407P_ParseOrderText(std::string_view text, G407P_DI& g);
     // The text of an attachment kind; an unknown code leaves `text` as it was.
@@ -147,9 +152,12 @@ public:
     int mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     int mScanKVT_ARJ_onType_FSFM_407P_ForSend(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // The receipt readers: the group cleared, then filled from the XML. 0; -1 no XML.
-    int mF407P_ParseNI(std::string_view text, G407P_NI& g);
-    int mF407P_ParseErrInc(std::string_view text, G407P_NI& g);
-    int mF407P_ParsePI(std::string_view text, G407P_PI& g);
+    // The receipts of the service: every value held to its field and format (dates, times, the
+    // BIK, counts), a field given once (a record's once per record). 0; -1 for a text that is
+    // no XML; kReceiptBadValue for a value refused (the group cleared, the refusal in `why`).
+    int mF407P_ParseNI(std::string_view text, G407P_NI& g, std::string* why = nullptr);
+    int mF407P_ParseErrInc(std::string_view text, G407P_NI& g, std::string* why = nullptr);
+    int mF407P_ParsePI(std::string_view text, G407P_PI& g, std::string* why = nullptr);
     // A message or attachment file name into the key of its sent record; false when the name is
     // of neither kind (nothing is written then).
     bool mF407P_GetOKUD(std::string_view name, std::string& rnko, std::string& dtmo,

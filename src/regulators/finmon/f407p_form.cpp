@@ -211,9 +211,18 @@ void cF407PFormModel::loadMessageFolder(const std::string& root, const std::stri
     keyOf(di.name, m);
     m.SZDTMF = diStamp(m.LFILEDATE, m.LFILETIME);
     m.LCTRLSUM = m.LFILESIZE;
-    handler()->m407p_ParseDI(m.SZFULLFN.view(), m.DI);
+    std::string why;
+    const int read = handler()->m407p_ParseDI(m.SZFULLFN.view(), m.DI, &why);
     m.DI.SZDIFM = folder;
     m.SZDESC = cEXD::mShortOrgName(m.DI.NAIM.view());
+    if (read != 0) {
+        // A message not read whole is shown red with the reason, without its attachments, and
+        // is not sent.
+        diStyles(m, kDiRed);
+        m.SZDESC = "Сообщение не прочитано: " + (why.empty() ? std::string("файл поврежден") : why);
+        rows.add(std::move(m));
+        return;
+    }
     const G407P_DI message = m.DI;
     rows.add(std::move(m));
     const int32_t count = std::clamp<int32_t>(message.LINCCOUNT, 0, int32_t(message.GINC.size()));
@@ -388,6 +397,13 @@ bool cF407PFormModel::toSend(std::size_t pos, Queue<tqF407PRow>& out) {
         message(std::to_string(rows[at].LLEVEL), "Не вышли на уровень 1 Сообщения! ");
         return false;
     }
+    for (std::size_t i = at + 1; i <= rows.records() && rows[i].LLEVEL != 1; ++i)
+        if (rows[i].LLEVEL == 2 && rows[i].LSTYLE00 == kDiRed &&
+            rows[i].SZDESC.view().starts_with("Сообщение не прочитано")) {
+            message("Сообщение не отправлено",
+                    "Сообщение " + rows[i].SZSTR.str() + " не отправлено.|" + rows[i].SZDESC.str());
+            return false;
+        }
     out.add(rows[at]);
     for (std::size_t i = at + 1; i <= rows.records() && rows[i].LLEVEL != 1; ++i)
         out.add(rows[i]);

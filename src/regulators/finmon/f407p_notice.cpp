@@ -79,7 +79,7 @@ void cEXD_407P::mF407P_GetKindText(std::string_view code, std::string& text) {
         }
 }
 
-int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
+int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g, std::string* why) {
     g = G407P_DI{};
     if (!PCEXD)
         return -1;
@@ -94,67 +94,80 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
     g.SZDI = fs::nameOf(path);
     std::string kind;
     bool stored = false;
+    receipt::Held held;
+    // A code: held to its field; a code not in its list keeps no text.
+    auto coded = [&](auto& field, const std::string& name, const std::string& v, bool longer) {
+        held.put(field, v, name.c_str(), longer);
+    };
+    static constexpr auto inn10 = [](std::string_view f, std::string_view v) {
+        return checks::innOf(f, v, 10);
+    };
     const std::size_t n = p.q.records();
-    for (std::size_t i = 1; i <= n; ++i) {
+    for (std::size_t i = 1; i <= n && !held.refused(); ++i) {
         const std::string name(p.q.name(i));
-        const std::string v = trimmedRight(p.q.data(i));
+        bool longer = false; // only the value's head was kept
+        const std::string v = trimmedRight(p.whole(i, longer));
         auto fio = [&](tq407pFio& f) {
             const int32_t level = p.q.level(i);
             for (; i + 1 <= n && p.q.level(i + 1) > level; ++i) {
                 const std::string part(p.q.name(i + 1));
                 const std::string pv = trimmedRight(p.q.data(i + 1));
+                const bool cut = p.longer(i + 1);
                 if (part == "Фам")
-                    f.FAM = pv;
+                    held.put(f.FAM, pv, "Фам", cut);
                 else if (part == "Имя")
-                    f.IMA = pv;
+                    held.put(f.IMA, pv, "Имя", cut);
                 else if (part == "Отч")
-                    f.OTCH = pv;
+                    held.put(f.OTCH, pv, "Отч", cut);
             }
             return trimmedRight(trimmedRight(f.FAM.view()) + " " + trimmedRight(f.IMA.view()) + " " + trimmedRight(f.OTCH.view()));
         };
         if (name == "ДатЗапр")
-            g.DATZAPR = v;
+            held.put(g.DATZAPR, v, "ДатЗапр", longer, checks::date);
         else if (name == "НомЗапр")
-            g.NOMZAPR = v;
+            held.put(g.NOMZAPR, v, "НомЗапр", longer);
         else if (name == "ДатПолучЗапр")
-            g.DATPOLUCHZAPR = v;
+            held.put(g.DATPOLUCHZAPR, v, "ДатПолучЗапр", longer, checks::date);
         else if (name == "ВидИнф")
-            g.VIDINF = v;
+            held.put(g.VIDINF, v, "ВидИнф", longer);
         else if (name == "ДатаСооб")
-            g.DATASOOB = v;
+            held.put(g.DATASOOB, v, "ДатаСооб", longer, checks::date);
         else if (name == "НаимКО")
-            g.NAIMKO = cXML::decodeEntities(v);
+            held.put(g.NAIMKO, cXML::decodeEntities(v), "НаимКО", longer);
         else if (name == "РегНомКО")
-            g.REGNOMKO = v;
+            held.put(g.REGNOMKO, v, "РегНомКО", longer);
         else if (name == "БИККО")
-            g.BICKO = v;
+            held.put(g.BICKO, v, "БИККО", longer, checks::bic);
         else if (name == "ТипКлиент") {
-            g.TYPKLIENT = v;
+            coded(g.TYPKLIENT, name, v, longer);
             if (const char* t = codeText(name, v))
                 g.SZTYPKLIENT = t;
         } else if (name == "ПризнРез") {
-            g.PRIZNREZ = v;
+            coded(g.PRIZNREZ, name, v, longer);
             if (const char* t = codeText(name, v))
                 g.SZPRIZNREZ = t;
         } else if (name == "НалЗапрИнф") {
-            g.NALZAPRINF = v;
+            coded(g.NALZAPRINF, name, v, longer);
             if (const char* t = codeText(name, v))
                 g.SZNALZAPRINF = t;
         } else if (name == "НаимЮЛ")
-            g.NAIM = cXML::decodeEntities(v);
+            held.put(g.NAIM, cXML::decodeEntities(v), "НаимЮЛ", longer);
         else if (name == "ФИОФЛ" || name == "ФИОИП") {
+            static const int person = 0; // the marker of the client's name, given once
             tq407pFio f;
+            held.once(&person, "ФИОФЛ");
             g.NAIM = fio(f);
-        } else if (name == "ФИООтвСотрудн")
+        } else if (name == "ФИООтвСотрудн") {
+            held.once(&g.SZFIOOTVSOTRUDN, "ФИООтвСотрудн");
             g.SZFIOOTVSOTRUDN = fio(g.GFIOOTVSOTRUDN);
-        else if (name == "ИННЮЛ")
-            g.INN = v;
+        } else if (name == "ИННЮЛ")
+            held.put(g.INN, v, "ИННЮЛ", longer, inn10);
         else if (name == "Коммент")
-            g.KOMMENT = v;
+            held.put(g.KOMMENT, v, "Коммент", longer);
         else if (name == "ОтвСотрудн")
-            g.OTVSOTRUDN = v;
+            held.put(g.OTVSOTRUDN, v, "ОтвСотрудн", longer);
         else if (name == "ТелОтвСотрудн")
-            g.TELOTVSOTRUDN = v;
+            held.put(g.TELOTVSOTRUDN, v, "ТелОтвСотрудн", longer);
         else if (name == "КодВидИнф")
             kind = v;
         else if (name == "ИмФайлВлож") {
@@ -167,18 +180,30 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
                 continue;
             }
             tq407pInc& a = g.GINC[g.LINCCOUNT - 1];
-            a.KODVIDINF = kind;
+            held.put(a.KODVIDINF, kind, "КодВидИнф", false);
             std::string t;
             mF407P_GetKindText(kind, t);
             a.SZKODVIDINF = t;
-            a.IMFILEVLOJ = v;
-        } else if (stored &&
-                   (name == "РазмФайлВлож" || name == "ДатФайлВлож" || name == "ВремФайлВлож")) {
-            tq407pInc& a = g.GINC[g.LINCCOUNT - 1];
-            (name == "РазмФайлВлож"  ? a.RAZMFILEVLOJ
-             : name == "ДатФайлВлож" ? a.DATFILEVLOJ
-                                     : a.VREMFILEVLOJ) = v;
+            held.put(a.IMFILEVLOJ, v, "ИмФайлВлож", longer);
+        } else if (stored && name == "РазмФайлВлож") {
+            held.put(g.GINC[g.LINCCOUNT - 1].RAZMFILEVLOJ, v, "РазмФайлВлож", longer,
+                     receipt::receiptNumber);
+        } else if (stored && name == "ДатФайлВлож") {
+            held.put(g.GINC[g.LINCCOUNT - 1].DATFILEVLOJ, v, "ДатФайлВлож", longer, checks::date);
+        } else if (stored && name == "ВремФайлВлож") {
+            held.put(g.GINC[g.LINCCOUNT - 1].VREMFILEVLOJ, v, "ВремФайлВлож", longer,
+                     checks::time);
         }
+    }
+    if (held.refused()) {
+        g = G407P_DI{};
+        g.SZDI = fs::nameOf(path);
+        exd.mLog(kUv407 + " сообщение " + std::string(fs::nameOf(path)) + " не прочитано: " +
+                     held.why(),
+                 1);
+        if (why)
+            *why = held.why();
+        return kReceiptBadValue;
     }
     // The count names the attachments kept.
     g.LINCCOUNT = std::min<int32_t>(g.LINCCOUNT, static_cast<int32_t>(g.GINC.size()));
@@ -370,7 +395,16 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
         e.SZORIGINBUFF = std::string_view(orig).substr(0, 128000);
         e.LORIGINBUFFLEN = static_cast<int32_t>(block.size());
         tqUvXml uv;
-        mParse_KVT_TU_ARH(exd, block, uv);
+        if (std::string why; mParse_KVT_TU_ARH(exd, block, uv, &why) != 0) {
+            // Not read whole: nothing in it bound.
+            exd.mLog(kUv407 + " уведомление " + name + " не прочитано: " + why, 1);
+            head.SZRESULT = "Уведомление не прочитано: " + why;
+            head.FOK = -1;
+            setRowStyles(head, 3);
+            items.add(head);
+            e.FOK = -1;
+            continue;
+        }
         const std::string arh = trimmedRight(uv.ARH.view());
         std::string okud, rnko, dtmo;
         mF407P_ParseDIFMName(arh, okud, rnko, dtmo);

@@ -41,22 +41,25 @@ template <class G> std::string moment407(const G& g) {
     return journalDate(g.LDATE_KVIT) + intake::hms6(g.LTIME_KVIT);
 }
 
-// The fields every receipt kind shares; true when the tag was one of them.
+// The fields every receipt kind shares, each held to its field and format and given once; true
+// when the tag was one of them.
 template <class G>
-bool common407(receipt::Cuts& cuts, G& g, const std::string& name, std::string_view v,
+bool common407(receipt::Held& held, G& g, const std::string& name, std::string_view v,
                bool longer) {
     if (name == "BIK")
-        cuts.put(g.BIK, v, "BIK", longer);
+        held.put(g.BIK, v, "BIK", longer, checks::bic);
     else if (name == "nRec")
-        cuts.put(g.NREC, v, "nRec", longer);
+        held.put(g.NREC, v, "nRec", longer, receipt::receiptNumber);
     else if (name == "DATE_KVIT")
-        cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = receipt::readDate(v);
+        held.put(g.DATE_KVIT, v, "DATE_KVIT", longer, receipt::receiptDate),
+            g.LDATE_KVIT = receipt::readDate(v);
     else if (name == "TIME_KVIT")
-        cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = receipt::readTime(v);
+        held.put(g.TIME_KVIT, v, "TIME_KVIT", longer, checks::time),
+            g.LTIME_KVIT = receipt::readTime(v);
     else if (name == "OPER")
-        cuts.put(g.OPER, v, "OPER", longer);
+        held.put(g.OPER, v, "OPER", longer);
     else if (name == "TEL_OPER")
-        cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
+        held.put(g.TEL_OPER, v, "TEL_OPER", longer);
     else
         return false;
     return true;
@@ -72,47 +75,61 @@ template <class R, class G> R* record407(std::array<R, k407Records>& t, int32_t 
 }
 
 // The tags of a receipt walked once: the fields every kind shares are filled here, the others
-// handed to `own`. 0; -1 when the text is no XML.
+// handed to `own`. 0; -1 when the text is no XML; kReceiptBadValue when a value is not of its
+// format, longer than its field or given twice (the group then cleared, the refusal logged and
+// put in `why` when given).
 template <class G, class Own>
-int walk407(cEXD& exd, const char* reader, std::string_view text, G& g, Own own) {
+int walk407(cEXD& exd, const char* reader, std::string_view text, G& g, std::string* why,
+            Own own) {
     receipt::Parsed p(exd.PCXML, "", text);
     if (p.rc < 0)
         return -1;
-    receipt::Cuts cuts(exd, reader);
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    receipt::Held held;
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         const std::string name(p.q.name(i));
         const std::string_view v = p.q.data(i);
         const bool longer = p.longer(i);
-        if (!common407(cuts, g, name, v, longer))
-            own(cuts, name, v, longer);
+        if (!common407(held, g, name, v, longer))
+            own(held, name, v, longer);
+    }
+    if (held.refused()) {
+        g = G{};
+        exd.mLog(std::string(reader) + ": квитанция отвергнута: " + held.why(), 2);
+        if (why)
+            *why = held.why();
+        return kReceiptBadValue;
     }
     return 0;
 }
 
 // The NI reader; ERRINC reads the attachment's FV fields in place of ES.
 int readNi407(cEXD& exd, std::string_view text, G407P_NI& g, const char* es, const char* date,
-              const char* time) {
+              const char* time, std::string* why) {
     g = G407P_NI{};
     int32_t cur = 0;
     return walk407(
-        exd, "mF407P_ParseNI", text, g,
-        [&](receipt::Cuts& cuts, const std::string& name, std::string_view v, bool longer) {
+        exd, "mF407P_ParseNI", text, g, why,
+        [&](receipt::Held& held, const std::string& name, std::string_view v, bool longer) {
             if (name == es) {
-                cuts.put(g.ES, v, es, longer);
+                held.put(g.ES, v, es, longer);
             } else if (name == date) {
-                cuts.put(g.DATE_ES, v, date, longer), g.LDATE_ES = receipt::readDate(v);
+                held.put(g.DATE_ES, v, date, longer, receipt::receiptDate),
+                    g.LDATE_ES = receipt::readDate(v);
             } else if (name == time) {
-                cuts.put(g.TIME_ES, v, time, longer), g.LTIME_ES = receipt::readTime(v);
+                held.put(g.TIME_ES, v, time, longer, checks::time),
+                    g.LTIME_ES = receipt::readTime(v);
             } else if (name == "RecId") {
+                held.check(v, "RecId", receipt::receiptNumber);
                 cur = receipt::readNumber(v);
                 if (auto* r = record407(g.GERR_REC, cur, g))
                     r->RECID = std::to_string(cur);
             } else if (name == "KOD_ERR") {
                 if (auto* r = record407(g.GERR_REC, cur, g))
-                    cuts.put(r->KOD_ERR, v, "KOD_ERR", longer);
+                    held.put(r->KOD_ERR, v, "KOD_ERR", longer);
             } else if (name == "NAM_ERR") {
+                // The error's text is shown as written: its character references undone.
                 if (auto* r = record407(g.GERR_REC, cur, g))
-                    cuts.put(r->NAM_ERR, v, "NAM_ERR", longer);
+                    held.put(r->NAM_ERR, cXML::decodeEntities(v), "NAM_ERR", longer);
             }
         });
 }
@@ -210,9 +227,22 @@ struct Scan407 {
         return joined.substr(0, 255);
     }
 
+    // A receipt whose text is refused: one error line, bound to nothing.
+    void unread(const std::string& kind, const std::string& why) {
+        exd.mLog(k407 + " " + kind + " не прочитана: " + why, 1);
+        tq407Item it;
+        it.LEVEL = 2;
+        it.STR = kind;
+        it.SZRESULT = "Квитанция не прочитана: " + why;
+        it.FOK = -1;
+        setRowStyles(it, 3);
+        items.add(it);
+    }
+
     void ni(const std::string& text) {
         G407P_NI g;
-        h.mF407P_ParseNI(text, g);
+        if (std::string why; h.mF407P_ParseNI(text, g, &why) != 0)
+            return unread("NI", why.empty() ? "текст не прочитан" : why);
         exd.mLog(k407 + " NI записей: " + trimmedRight(g.NREC.view()), 1);
         const int32_t n = recordsOf407(exd, g.NREC.view(), g.NOUTSIDE, trimmedRight(g.ES.view()));
         const std::string es = trimmedRight(g.ES.view());
@@ -254,7 +284,8 @@ struct Scan407 {
 
     void errInc(const std::string& text) {
         G407P_NI g;
-        h.mF407P_ParseErrInc(text, g);
+        if (std::string why; h.mF407P_ParseErrInc(text, g, &why) != 0)
+            return unread("ERRINC", why.empty() ? "текст не прочитан" : why);
         exd.mLog(k407 + " ErrInc записей: " + trimmedRight(g.NREC.view()), 1);
         const std::string fv = trimmedRight(g.ES.view());
         const int32_t n = recordsOf407(exd, g.NREC.view(), g.NOUTSIDE, fv);
@@ -314,7 +345,8 @@ struct Scan407 {
 
     void pi(const std::string& text, bool archive) {
         G407P_PI g;
-        h.mF407P_ParsePI(text, g);
+        if (std::string why; h.mF407P_ParsePI(text, g, &why) != 0)
+            return unread(archive ? "PIFM" : "PI", why.empty() ? "текст не прочитан" : why);
         exd.mLog(k407 + (archive ? " PIFM записей: " : " PI записей: ") + trimmedRight(g.NREC.view()), 1);
         const std::string rez = trimmedRight(g.REZ_ES.view());
         if (rez == "0" || rez == "1")
@@ -381,44 +413,48 @@ struct Scan407 {
 
 } // namespace
 
-int cEXD_407P::mF407P_ParseNI(std::string_view text, G407P_NI& g) {
+int cEXD_407P::mF407P_ParseNI(std::string_view text, G407P_NI& g, std::string* why) {
     if (!PCEXD)
         return -1;
-    return readNi407(*PCEXD, text, g, "ES", "DATE_ES", "TIME_ES");
+    return readNi407(*PCEXD, text, g, "ES", "DATE_ES", "TIME_ES", why);
 }
 
-int cEXD_407P::mF407P_ParseErrInc(std::string_view text, G407P_NI& g) {
+int cEXD_407P::mF407P_ParseErrInc(std::string_view text, G407P_NI& g, std::string* why) {
     if (!PCEXD)
         return -1;
-    return readNi407(*PCEXD, text, g, "FV", "DATE_FV", "TIME_FV");
+    return readNi407(*PCEXD, text, g, "FV", "DATE_FV", "TIME_FV", why);
 }
 
-int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
+int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g, std::string* why) {
     if (!PCEXD)
         return -1;
     cEXD& exd = *PCEXD;
     g = G407P_PI{};
     int32_t cur = 0;
     return walk407(
-        exd, "mF407P_ParsePI", text, g,
-        [&](receipt::Cuts& cuts, const std::string& name, std::string_view v, bool longer) {
+        exd, "mF407P_ParsePI", text, g, why,
+        [&](receipt::Held& held, const std::string& name, std::string_view v, bool longer) {
             tq407FvRec* r = nullptr;
             if (name == "RecId" || name == "NAME_FV" || name == "SIZE_FV" || name == "DATE_FV" ||
                 name == "TIME_FV" || name == "REZ_FV") {
-                if (name == "RecId")
+                if (name == "RecId") {
+                    held.check(v, "RecId", receipt::receiptNumber);
                     cur = receipt::readNumber(v);
+                }
                 r = record407(g.GERR_FV_REC, cur, g);
                 if (!r)
                     return;
             }
             if (name == "ES") {
-                cuts.put(g.ES, v, "ES", longer);
+                held.put(g.ES, v, "ES", longer);
             } else if (name == "DATE_ES") {
-                cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = receipt::readDate(v);
+                held.put(g.DATE_ES, v, "DATE_ES", longer, receipt::receiptDate),
+                    g.LDATE_ES = receipt::readDate(v);
             } else if (name == "TIME_ES") {
-                cuts.put(g.TIME_ES, v, "TIME_ES", longer), g.LTIME_ES = receipt::readTime(v);
+                held.put(g.TIME_ES, v, "TIME_ES", longer, checks::time),
+                    g.LTIME_ES = receipt::readTime(v);
             } else if (name == "REZ_ES") {
-                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
+                held.put(g.REZ_ES, v, "REZ_ES", longer);
                 if (v == "0")
                     g.SZREZ_ES = "ЭС принято полностью", g.FOK = 1;
                 else if (v == "1")
@@ -426,15 +462,15 @@ int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
             } else if (name == "RecId") {
                 r->RECID = std::to_string(cur);
             } else if (name == "NAME_FV") {
-                cuts.put(r->NAME_FV, v, "NAME_FV", longer);
+                held.put(r->NAME_FV, v, "NAME_FV", longer);
             } else if (name == "SIZE_FV") {
-                cuts.put(r->SIZE_FV, v, "SIZE_FV", longer);
+                held.put(r->SIZE_FV, v, "SIZE_FV", longer, receipt::receiptNumber);
             } else if (name == "DATE_FV") {
-                cuts.put(r->DATE_FV, v, "DATE_FV", longer);
+                held.put(r->DATE_FV, v, "DATE_FV", longer, receipt::receiptDate);
             } else if (name == "TIME_FV") {
-                cuts.put(r->TIME_FV, v, "TIME_FV", longer);
+                held.put(r->TIME_FV, v, "TIME_FV", longer, checks::time);
             } else if (name == "REZ_FV") {
-                cuts.put(r->REZ_FV, v, "REZ_FV", longer);
+                held.put(r->REZ_FV, v, "REZ_FV", longer);
                 if (v == "0")
                     r->FOK = 1, r->SZREZ_FV = "файл вложения принят";
                 else if (v == "1")

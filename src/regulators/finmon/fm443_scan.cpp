@@ -128,8 +128,21 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
             e.SZTIED = "1";
             e.FXML = 1;
             tqKvtTuArh uv;
-            mParse_KVT_TU_ARH_ES(exd, block, uv);
+            std::string why;
+            const int prc = mParse_KVT_TU_ARH_ES(exd, block, uv, &why);
             mFreeGroupQueue(uv);
+            if (prc != 0) {
+                // Not read whole: listed as an error, nothing in it bound.
+                if (why.empty())
+                    why = "текст не прочитан, код " + std::to_string(prc);
+                exd.mLog(kFm443 + " Уведомление " + name + " не прочитано: " + why, 1);
+                e.FOK = -1;
+                head.SZRESULT = "Уведомление не прочитано: " + why;
+                head.FOK = -1;
+                setRowStyles(head, 3);
+                items.add(head);
+                continue;
+            }
             // One refusing notice makes the entry's verdict.
             if (uv.FOK != 1)
                 e.FOK = -1;
@@ -260,6 +273,22 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
             exd.mWriteLog(status);
             exd.mLog(kFm443 + " Квитанция " + file, 1);
             r.SZSIGNEDBY = status;
+            const std::string text = cp866ToCp1251(block);
+            tqKvtAcc g;
+            std::string why;
+            if (const int prc = mParse_KVT_FNS(exd, g, text, &why); prc != 0) {
+                // Not read whole: listed as an error, counted as no answer and bound to nothing.
+                if (why.empty())
+                    why = "текст не прочитан, код " + std::to_string(prc);
+                exd.mLog(kFm443 + " Квитанция " + file + " не прочитана: " + why, 1);
+                r.SZSTR2 = "Квитанция не прочитана";
+                r.SZRESULT = "Квитанция не прочитана: " + why;
+                r.SZBUFF = std::string_view(text).substr(0, 255999);
+                r.FOK = -1;
+                setRowStyles(r, 3);
+                items.add(r);
+                continue;
+            }
             Kind443 k{};
             std::string other;
             const bool kinds = file.size() >= 3 && kindOf(e.LSUBTYPE, file[2], k, other);
@@ -272,12 +301,9 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                     setRowStyles(r, k.style);
                 accepted += k.accepted;
             }
-            const std::string text = cp866ToCp1251(block);
             r.SZBUFF = std::string_view(text).substr(0, 255999);
             r.FLAG = 1;
             r.FIK_ARJ = 1;
-            tqKvtAcc g;
-            mParse_KVT_FNS(exd, g, text);
             const tqKvtAccBody& b = g.GKVTACCBODY;
             const std::string obr = trimmedRight(b.DATAOBR.view());
             if (obr.size() == 10 &&

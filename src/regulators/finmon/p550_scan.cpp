@@ -287,7 +287,13 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             e.SZORIGINBUFF = std::string_view(block).substr(0, 128000);
             e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
             e.GUV_XML = tqUvXml{};
-            mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
+            if (std::string why; mParse_KVT_TU_ARH(exd, block, e.GUV_XML, &why) != 0) {
+                // Not read whole: nothing in it bound.
+                exd.mLog(kUv550 + " уведомление " + name + " не прочитано: " + why, 1);
+                e.FOK = -1;
+                e.ID_GF = 0;
+                continue;
+            }
             const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
             e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF(arh);
             if (e.ID_GF == 0) {

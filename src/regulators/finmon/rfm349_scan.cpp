@@ -385,7 +385,13 @@ int cEXD_349P::scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& 
             std::memcpy(e.ARJPTR, block.data(), block.size());
         e.ARJSIZE = e.ARJPTR ? static_cast<int32_t>(block.size()) : 0;
         e.GUV_XML = tqUvXml{};
-        mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
+        if (std::string why; mParse_KVT_TU_ARH(exd, block, e.GUV_XML, &why) != 0) {
+            // Not read whole: nothing in it bound.
+            exd.mLog(P + "Уведомление " + name + " не прочитано: " + why, 1);
+            e.FOK = -1;
+            e.ID_GF = 0;
+            continue;
+        }
         const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
         e.SZ365P_AFN = arh;
         std::string reserve;

@@ -92,7 +92,10 @@ public:
     int mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     int mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // One receipt XML into the group. 0; -1 when the text is no XML.
-    int mReadKVIT(G4077U_KVIT& g, std::string_view text);
+    // Every value held to its field and format (the BIK, dates, times, sizes), a field given
+    // once: 0; -1 for a text that is no XML; kReceiptBadValue for a value refused (the group
+    // cleared, the refusal in `why` when given).
+    int mReadKVIT(G4077U_KVIT& g, std::string_view text, std::string* why = nullptr);
     // The entries of form type 28 into receipt rows, one per sent record. 0.
     int mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT);
     int mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) override;

@@ -74,16 +74,17 @@ bool keysOfName(cEXD& exd, std::string_view name, std::string& okud, std::string
 
 } // namespace
 
-int cEXD_4077U::mReadKVIT(G4077U_KVIT& g, std::string_view text) {
+int cEXD_4077U::mReadKVIT(G4077U_KVIT& g, std::string_view text, std::string* why) {
     if (!PCEXD)
         return -1;
     cEXD& exd = *PCEXD;
     receipt::Parsed p(exd.PCXML, "", text);
     if (p.rc < 0)
         return -1;
-    receipt::Cuts cuts(exd, "mReadKVIT");
+    receipt::Held held;
     int32_t cur = 0;
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    const int nrec = 0; // the marker of NREC, which has no text field
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         const int level = p.q.level(i);
         std::string name(p.q.name(i));
         const std::string_view v = p.q.data(i);
@@ -92,32 +93,45 @@ int cEXD_4077U::mReadKVIT(G4077U_KVIT& g, std::string_view text) {
             name = upper1251(name);
         if (level == 4) {
             if (name == "BIK")
-                cuts.put(g.BIK, v, "BIK", longer);
+                held.put(g.BIK, v, "BIK", longer, checks::bic);
             else if (name == "ES")
-                cuts.put(g.ES, v, "ES", longer);
+                held.put(g.ES, v, "ES", longer);
             else if (name == "OPER")
-                cuts.put(g.OPER, v, "OPER", longer);
+                held.put(g.OPER, v, "OPER", longer);
             else if (name == "TEL_OPER")
-                cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
+                held.put(g.TEL_OPER, v, "TEL_OPER", longer);
             else if (name == "SIZE_ES")
-                cuts.put(g.SIZE_ES, v, "SIZE_ES", longer), g.LSIZE_ES = receipt::readNumber(v);
+                held.put(g.SIZE_ES, v, "SIZE_ES", longer, receipt::receiptNumber),
+                    g.LSIZE_ES = receipt::readNumber(v);
             else if (name == "DATE_ES")
-                cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = receipt::readDate(v);
+                held.put(g.DATE_ES, v, "DATE_ES", longer, receipt::receiptDate),
+                    g.LDATE_ES = receipt::readDate(v);
             else if (name == "DATE_KVIT")
-                cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = receipt::readDate(v);
+                held.put(g.DATE_KVIT, v, "DATE_KVIT", longer, receipt::receiptDate),
+                    g.LDATE_KVIT = receipt::readDate(v);
             else if (name == "TIME_KVIT")
-                cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = receipt::readTime(v);
+                held.put(g.TIME_KVIT, v, "TIME_KVIT", longer, checks::time),
+                    g.LTIME_KVIT = receipt::readTime(v);
         } else if (level == 5 && name == "NREC") {
+            held.once(&nrec, "NREC");
+            held.check(v, "NREC", receipt::receiptNumber);
             g.NREC_ES = receipt::readNumber(v);
         } else if (level == 6 && name == "IDINFOKO") {
             ++cur;
             g.NRECREAD = cur;
             if (cur <= G4077U_KVIT::kRecords)
-                cuts.put(g.GES_REC[cur - 1].IDINFOKO, v, "IDINFOKO", longer);
+                held.put(g.GES_REC[cur - 1].IDINFOKO, v, "IDINFOKO", longer);
         } else if (level == 6 && name == "REZ_ES") {
             if (cur >= 1 && cur <= G4077U_KVIT::kRecords)
-                cuts.put(g.GES_REC[cur - 1].REZ_ES, v, "REZ_ES", longer);
+                held.put(g.GES_REC[cur - 1].REZ_ES, v, "REZ_ES", longer);
         }
+    }
+    if (held.refused()) {
+        g = G4077U_KVIT{};
+        exd.mLog("mReadKVIT: квитанция отвергнута: " + held.why(), 2);
+        if (why)
+            *why = held.why();
+        return kReceiptBadValue;
     }
     // The receipt accepts the file when every record it kept says 0; any other result refuses
     // it; a receipt without records decides nothing.
@@ -150,9 +164,10 @@ void cEXD_4077U::receiptFile(QAR& e, const std::string& name, const std::string&
     exd.mXMLBuff2Text(list, 127999);
     it.SZBUFF = list;
     G4077U_KVIT g;
-    if (mReadKVIT(g, text) != 0) {
+    if (std::string why; mReadKVIT(g, text, &why) != 0) {
         exd.mLog(kScan + " Квитанция не прочитана: " + name, 2);
-        it.SZRESULT = "Квитанция не прочитана";
+        it.SZRESULT = why.empty() ? std::string("Квитанция не прочитана")
+                                  : "Квитанция не прочитана: " + why;
         styles4077(it, 3);
         items.add(it);
         return;
@@ -321,7 +336,13 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
         e.SZORIGINBUFF = std::string_view(block).substr(0, 128000);
         e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
         e.GUV_XML = tqUvXml{};
-        mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
+        if (std::string why; mParse_KVT_TU_ARH(exd, block, e.GUV_XML, &why) != 0) {
+            // Not read whole: nothing in it bound.
+            exd.mLog(kUv + " уведомление " + name + " не прочитано: " + why, 1);
+            e.FOK = -1;
+            e.ID_GF = 0;
+            continue;
+        }
         const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 15, reserve);

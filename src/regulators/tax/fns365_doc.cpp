@@ -727,7 +727,49 @@ std::string damage365(std::string_view text, const std::vector<Line365>& lines, 
     return "365P текст поврежден: документ не кончается строкой \"===\"";
 }
 
+// The most characters of a key's value in a group; 0 for a key the group does not take.
+template <class T> std::size_t width365(const Group365<T>& d, std::string_view key) {
+    for (const Key365<T>& k : d.keys)
+        if (k.key == key)
+            return k.max;
+    if (d.accounts && key == "НомСч")
+        return 20;
+    for (const RowKey365& r : d.rowKeys)
+        if (r.key == key)
+            return r.max;
+    return 0;
+}
+
 } // namespace
+
+std::string check365Value(std::string_view typeInf, std::string_view key,
+                          std::string_view value) {
+    auto held = [&](const auto& d) {
+        const std::size_t max = width365(d, key);
+        return check365(d.tag, key, value, max ? max : kLine365);
+    };
+    if (typeInf.empty())
+        return held(kOffice);
+    if (typeInf == "РЕШЕНПРИОСТ")
+        return held(kRPO);
+    if (typeInf == "РЕШЕНОТМЕНА")
+        return held(kROO);
+    if (typeInf == "ПОРУЧЕНИЕНО")
+        return held(kPNO);
+    if (typeInf == "ЗАПРОСНО")
+        return held(kZNO);
+    if (typeInf == "ТРЕБОВАНИЕНО")
+        return held(kTRB);
+    if (typeInf == "ТРЕБОВАНИЕБГ")
+        return held(kTRG);
+    if (typeInf == "ОСТАТКИ")
+        return held(kBOS);
+    if (typeInf == "НАЛСЧЕТОВ")
+        return held(kBNS);
+    if (typeInf == "ОПЕРАЦИИПОСЧ")
+        return held(kBV);
+    return check365({}, key, value, kLine365);
+}
 
 const std::vector<Kind365>& kinds365() {
     static const std::vector<Kind365> k = {

@@ -155,6 +155,12 @@ int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g, bool whole = fal
 int m365P_Buff2qBV(std::string_view text, G365POffice& office, G365PBV& header,
                    std::vector<Q365P_BV_VIP>& rows, std::vector<std::string>* messages = nullptr);
 
+// One value of a 365-P text held as the reader holds it: to the length of its field in the
+// document of the kind `typeInf` ("" for the service part) and to its key's format. Empty when
+// it is right (a key the kind does not take is held to its format only); otherwise the refusal,
+// naming the document, the key and the rule.
+std::string check365Value(std::string_view typeInf, std::string_view key, std::string_view value);
+
 // An amount as written (roubles, a point before the kopecks) in kopecks; 0 for a text that
 // is not a plain decimal number.
 int64_t kopecks365(std::string_view text);

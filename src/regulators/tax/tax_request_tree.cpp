@@ -74,6 +74,7 @@ void dateTime14(std::string_view t, int32_t& date, int32_t& time) {
 // the tree's store.
 struct DocFields {
     bool known = false;
+    std::string refused; // why the text was refused: a value read not of its format
     std::string_view descr, nn, no, inn, client, sum;
     int32_t date = 0, sort = 0;
 };
@@ -100,15 +101,36 @@ constexpr Kind365Fields kTree365[] = {
 
 // The fields of the tree a 365-P text gives, read in one pass over its lines as the 365-P
 // reader reads them: the kind from the service part (the lines before the first "@@@" or
-// "==="), the fields from the lines after it up to the next "===", blanks cut on the right,
-// the last of a key repeated kept. `typeInf` is the kind read. The fields are views of the
-// text; a sum written anew is kept by `keep`.
+// "==="), the fields from the lines after it up to the next "===", blanks cut on the right.
+// Each value read is held as the 365-P reader holds it (its field's length and its key's
+// format) and a key read given twice is refused: the refusal is in `refused`, nothing else
+// then kept. A text that never reaches its "===" line leaves its last line unchecked (it may
+// be kept cut to a field). `typeInf` is the kind read. The fields are views of the text; a sum
+// written anew is kept by `keep`.
 template <class Keep>
 DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& keep) {
     text = trimRight(text);
     enum { Office, Group, Done } part = Office;
     const Kind365Fields* kind = nullptr;
     std::string_view type, nn, date, no, inn, name, fio, sum, vid;
+    std::string refused;
+    unsigned given = 0; // the keys read so far, a bit each
+    auto hold = [&](unsigned bit, std::string_view kindName, std::string_view key,
+                    std::string_view value, bool last) {
+        if ((given & bit) != 0) {
+            std::string_view tag = kindName;
+            for (const Kind365& k : kinds365())
+                if (k.typeInf == kindName)
+                    tag = k.tag;
+            refused = "365P " + std::string(tag.empty() ? "Служебная часть" : tag) + ". " +
+                      std::string(key) + ": поле дано дважды, допустимо одно";
+            return false;
+        }
+        given |= bit;
+        if (!last)
+            refused = check365Value(kindName, key, value);
+        return refused.empty();
+    };
     std::size_t at = 0;
     while (part != Done && at <= text.size()) {
         // The line and its first colon, found in one pass over its bytes.
@@ -140,29 +162,47 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
             continue;
         const std::string_view key = trimRight(l.substr(0, colon));
         const std::string_view value = trimRight(l.substr(colon + 1));
+        // The last line of a text that never reached its "===" line.
+        const bool last = end >= text.size();
         if (part == Office) {
-            if (key == "ТипИнф")
+            if (key == "ТипИнф") {
+                if (!hold(1u << 0, {}, key, value, last))
+                    break;
                 type = value;
+            }
             continue;
         }
+        std::string_view* into = nullptr;
+        unsigned bit = 0;
         if (key == kind->nn)
-            nn = value;
+            into = &nn, bit = 1u << 1;
         else if (key == kind->date)
-            date = value;
+            into = &date, bit = 1u << 2;
         else if (key == kind->inn)
-            inn = value;
+            into = &inn, bit = 1u << 3;
         else if (key == kind->name)
-            name = value;
+            into = &name, bit = 1u << 4;
         else if (!kind->no.empty() && key == kind->no)
-            no = value;
+            into = &no, bit = 1u << 5;
         else if (!kind->fio.empty() && key == kind->fio)
-            fio = value;
+            into = &fio, bit = 1u << 6;
         else if (!kind->sum.empty() && key == kind->sum)
-            sum = value;
+            into = &sum, bit = 1u << 7;
         else if (kind->sort == 5 && key == "ВидЗапр")
-            vid = value.substr(0, 1);
+            into = &vid, bit = 1u << 8;
+        if (into) {
+            if (!hold(bit, kind->typeInf, key, value, last))
+                break;
+            *into = into == &vid ? value.substr(0, 1) : value;
+        }
         if (end == text.size())
             break;
+    }
+    if (!refused.empty()) {
+        typeInf = type;
+        DocFields f;
+        f.refused = std::move(refused);
+        return f;
     }
     if (part == Office) // no line ended the service part
         for (const Kind365Fields& k : kTree365)
@@ -520,21 +560,21 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
         return;
     }
     const std::string_view okud = s.text(Sent::OKUD);
-    Tax440TreeDoc& d = docs_[docCount_++];
-    const char head[2] = {type == 1 ? '0' : okud[0], okud[1]};
-    d.SZOKUD2 = keep({head, 2});
-    d.SZOKUD = okud.substr(2);
-    d.PTR = pos;
-    d.LTYPE = type;
-    d.is440 = is440;
-    d.stored = k;
     auto keeper = [this](std::string_view t) { return keep(t); };
     DocFields f;
     std::string_view codeNalog, nnn;
     int32_t nameDate = 0;
-    if (d.is440) {
+    // A text refused by its reader is no document of the tree: the load tells which file and
+    // why, and fails.
+    auto refuse = [&](const std::string& why) {
+        refused_.push_back("Файл " + std::string(k->name) + " не прочитан: " + why);
+    };
+    if (is440) {
         std::vector<std::string> errors;
-        mBuff2gFile(k->text, scratch440, errors);
+        if (mBuff2gFile(k->text, scratch440, errors) != 0) {
+            refuse(errors.empty() ? std::string("текст поврежден") : errors.back());
+            return;
+        }
         f = fields440(scratch440, keeper);
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + scratch440.SZTIPINF + "\".");
@@ -547,6 +587,10 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
     } else {
         std::string_view typeInf;
         f = fields365(k->text, typeInf, keeper);
+        if (!f.refused.empty()) {
+            refuse(f.refused);
+            return;
+        }
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + std::string(typeInf) + "\".");
         G365P_FT ft;
@@ -556,6 +600,14 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
             nnn = keep(trimRight(ft.SZNNN.view()));
         nameDate = ft.LDATE;
     }
+    Tax440TreeDoc& d = docs_[docCount_++];
+    const char head[2] = {type == 1 ? '0' : okud[0], okud[1]};
+    d.SZOKUD2 = keep({head, 2});
+    d.SZOKUD = okud.substr(2);
+    d.PTR = pos;
+    d.LTYPE = type;
+    d.is440 = is440;
+    d.stored = k;
     d.SZDESCR = f.descr;
     d.LSORT = f.sort;
     // The texts the rows show, kept with a NUL after them.
@@ -721,6 +773,7 @@ int cExd440PRequestTree::load() {
     sent_.clear();
     order_.clear();
     store_.clear();
+    refused_.clear();
     loadedFrom_ = from;
     loadedTo_ = to;
     readSent();
@@ -754,7 +807,19 @@ int cExd440PRequestTree::load() {
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Построение дерева");
     build();
     exd_.mWStatus_Close();
-    return 0;
+    if (refused_.empty())
+        return 0;
+    // One box for the load: the first files refused, and how many more.
+    constexpr std::size_t kShown = 20;
+    std::string text = "Документы налоговой не прочитаны и не показаны в дереве:";
+    for (std::size_t i = 0; i < refused_.size() && i < kShown; ++i)
+        text += "|" + refused_[i];
+    if (refused_.size() > kShown)
+        text += "|... и еще файлов: " + std::to_string(refused_.size() - kShown);
+    for (const std::string& line : refused_)
+        exd_.mLog(line, 1);
+    message("Документы не прочитаны", text, Icon::Warning);
+    return -1;
 }
 
 const std::string& cExd440PRequestTree::groupFile(int32_t id) {

@@ -218,7 +218,10 @@ public:
 
     // "Загрузить": reads the period's sent records and texts and builds the tree. A document
     // without its stored text, one of a kind not known and a live state not known are each
-    // told in a box. 0, or -1 when the journal could not be read.
+    // told in a box. A document whose text its reader refuses (a 440-P message not of its
+    // schema, a 365-P value not of its format) is left out of the tree, and the files refused
+    // are told in one box with the reasons. 0; -1 when the journal could not be read or a
+    // document was refused.
     int load();
 
     // The rows' texts stay valid until the next load.
@@ -328,6 +331,8 @@ private:
 
     Queue<tq440pTreeClient> clients_;
     Queue<tq440pTreeRow> rows_;
+    // The documents of the last load whose texts were refused: file and why, one line each.
+    std::vector<std::string> refused_;
 };
 
 // The description of a receipt or check-result text: a 440-P receipt or notice by its result,

@@ -168,8 +168,13 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
     std::string date;
     tqKvtAcc acc;
     GZ211_KVT2 reply;
+    std::string unread; // why the receipt's text was refused
     if (!queries) {
-        mParse_KVT_FNS(exd, acc, row.SZBUFF.view());
+        if (const int prc = mParse_KVT_FNS(exd, acc, row.SZBUFF.view(), &unread); prc != 0) {
+            if (unread.empty())
+                unread = "текст не прочитан, код " + std::to_string(prc);
+            exd.mLog(P + " Квитанция " + rname + " не прочитана: " + unread, 1);
+        }
         date = std::string(acc.GKVTACCBODY.DATAOBR.view());
     } else {
         mFNS211_Buff2g(reply, row.SZBUFF.view());
@@ -187,6 +192,14 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
         row.SZRESULT = mFNS211_ResultText(reply);
     if (src != 0)
         row.SZRESULT = "Подпись не принята: " + R;
+    else if (!unread.empty()) {
+        // Not read whole: shown as an error line, bound to nothing.
+        S = 3;
+        setRowStyles(row, S);
+        row.FLAG = 0;
+        row.SZSTR2 = "Квитанция не прочитана";
+        row.SZRESULT = "Квитанция не прочитана: " + unread;
+    }
     std::string origin = rname;
     if (origin.size() >= 3)
         origin[2] = 'C';
@@ -217,7 +230,7 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
             rows.add(more);
         }
     }
-    return src == 0 && v.accepted;
+    return src == 0 && unread.empty() && v.accepted;
 }
 
 namespace {
@@ -360,8 +373,9 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
             in.setEntryData(e, cp866ToCp1251(text), 512);
             std::vector<std::pair<std::string, std::string>> files;
             e.GTXT_UVONARJ = tqTxtUvOnArj();
+            int parsed = -1;
             if (ExdUvOnArjParser parse = exd.modules().uvOnArjParser())
-                parse(exd, std::string_view(e.PTR, e.LSIZE), e.GTXT_UVONARJ, files);
+                parsed = parse(exd, std::string_view(e.PTR, e.LSIZE), e.GTXT_UVONARJ, files);
             else
                 ExdModules::unprovidedReader(exd, "mParseUvOnArj");
             const tqTxtUvOnArj& g = e.GTXT_UVONARJ;
@@ -376,6 +390,12 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
             if (rc != 0) {
                 // Not trusted: shown with its status, nothing of the bank's records changes.
                 e.SZRESULTAT = "Подпись не принята: " + R;
+                continue;
+            }
+            if (parsed != 0) {
+                // Not read whole: shown as refused, nothing of the bank's records changes.
+                e.FOK = -1;
+                e.SZRESULTAT = "Уведомление не прочитано (причина в журнале): " + name;
                 continue;
             }
             if (g.LRESULT == 1)

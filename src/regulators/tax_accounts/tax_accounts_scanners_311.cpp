@@ -97,6 +97,26 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
     const std::string plain(text.data(), strnlen(text.data(), text.size()));
     in.setEntryData(e, plain);
 
+    tqKvtTuArh g;
+    std::string why;
+    if (const int prc = mParse_KVT_TU_ARH_ES(exd, plain, g, &why); prc != 0) {
+        // A notice that cannot be read whole binds nothing and sends no mail.
+        mFreeGroupQueue(g);
+        e.FOK = -1;
+        const std::string reason =
+            why.empty() ? "текст не прочитан, код " + std::to_string(prc) : why;
+        exd.mLog(kPrefix + " Уведомление " + name + " не прочитано: " + reason, 1);
+        tqFnsRow head;
+        head.STR = "ФНС счета. Отбойка ТУ";
+        head.LEVEL = 1;
+        setRowStyles(head, 3);
+        head.STR1 = name;
+        head.SZSTR2 = "Уведомление не прочитано";
+        head.SZRESULT = "Уведомление не прочитано: " + reason;
+        rows.add(head);
+        return;
+    }
+
     int32_t formId = 0;
     char formName[256] = {};
     exd.journal().mGetFormByType_Short(6, formId, 0, formName, sizeof formName);
@@ -104,8 +124,6 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
         if (auto* h = exd.modules().handler<cExdTaxAccountsHandler>())
             h->mail().mAdd_311P_Uv(formId, formName, plain, name);
 
-    tqKvtTuArh g;
-    mParse_KVT_TU_ARH_ES(exd, plain, g);
     e.FOK = g.FOK == 1 ? 1 : -1;
     const int32_t s = e.FOK == 1 ? 2 : 3;
     const std::string arh = g.ARH.str();
@@ -408,9 +426,13 @@ void assembleAccountMessageScanners(cEXD& exd) {
         // An archive nested in a packed one with an XML second member is a receipt.
         {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML", .rank = 550}};
     // The territorial office's text notices on the bank's archives (account queries, customs).
-    m.uvOnArjParser = [](cEXD&, std::string_view text, tqTxtUvOnArj& g,
+    m.uvOnArjParser = [](cEXD& exd, std::string_view text, tqTxtUvOnArj& g,
                          std::vector<std::pair<std::string, std::string>>& files) {
-        return mFTS_ParseUvText(text, g, files);
+        std::string why;
+        const int rc = mFTS_ParseUvText(text, g, files, &why);
+        if (rc != 0)
+            exd.mLog(why, 1);
+        return rc;
     };
     exd.registerModule(std::move(m));
 }

@@ -11,11 +11,17 @@
 
 namespace tq::modules::tax_accounts {
 
-// Reads the notice into g and its list lines into files (key empty, line): 0.
+// Reads the notice into g and its list lines into files (key empty, line): 0. Every value is
+// held to its format (dates dd.mm.yyyy, times, the size and the count whole numbers, texts to
+// their fields) and each line of the header and the signature given once; a value refused or a
+// text cut short (no "Файл" line, fewer listed files than counted, no result) answers -1, g
+// and files left empty and the reason in `why` when given.
 int mFTS_ParseUvText(std::string_view text, tqTxtUvOnArj& g,
-                     std::vector<std::pair<std::string, std::string>>& files);
+                     std::vector<std::pair<std::string, std::string>>& files,
+                     std::string* why = nullptr);
 // The same; each listed line's key is its characters 1 to 2 followed by 39 to 50.
 int mFTS_ParseUvText_Keys(std::string_view text, tqTxtUvOnArj& g,
-                          std::vector<std::pair<std::string, std::string>>& files);
+                          std::vector<std::pair<std::string, std::string>>& files,
+                          std::string* why = nullptr);
 
 } // namespace tq::modules::tax_accounts

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tq::test {
 namespace {
@@ -50,13 +52,17 @@ TEST_F(ReceiptHeaders, ReportHeaderFieldsAndDateTime) {
         EXPECT_EQ(g.DDATE, dateFromYmd(2019, 3, 26));
         EXPECT_EQ(g.TTIME, clockFromHms(14, 5, 30));
     }
-    // Declaration attributes count only in lower case; fields not given keep their values.
+    // Fields not given keep their values; a declaration that is not XML's refuses the text.
     tqZagolovok g;
     g.SZSENDER = "kept";
-    mParse_Zagolovok(*exd, "<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g);
+    EXPECT_EQ(mParse_Zagolovok(*exd, "<Заголовок><Сведение Код=\"1\"/></Заголовок>", g), 0);
     EXPECT_EQ(g.VERSION.str(), "");
     EXPECT_EQ(g.KOD.str(), "1");
     EXPECT_EQ(g.SZSENDER.str(), "kept");
+    g.KOD = "old";
+    EXPECT_LT(mParse_Zagolovok(*exd, "<?xml VERSION=\"2\"?><Заголовок><Сведение Код=\"1\"/></Заголовок>", g),
+              0);
+    EXPECT_EQ(g.KOD.str(), "old");
 }
 
 TEST_F(ReceiptHeaders, MessageReceiptFieldsAndErrorRows) {
@@ -232,7 +238,8 @@ TEST_F(ReceiptHeaders, HostileTextsFailVisibly) {
     }
 }
 
-// A value longer than its field is cut as the record lays it out, and the reader says so.
+// In the report header and the receipt on a message a value longer than its field is cut as
+// the record lays it out, and the reader says so.
 TEST_F(ReceiptHeaders, CutValuesAreReported) {
     const std::string l300(300, 'x'), l70(70, 'y');
     struct Case {
@@ -242,8 +249,6 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
     };
     tqZagolovok z;
     tqFts f;
-    tqKvtAcc a;
-    tqKvtTuArh t;
     const Case cases[] = {
         {"header sender",
          [&] {
@@ -255,17 +260,6 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
         {"long element text",
          [&] { return mParse_KVT_ES(*exd, f, "<K><OPER>" + l300 + "</OPER></K>"); },
          [&] { return f.OPER.str() == l300.substr(0, 254); }},
-        {"tax receipt file id",
-         [&] { return mParse_KVT_FNS_XML(*exd, a, "<Ф ИдФайл=\"" + l70 + "\"/>"); },
-         [&] { return a.GKVTACCHEADER.IDFILE.str() == l70.substr(0, 63); }},
-        {"text form value", [&] { return mParse_KVT_FNS(*exd, a, "ИдДок:" + l300 + "\r\n"); },
-         [&] { return a.GKVTACCBODY.IDDOC.str() == l300.substr(0, 63); }},
-        {"message name",
-         [&] {
-             return mParse_KVT_TU_ARH_ES(*exd,
-                                         "<U><NREC>1</NREC><NAME_ES>" + l70 + "</NAME_ES></U>", t);
-         },
-         [&] { return (*t.GNAME.PQ311P_UV_XML_ES)[1].NAME_ES.str() == l70.substr(0, 63); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,6 +275,148 @@ TEST_F(ReceiptHeaders, CutValuesAreReported) {
     const int before = problems(*exd);
     EXPECT_EQ(mParse_KVT_ES(*exd, f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"), kReceiptCut);
     EXPECT_EQ(problems(*exd), before + 6);
+}
+
+
+// The processing receipt (both forms) and the office's notice hold every value to its field
+// and format: each hostile value is refused beside a control that reads, naming the field, and
+// the group is as on any failure.
+TEST_F(ReceiptHeaders, ReceiptValuesHeldToTheirFormats) {
+    const std::string l300(300, 'x');
+    // A notice with one element replaced (or, with an empty name, as it is).
+    auto notice = [](const std::string& tag, const std::string& value) {
+        std::vector<std::pair<std::string, std::string>> f = {
+            {"TU_OKATO", "45"},          {"TU_DATE", "01.02.2024"}, {"TU_TIME", "10:11:12"},
+            {"BIK", "044525000"},        {"ARH", "a.arj"},          {"SIZE_ARH", "1024"},
+            {"DATE_ARH", "31/01/2024"},  {"TIME_ARH", "09:00:00"},  {"REZ_ARH", "принят"},
+            {"DATE_UV", "01.02.2024"},   {"TIME_UV", "10:11:12"}};
+        std::string x = "<UV>";
+        bool replaced = false;
+        for (auto& [t, v] : f) {
+            x += "<" + t + ">" + (t == tag ? value : v) + "</" + t + ">";
+            replaced |= t == tag;
+        }
+        x += "<NREC>1</NREC><RECID>1</RECID><NAME_ES>f1.xml</NAME_ES>";
+        // A tag not among the fields, or a field given again ("+"), comes last.
+        const std::string added = tag.starts_with('+') ? tag.substr(1) : tag;
+        if (!tag.empty() && !replaced)
+            x += "<" + added + ">" + value + "</" + added + ">";
+        return x + "</UV>";
+    };
+    {
+        tqKvtTuArh g;
+        ASSERT_EQ(mParse_KVT_TU_ARH_ES(*exd, notice("", ""), g), 0);
+        EXPECT_EQ(g.BIK.str(), "044525000");
+        EXPECT_EQ(g.LDATE, dateFromYmd(2024, 2, 1));
+        ASSERT_TRUE(g.GNAME.PQ311P_UV_XML_ES);
+        EXPECT_EQ(g.GNAME.PQ311P_UV_XML_ES->records(), 1u);
+        mFreeGroupQueue(g);
+    }
+    struct NoticeCase {
+        const char* tag;
+        std::string value;
+        const char* named; // the field the refusal names
+    };
+    const NoticeCase notices[] = {
+        {"DATE_UV", "31.02.2024", "DATE_UV"},
+        {"DATE_UV", "1x.02.2024", "DATE_UV"},
+        {"TU_DATE", "2024-02-01", "TU_DATE"},
+        {"DATE_ARH", "32/01/2024", "DATE_ARH"},
+        {"TIME_UV", "25:00:00", "TIME_UV"},
+        {"TIME_ARH", "9 часов", "TIME_ARH"},
+        {"BIK", "04452500", "BIK"},
+        {"BIK", "SABRRUMMXXX", "BIK"},
+        {"SIZE_ARH", "-5", "SIZE_ARH"},
+        {"NREC", "1; drop", "NREC"},
+        {"TU_OKATO", std::string(40, '4'), "TU_OKATO"},
+        {"ARH", std::string(70, 'a'), "ARH"},
+        {"REZ_ARH", l300, "REZ_ARCH"}, // longer than the XML reader keeps
+        {"+ARH", "b.arj", "ARH"},       // given twice
+        {"+DATE_UV", "01.02.2024", "DATE_UV"},
+        {"NAME_ES", std::string(70, 'n'), "NAME_ES"},
+    };
+    for (const NoticeCase& c : notices) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.value.substr(0, 20));
+        tqKvtTuArh g;
+        g.ARH = "old.arj";
+        const int before = problems(*exd);
+        std::string why;
+        EXPECT_EQ(mParse_KVT_TU_ARH_ES(*exd, notice(c.tag, c.value), g, &why), kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.named, 0), 0u) << why;
+        EXPECT_EQ(g.ARH.str(), "old.arj");
+        EXPECT_EQ(g.FOK, 0);
+        EXPECT_FALSE(g.GNAME.PQ311P_UV_XML_ES);
+        EXPECT_GT(problems(*exd), before);
+        // The notice group of the other readers holds the same values to the same rules.
+        if (std::string(c.tag).find("NREC") != std::string::npos ||
+            std::string(c.tag).find("NAME_ES") != std::string::npos)
+            continue;
+        tqUvXml u;
+        u.ARH = "old.arj";
+        why.clear();
+        EXPECT_EQ(mParse_KVT_TU_ARH(*exd, notice(c.tag, c.value), u, &why), kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.named == std::string("REZ_ARCH") ? "REZ_ARH" : c.named, 0), 0u)
+            << why;
+        EXPECT_EQ(u.ARH.str(), "old.arj");
+        EXPECT_EQ(u.FOK_, 0);
+    }
+    {
+        tqUvXml u;
+        ASSERT_EQ(mParse_KVT_TU_ARH(*exd, notice("", ""), u), 0);
+        EXPECT_EQ(u.FOK_, 1);
+        EXPECT_EQ(u.SZDTMF_.str(), "20240131090000");
+    }
+
+    // The processing receipt, text form and XML form, with one line replaced or added.
+    auto text = [](const std::string& line) {
+        return "ИдФайл:KWT_1\r\nКолДок:1\r\nИдДок:d1\r\nДатаОбр:19.12.2024\r\n"
+               "ДатаСооб:18.12.2024\r\nКодОшибки:5\r\nНаимОшибки:неверно\r\n" +
+               line + "===\r\n";
+    };
+    auto xml = [](const std::string& attr) {
+        return "<Файл ИдФайл=\"KWT_1\" КолДок=\"1\"><Документ ИдДок=\"d1\" "
+               "ДатаОбр=\"19.12.2024\" КодОбр=\"01\"><Ошибка КодОшибки=\"5\"/><Квит" +
+               attr + "/></Документ></Файл>";
+    };
+    {
+        tqKvtAcc g;
+        ASSERT_EQ(mParse_KVT_FNS(*exd, g, text("")), 0);
+        EXPECT_EQ(g.GKVTACCBODY.DATAOBR.str(), "19.12.2024");
+        EXPECT_EQ(g.GKVTACCBODY.LCOUNT, 1);
+        ASSERT_EQ(mParse_KVT_FNS_XML(*exd, g, xml("")), 0);
+        EXPECT_EQ(g.GKVTACCBODY.KODOBR.str(), "01");
+    }
+    struct AccCase {
+        const char* key;
+        std::string value;
+    };
+    const AccCase accs[] = {
+        {"ДатаОбр", "30.02.2024"},  // given twice, and no such day
+        {"ДатаСооб", "1x.12.2024"}, {"ДатаЗапр", "2024-12-18"}, {"КолДок", "один"},
+        {"ИдДок", "d2"},             // given twice
+        {"ИдФайлИсх", std::string(70, 'f')},
+        {"НомСооб", std::string(65, '7')},
+        {"КодОшибки", "5a"},
+        {"ЗначРекв", l300},
+        {"ДолжнОтпр", l300},
+    };
+    for (const AccCase& c : accs) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value.substr(0, 20));
+        const std::string named = c.key == std::string("ДатаЗапр") ? "ДатаСооб" : c.key;
+        tqKvtAcc g;
+        std::string why;
+        EXPECT_EQ(mParse_KVT_FNS(*exd, g, text(std::string(c.key) + ":" + c.value + "\r\n"), &why),
+                  kReceiptBadValue);
+        EXPECT_EQ(why.rfind(named, 0), 0u) << why;
+        EXPECT_EQ(g.GKVTACCHEADER.IDFILE.str(), "");
+        EXPECT_EQ(g.GKVTACCBODY.LCOUNT, 0);
+        why.clear();
+        EXPECT_EQ(mParse_KVT_FNS_XML(*exd, g, xml(" " + std::string(c.key) + "=\"" + c.value + "\""),
+                                     &why),
+                  kReceiptBadValue);
+        EXPECT_EQ(why.rfind(named, 0), 0u) << why;
+        EXPECT_EQ(g.GKVTACCHEADER.IDFILE.str(), "");
+    }
 }
 
 } // namespace

@@ -23,6 +23,11 @@
 #include "support/hostile_xml.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <malloc.h>
 
 namespace tq::modules::cbr_reports {
 namespace {
@@ -244,9 +249,8 @@ TEST_F(Containers, HeaderValuesAndFileNameFollowTheBankAndTheAttachments) {
         EXPECT_EQ(b.tk.GDATATK.GES.SZFILENAMEES, "f101.xml");
         EXPECT_EQ(b.tk.SZDATETIMETK, "2019-03-05T14:07:09");
         EXPECT_EQ(b.fileName, c.name);
-        for (const auto* uid :
-             {&b.tk.SZUNIQIDTK, &b.tk.GPACKETPART.SZUNIQIDPACKET, &b.tk.GDATATK.GES.SZUNIQIDES}) {
-            const std::string u = uid->str();
+        for (const std::string& u : {b.tk.SZUNIQIDTK.str(), b.tk.GPACKETPART.SZUNIQIDPACKET.str(),
+                                     b.tk.GDATATK.GES.SZUNIQIDES.str()}) {
             ASSERT_EQ(u.size(), 36u);
             for (std::size_t i = 0; i < u.size(); ++i)
                 EXPECT_TRUE(i == 8 || i == 13 || i == 18 || i == 23
@@ -509,6 +513,91 @@ TEST_F(Containers, MutatedReceivedDocumentsAreNeverTakenWhenNotWellFormed) {
     EXPECT_GT(f.accepted, 0);
     EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
     RecordProperty("accepted", f.accepted);
+}
+
+// The kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:"); -1 when not there.
+long statusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
+// The most memory a read of the file takes above what the process held before it, in bytes,
+// measured in a child process (its peak reset first); -1 when the system cannot tell.
+long long readPeak(cEXD_MPSO& h, const std::string& path, int& kind, std::size_t& parts) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        malloc_trim(0);
+        long long out[3] = {-1, 0, 0};
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5" << std::flush;
+        const long before = statusKb("VmRSS:");
+        if (reset && before > 0 && statusKb("VmHWM:") <= before + 1024) {
+            gTransportDoc d;
+            const int rc = h.mFile2TransportDoc(path, d);
+            out[0] = (statusKb("VmHWM:") - before) * 1024;
+            out[1] = rc == 0 ? d.LTYPEDOC : -1;
+            out[2] = static_cast<long long>(d.GTK.QDATATK.size());
+        }
+        (void)!write(fds[1], out, sizeof out);
+        _exit(0);
+    }
+    close(fds[1]);
+    long long got[3] = {-1, 0, 0};
+    const bool read = ::read(fds[0], got, sizeof got) == sizeof got;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    kind = int(got[1]);
+    parts = std::size_t(got[2]);
+    return read ? got[0] : -1;
+}
+
+// A received container costs about its own size while it is read: one of many small parts and
+// one of a single large part, made here.
+TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
+    ui.allowAll();
+    h.FAUTO = 1;
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ТК xmlns=\"t\" УникИдТК=\"u1\">";
+    struct Case {
+        const char* what;
+        std::size_t parts, base64;
+        double most; // the peak over the file's size
+    };
+    const Case cases[] = {{"many small parts", 60000, 64, 6.0},
+                          {"many parts", 20000, 1500, 2.5},
+                          {"one large part", 1, 40000000, 2.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = head;
+        const std::string b64(c.base64, 'Q');
+        for (std::size_t i = 0; i < c.parts; ++i)
+            text += "<ДанныеТК ИдДанныхТК=\"" + std::to_string(i) +
+                    "\"><ЭС Содержит=\"ИЭС2\" ИмяФайлаЭС=\"f.xml\">" + b64 + "</ЭС></ДанныеТК>";
+        text += "</ТК>";
+        const sfs::path path = dir / "big.xml";
+        test::writeFile(path, text);
+        const std::size_t size = text.size();
+        std::string().swap(text);
+        int kind = 0;
+        std::size_t parts = 0;
+        const long long peak = readPeak(h, path.string(), kind, parts);
+        if (peak < 0)
+            GTEST_SKIP() << "the system does not tell a process's peak memory";
+        EXPECT_EQ(kind, kDocTK);
+        EXPECT_EQ(parts, c.parts);
+        const double ratio = double(peak) / double(size);
+        EXPECT_LT(ratio, c.most) << peak << " bytes for a file of " << size;
+        RecordProperty(std::string(c.what) == "one large part" ? "large" : "parts",
+                       std::to_string(ratio));
+    }
 }
 
 // The report's header, its control messages and its attachments as the assembly finds them.

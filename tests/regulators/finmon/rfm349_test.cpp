@@ -2,6 +2,7 @@
 // zipfile, signed and encrypted with the Verba-OW tools: what a request yields, what a failed
 // signature, a hostile ZIP entry or another bank's archive yields (nothing to file), and the
 // receipt rows of the move.
+#include "exchange/core/exd_receipt_readers.h"
 #include "../../exchange/engine/engine_fixture.h"
 #include "exchange/core/exd_quarantine.h"
 #include "common/tcio.h"
@@ -553,6 +554,29 @@ TEST_F(Rfm349, RefusalReceiptKeepsSixteenRecords) {
     G4077U_KVIT r;
     ASSERT_EQ(h->mReadKVIT(r, kvit4077("F.xml", {"0", "12"})), 0);
     EXPECT_EQ(r.FOK, -1);
+    // A value not of its format, or a field given twice, refuses the receipt whole.
+    const std::string good = kvit4077("F.xml", {"0"});
+    struct Case {
+        std::string from, to;
+        const char* field;
+    };
+    const Case cases[] = {{"15/01/2024", "15/13/2024", "DATE_ES"},
+                          {"10:11:12", "10:11:60", "TIME_KVIT"},
+                          {"<BIK>044525000", "<BIK>04452500A", "BIK"},
+                          {"<SIZE_ES>10", "<SIZE_ES>10 байт", "SIZE_ES"},
+                          {"<ES>F.xml", "<ES>" + std::string(70, 'F'), "ES"},
+                          {"<OPER>", "<OPER>Иванов</OPER><OPER>", "OPER"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string t = good;
+        t.replace(t.find(c.from), c.from.size(), c.to);
+        G4077U_KVIT bad;
+        std::string why;
+        EXPECT_EQ(h->mReadKVIT(bad, t, &why), tq::kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.field, 0), 0u) << why;
+        EXPECT_EQ(bad.FOK, 0);
+        EXPECT_EQ(bad.ES.view(), "");
+    }
 }
 
 // ---- 550-P messages -----------------------------------------------------------------------------
@@ -866,7 +890,7 @@ TEST_F(F407, ReceiptArchiveBindsTheMessageAndItsAttachments) {
     const Sent407 s = sent407(*this);
     const std::string bytes = receipts(
         {{"PI_1.xml", pi407(kDi, "1", {{inc407(1), "0"}, {inc407(2), "1"}, {"INC_bad.pdf", "0"}})},
-         {"ERRINC_1.xml", err407("ERRINC", "FV", inc407(2), {{"E12", "Файл поврежден & пуст"}})}});
+         {"ERRINC_1.xml", err407("ERRINC", "FV", inc407(2), {{"E12", "Файл поврежден &amp; пуст"}})}});
     for (const bool container : {false, true}) {
         SCOPED_TRACE(container);
         QAR& e = container ? entry("FORSEND.ARJ",
@@ -950,6 +974,50 @@ TEST_F(F407, NotAcceptedMessageOrArchiveRefusesItsGroupFile) {
             EXPECT_EQ(got[i].idSent, c.want[i].idSent) << i;
             EXPECT_EQ(got[i].fok, c.want[i].fok) << i;
         }
+    }
+}
+
+// A receipt whose values are not of their format is one error line naming the field: nothing
+// in it is bound, beside a control PI that binds.
+TEST_F(F407, DamagedReceiptValuesBindNothing) {
+    const Sent407 s = sent407(*this);
+    const std::string good = pi407(kDi, "0", {{inc407(1), "0"}});
+    struct Case {
+        std::string text;
+        const char* field;
+    };
+    auto changed = [](std::string t, const std::string& from, const std::string& to) {
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Case cases[] = {
+        {changed(good, "15.01.2024", "32.01.2024"), "DATE_ES"},
+        {changed(good, "<BIK>044525000", "<BIK>0445250001"), "BIK"},
+        {changed(good, "<RecId>1", "<RecId>x1"), "RecId"},
+        {changed(good, "<ES>", "<ES>" + kDi + "</ES><ES>"), "ES"},
+        {changed(good, "</REC>", "<SIZE_FV>12 КБ</SIZE_FV></REC>"), "SIZE_FV"},
+        {changed(err407("NI", "ES", kDi, {{"E1", "Нет подписи"}}), "<nRec>1", "<nRec>-1"), "nRec"},
+    };
+    {
+        QAR& e = entry("ZRFM.ARJ", receipts({{"PI_1.xml", good}}));
+        ASSERT_EQ(scan(e, 19), 0);
+        const tq407Item* msg = item(e, kDi);
+        ASSERT_TRUE(msg);
+        EXPECT_EQ(msg->ID_SENT, s.msg);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QAR& e = entry("ZRFM.ARJ", receipts({{"PI_1.xml", c.text}}));
+        ASSERT_EQ(scan(e, 19), 0);
+        std::vector<std::string> results;
+        for (const tq407Item& i : *rowsOf<tq407Item>(e.PQFNS)) {
+            EXPECT_EQ(i.ID_SENT, 0) << i.STR.view();
+            if (i.LEVEL == 2)
+                results.push_back(std::string(i.SZRESULT.view()));
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].rfind(std::string("Квитанция не прочитана: ") + c.field, 0), 0u)
+            << results[0];
     }
 }
 
@@ -1055,6 +1123,58 @@ TEST_F(F407, NoticeBindsTheMessageAndItsAttachments) {
     EXPECT_EQ(bad[0].fok, -1);
 }
 
+// A message file whose values are not of their format is read as nothing, the refusal naming
+// the field; the form shows it red with the reason and does not send it.
+TEST_F(F407, DamagedMessageValuesAreRefused) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_TRUE(h);
+    const std::string good =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Сообщение><НомЗапр>12</НомЗапр>"
+        "<ДатЗапр>15.01.2024</ДатЗапр><БИККО>044525000</БИККО><ИННЮЛ>7720000007</ИННЮЛ>"
+        "<Влож><КодВидИнф>10</КодВидИнф><ИмФайлВлож>f1</ИмФайлВлож><РазмФайлВлож>5"
+        "</РазмФайлВлож><ДатФайлВлож>15.01.2024</ДатФайлВлож><ВремФайлВлож>10:11:12"
+        "</ВремФайлВлож></Влож></Сообщение>";
+    const path f = dir / kDi;
+    G407P_DI g;
+    test::writeFile(f, good);
+    ASSERT_EQ(h->m407p_ParseDI(f.string(), g), 0);
+    EXPECT_EQ(g.LINCCOUNT, 1);
+    // A comment longer than the parse's head of a value is read whole.
+    const std::string comment(1500, 'k');
+    std::string commented = good;
+    commented.insert(commented.find("<Влож>"), "<Коммент>" + comment + "</Коммент>");
+    test::writeFile(f, commented);
+    ASSERT_EQ(h->m407p_ParseDI(f.string(), g), 0);
+    EXPECT_EQ(g.KOMMENT.str(), comment);
+    struct Case {
+        std::string from, to;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"<ДатЗапр>15.01.2024", "<ДатЗапр>15.21.2024", "ДатЗапр"},
+        {"<БИККО>044525000", "<БИККО>SABRRUMM", "БИККО"},
+        {"<ИННЮЛ>7720000007", "<ИННЮЛ>7720000000", "ИННЮЛ"},
+        {"<ИННЮЛ>7720000007", "<ИННЮЛ>772000000712", "ИННЮЛ"},
+        {"<РазмФайлВлож>5", "<РазмФайлВлож>5 КБ", "РазмФайлВлож"},
+        {"<ВремФайлВлож>10:11:12", "<ВремФайлВлож>10:11:99", "ВремФайлВлож"},
+        {"<ДатФайлВлож>15.01.2024", "<ДатФайлВлож>2024-01-15", "ДатФайлВлож"},
+        {"<НомЗапр>12", "<НомЗапр>" + std::string(70, '1'), "НомЗапр"},
+        {"<НомЗапр>12</НомЗапр>", "<НомЗапр>12</НомЗапр><НомЗапр>13</НомЗапр>", "НомЗапр"},
+        {"<Влож>", "<Коммент>" + std::string(4000, 'k') + "</Коммент><Влож>", "Коммент"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string t = good;
+        t.replace(t.find(c.from), c.from.size(), c.to);
+        test::writeFile(f, t);
+        std::string why;
+        EXPECT_EQ(h->m407p_ParseDI(f.string(), g, &why), kReceiptBadValue);
+        EXPECT_EQ(why.rfind(c.field, 0), 0u) << why;
+        EXPECT_EQ(g.LINCCOUNT, 0);
+        EXPECT_EQ(g.NOMZAPR.view(), "");
+    }
+}
+
 // The message file in UTF-8 as the core system writes it: the person's name from its parts,
 // code texts, and attachments past 64 dropped with a box; the order text gives the same group.
 TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
@@ -1062,7 +1182,7 @@ TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
     ASSERT_TRUE(h);
     std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Сообщение><НомЗапр>12</НомЗапр>"
                     "<ТипКлиент>2</ТипКлиент><ФИОФЛ><Фам>Иванов</Фам><Имя>Иван</Имя><Отч>Иванович"
-                    "</Отч></ФИОФЛ><ИННЮЛ>7700</ИННЮЛ>";
+                    "</Отч></ФИОФЛ><ИННЮЛ>7720000007</ИННЮЛ>";
     for (int n = 1; n <= 65; ++n)
         x += "<Влож><КодВидИнф>10</КодВидИнф><ИмФайлВлож>f" + std::to_string(n) +
              "</ИмФайлВлож><РазмФайлВлож>" + std::to_string(n) + "</РазмФайлВлож></Влож>";
@@ -1076,7 +1196,7 @@ TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
     EXPECT_EQ(g.NOMZAPR.view(), "12");
     EXPECT_EQ(g.SZTYPKLIENT.view(), "Физическое лицо");
     EXPECT_EQ(g.NAIM.view(), "Иванов Иван Иванович");
-    EXPECT_EQ(g.INN.view(), "7700");
+    EXPECT_EQ(g.INN.view(), "7720000007");
     EXPECT_EQ(g.LINCCOUNT, 64);
     EXPECT_EQ(g.GINC[63].IMFILEVLOJ.view(), "f64");
     EXPECT_EQ(g.GINC[63].RAZMFILEVLOJ.view(), "64");
@@ -1411,6 +1531,47 @@ TEST_F(Fm443, ReceiptsAreListedWithTheirKindsAndRecords) {
     EXPECT_EQ(two[1].FOK, -1);
     // One error row for E, sixteen and the overflow line for K.
     EXPECT_EQ(errorRows, 1u + 16u + 1u);
+}
+
+// A receipt or a notice whose values are not of their format binds nothing and is no answer:
+// an error line naming the field beside a receipt that binds.
+TEST_F(Fm443, DamagedValuesBindNothing) {
+    std::string good = kSbc, bad = kSbc;
+    good[2] = 'F';
+    bad[2] = 'F';
+    bad.replace(bad.size() - 7, 3, "101");
+    const std::string nested = receipts(
+        {{good, cp1251ToCp866("ИдДок:1\r\nДатаОбр:17.01.2024\r\n")},
+         {bad, cp1251ToCp866("ИдДок:1\r\nДатаОбр:17.01.2024\r\nДатаОбр:18.01.2024\r\n")}},
+        false, "trns.arj");
+    QAR& e = entry("RFM443_044525000.ARJ", arj("RFM443_044525000.ARJ", {{"trns.arj", nested}}));
+    e.LSUBTYPE = 1;
+    ASSERT_EQ(scan(e, 21), 0);
+    EXPECT_EQ(e.SZRESULTAT.view(), " счета: принято 1 из 2");
+    std::vector<tqFnsRow> two;
+    for (const tqFnsRow& r : rows(e))
+        if (r.LEVEL == 2)
+            two.push_back(r);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].ID_SENT, ids[1]);
+    EXPECT_EQ(two[1].ID_SENT, 0);
+    EXPECT_EQ(two[1].FOK, -1);
+    EXPECT_EQ(two[1].SZRESULT.str().rfind("Квитанция не прочитана: ДатаОбр", 0), 0u)
+        << cp1251ToUtf8(two[1].SZRESULT.str());
+
+    const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
+                           "<ARH>FM443_044525000_20240116_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
+                           "<DATE_UV>32.01.2024</DATE_UV></UV>";
+    const std::string own = "UVFM443_044525000_20240116_001.xml";
+    QAR& n = entry("UVFM443.ARJ", receipts({{own, uv}}, false, "UVFM443.ARJ"));
+    ASSERT_EQ(scan(n, 20), 0);
+    EXPECT_EQ(n.FOK, -1);
+    EXPECT_EQ(n.ID_GF, 0);
+    const std::vector<tqFnsRow> r = rows(n);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].FOK, -1);
+    EXPECT_EQ(r[0].SZRESULT.str().rfind("Уведомление не прочитано: DATE_UV", 0), 0u)
+        << cp1251ToUtf8(r[0].SZRESULT.str());
 }
 
 } // namespace

@@ -76,12 +76,12 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
     const int32_t p = sent("__P17720000123", "20240301");
     text(p, 6,
          text365("РЕШЕНПРИОСТ", "НомРешПр:5\r\nДатаРешПр:01.03.2024\r\nНаимНО:ИФНС № 20\r\n"
-                                "ИНННП:7720000000\r\nНаимНП:Астра\r\nСумВзыск:1234.50\r\n"),
+                                "ИНННП:7720000007\r\nНаимНП:Астра\r\nСумВзыск:1234.50\r\n"),
          "RPO10001234_772020240301_000123.txt");
     const int32_t o = sent("__P17720000124", "20240302");
     text(o, 6,
          text365("РЕШЕНОТМЕНА", "НомРешПр:5\r\nДатаРешПр:01.03.2024\r\nНаимНО:ИФНС № 20\r\n"
-                                "ИНННП:7720000000\r\nНаимНП:Астра\r\n"),
+                                "ИНННП:7720000007\r\nНаимНП:Астра\r\n"),
          "ROO10001234_772020240302_000124.txt");
     const int32_t reply = sent("2_P17720000123", "20240303", -1);
     text(reply, 3, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n",
@@ -99,7 +99,7 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
     ui.allowAll();
     ASSERT_EQ(t.load(), 0);
     const std::vector<std::string> expected = {
-        "1 Астра | 7720000000",           "2 7720 ИФНС № 20 | ",
+        "1 Астра | 7720000007",           "2 7720 ИФНС № 20 | ",
         "3 № 5 от 01.03.24 | ",           "4 Приостановление | 1,234.50",
         "5 Остатки (повтор 2) | Ошибки!", "4 Отмена | ",
         "1 Ромашка | 7701000000",         "2 7701 ИФНС № 1 | ",
@@ -149,6 +149,91 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
     EXPECT_TRUE(t.tree().empty());
 }
 
+// A document whose text its reader refuses is left out of the tree and the load fails: one box
+// names each file and why (the field and the rule), beside a control of each kind that is
+// taken. The 440-P messages are held to the tax service's schema: xmllint refuses each mutation
+// the tree refuses.
+TEST_F(RequestTree, RefusedTextsAreToldAndLeftOut) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const std::string good365 = "НомРешПр:5\r\nДатаРешПр:01.03.2024\r\nИНННП:7720000007\r\n"
+                                "НаимНП:Астра\r\nСумВзыск:1234.50\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool is440;
+        const char* why; // what the box says of the file
+    };
+    auto in365 = [&](const std::string& from, const std::string& to) {
+        std::string t = text365("РЕШЕНПРИОСТ", good365);
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    auto in440 = [&](const std::string& from, const std::string& to) {
+        std::string t = kRpo440;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Case cases[] = {
+        {"control 365", text365("РЕШЕНПРИОСТ", good365), false, nullptr},
+        {"control 440", kRpo440, true, nullptr},
+        {"no such day", in365("01.03.2024", "30.02.2024"), false, "ДатаРешПр"},
+        {"date form", in365("01.03.2024", "2024-03-01"), false, "ДатаРешПр"},
+        {"INN check digit", in365("7720000007", "7720000000"), false, "ИНННП"},
+        {"INN of 4 digits", in365("7720000007", "7720"), false, "ИНННП"},
+        {"number too long", in365("НомРешПр:5", "НомРешПр:1234567"), false, "НомРешПр"},
+        {"sum not a number", in365("1234.50", "12x4.50"), false, "СумВзыск"},
+        {"key given twice", in365("НаимНП:Астра", "НаимНП:Астра\r\nНаимНП:Береза"), false,
+         "НаимНП"},
+        {"kind given twice", in365("ТипИнф:РЕШЕНПРИОСТ", "ТипИнф:РЕШЕНПРИОСТ\r\nТипИнф:ОСТАТКИ"),
+         false, "ТипИнф"},
+        {"440 date", in440("2024-01-31", "2024-13-31"), true, "схеме"},
+        {"440 BIK", in440("БИК=\"044525000\"", "БИК=\"04452500\""), true, "схеме"},
+        {"440 cut", kRpo440.substr(0, kRpo440.size() / 2), true, "не прочитан"},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        const std::string okud = std::string("__P177200001") + char('0' + n / 10) + char('0' + n % 10);
+        const int32_t id = sent(okud.c_str(), "20240301");
+        const std::string name = std::string(c.is440 ? "RPO1_" : "RPO0_") + std::to_string(n);
+        text(id, c.is440 ? 24 : 6, c.text, name.c_str());
+        if (c.is440 && c.why && std::string(c.why) == "схеме")
+            EXPECT_FALSE(test::fns440::keepsSchemaQuietly(c.text, "РЕШНОПРИОС")) << c.what;
+        if (c.is440 && !c.why)
+            EXPECT_TRUE(test::fns440::keepsSchema(c.text, "РЕШНОПРИОС"));
+    }
+    cExd440PRequestTree t(*exd, form);
+    t.from = dateFromYmd(2024, 1, 1);
+    t.to = dateFromYmd(2024, 3, 31);
+    EXPECT_EQ(t.load(), -1);
+    // The two controls only.
+    int documents = 0;
+    for (const tq440pTreeRow& r : t.tree())
+        documents += r.LLEVEL == 4;
+    EXPECT_EQ(documents, 2);
+    std::string box;
+    for (const auto& b : ui.boxes())
+        if (b.caption == "Документы не прочитаны")
+            box = b.text;
+    ASSERT_FALSE(box.empty()) << ui.transcript();
+    n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string("Файл ") + (c.is440 ? "RPO1_" : "RPO0_") +
+                                 std::to_string(n) + " не прочитан: ";
+        const std::size_t at = box.find(file);
+        if (!c.why) {
+            EXPECT_EQ(at, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << box;
+        const std::string line = box.substr(at, box.find('|', at) - at);
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+    }
+}
+
 // Replies to one document come in the order of their keys, also where the keys part only past
 // their first sixteen characters; the journal holds them in another order.
 TEST_F(RequestTree, RepliesComeInTheOrderOfTheirWholeKeys) {
@@ -179,7 +264,7 @@ TEST_F(RequestTree, RepliesComeInTheOrderOfTheirWholeKeys) {
 TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
     test::ScriptedUi ui;
     ui.allowAll();
-    const std::string office = "НаимНО:ИФНС № 20\r\nИНННП:7720000000\r\nНаимНП:Общество с "
+    const std::string office = "НаимНО:ИФНС № 20\r\nИНННП:7720000007\r\nНаимНП:Общество с "
                                "ограниченной ответственностью \"Астра\"\r\n";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short("AFN_0001234_MIFNS00_20240301_00001.ARJ",
                                                        dateFromYmd(2024, 3, 1), 15);
@@ -222,7 +307,7 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
         text365("РЕШЕНОТМЕНА", "НомРешПр:5\r\nДатаРешПр:01.03.2024\r\n" + office),
         "ROO10001234_772020240302_000124.txt");
     doc("__P17720000125", "20240302", 6,
-        text365("ПОРУЧЕНИЕНО", "НомПоруч:77\r\nДатаПоруч:02.03.2024\r\nИНННП:7720000000\r\n"
+        text365("ПОРУЧЕНИЕНО", "НомПоруч:77\r\nДатаПоруч:02.03.2024\r\nИНННП:7720000007\r\n"
                                "Плательщ:ИП Иванов\r\nСумПоруч:150000\r\n"),
         "PNO10001234_772020240302_000125.txt");
     for (const char* kind : {"1", "2", "3", "9"}) {
@@ -230,48 +315,48 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
         doc(okud.c_str(), "20240303", 6,
             text365("ЗАПРОСНО", std::string("НомЗапр:1") + kind + "\r\nДатаЗапр:03.03.2024\r\n" +
                                     "ВидЗапр:" + kind +
-                                    "\r\nИНННП:7730000000\r\nНаимНП:Берёза\r\n"),
+                                    "\r\nИНННП:7730000006\r\nНаимНП:Берёза\r\n"),
             (std::string("ZNO10001234_773020240303_00013") + kind + ".txt").c_str());
     }
     doc("__B17730000140", "20240303", 6,
-        text365("ОСТАТКИ", "НомЗапр:40\r\nДатаЗапр:03.03.2024\r\nИНННП:7730000000\r\n"),
+        text365("ОСТАТКИ", "НомЗапр:40\r\nДатаЗапр:03.03.2024\r\nИНННП:7730000006\r\n"),
         "BOS10001234_773020240303_000140.txt");
     doc("__Q17730000141", "20240303", 6, text365("НЕЧТО", "НомЗапр:41\r\n"),
         "QQQ10001234_773020240303_000141.txt");
     // No number in the text: the name's number and date.
-    doc("__P17740000150", "20240304", 6, text365("РЕШЕНПРИОСТ", "ИНННП:7740000000\r\n"),
+    doc("__P17740000150", "20240304", 6, text365("РЕШЕНПРИОСТ", "ИНННП:7740000005\r\n"),
         "RPO10001234_774020240304_000150.txt");
     // A paper suspension: the bank's file itself (kind 3) under a "2_B" key.
     doc("2_BOS17740000151", "20240304", 3,
-        text365("ОСТАТКИ", "НомЗапр:51\r\nДатаЗапр:04.03.2024\r\nИНННП:7740000000\r\n"),
+        text365("ОСТАТКИ", "НомЗапр:51\r\nДатаЗапр:04.03.2024\r\nИНННП:7740000005\r\n"),
         "BOS20001234_774020240304_000151.txt");
     // A document with both a 365-P text and a 440-P message: the 365-P text is taken; a second
     // text of a kind: the first is kept.
     const int32_t both = doc("__P17740000152", "20240304", 6,
-                             text365("ЗАПРОСНО", "НомЗапр:52\r\nИНННП:7740000000\r\n"),
+                             text365("ЗАПРОСНО", "НомЗапр:52\r\nИНННП:7740000005\r\n"),
                              "ZNO10001234_774020240304_000152.txt");
     text(both, 24, kRpo440, "RPO11234567_770120240131_000001.xml");
-    text(both, 6, text365("ЗАПРОСНО", "НомЗапр:99\r\nИНННП:1\r\n"), "ZNO_second.txt");
+    text(both, 6, text365("ЗАПРОСНО", "НомЗапр:99\r\nИНННП:7740000005\r\n"), "ZNO_second.txt");
 
     // 365-P texts read line by line as the 365-P reader reads them: a service part ended by
-    // "===", marks and skipped lines inside the document, a key repeated (the last kept), blanks
-    // after a key, a blank name (the entrepreneur's then), a line after the end; a text with no
-    // end of its service part; a sum with kopecks where whole kopecks are written.
+    // "===", marks and skipped lines inside the document, blanks after a key, a blank name (the
+    // entrepreneur's then), a line after the end; a text with no end of its service part, its
+    // last line unchecked.
     doc("__Z17750000160", "20240305", 6,
-        "ИдФайл:X\r\nТипИнф:ЗАПРОСНО\r\n===\r\nНомЗапр:60\r\nНомЗапр:61 \r\nВидЗапр:2x\r\n"
-        "###\r\nИНННП :7750000000\r\nНаимНП:  \r\nФИОИП:Петров П.П.\r\n@@@\r\nТипИнф:ОСТАТКИ\r\n"
+        "ИдФайл:X\r\nТипИнф:ЗАПРОСНО\r\n===\r\nНомЗапр:61 \r\nВидЗапр:2x\r\n"
+        "###\r\nИНННП :7750000004\r\nНаимНП:  \r\nФИОИП:Петров П.П.\r\n@@@\r\nТипИнф:ОСТАТКИ\r\n"
         "ДатаЗапр:05.03.2024\r\n===\r\nНаимНП:после конца\r\n  ",
         "ZNO10001234_775020240305_000160.txt");
     doc("__P17750000161", "20240305", 6,
         "ИдФайл:X\r\nТипИнф:РЕШЕНПРИОСТ  \r\nНомРешПр:7\r\nИНННП:1",
         "RPO10001234_775020240305_000161.txt");
     doc("__P17750000162", "20240305", 6,
-        text365("ПОРУЧЕНИЕНО", "НомПоруч:62\r\nИНННП:7750000000\r\nСумПоруч:1500.00\r\n"
+        text365("ПОРУЧЕНИЕНО", "НомПоруч:62\r\nИНННП:7750000004\r\nСумПоруч:150000\r\n"
                                "Плательщ:\r\nФИОИП:Не берётся\r\n"),
         "PNO10001234_775020240305_000162.txt");
     doc("__P17750000163", "20240305", 6,
-        text365("РЕШЕНОТМЕНА", "НомРешПр:63\r\nИНННП:7750000000\r\nНаимНП:Вяз\r\nФИОИП:Иванов\r\n"
-                               "ДатаРешПр:31.02.2024\r\n"),
+        text365("РЕШЕНОТМЕНА", "НомРешПр:63\r\nИНННП:7750000004\r\nНаимНП:Вяз\r\nФИОИП:Иванов\r\n"
+                               "ДатаРешПр:29.02.2024\r\n"),
         "ROO10001234_775020240305_000163.txt");
     // The bank's replies to the 365-P suspension: every name and state the tree tells apart.
     reply("2_P17720000123A", -1, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n",
@@ -306,7 +391,7 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
     cExd440PRequestTree t(*exd, form);
     t.from = dateFromYmd(2024, 1, 1);
     t.to = dateFromYmd(2024, 3, 31);
-    ASSERT_EQ(t.load(), 0);
+    ASSERT_EQ(t.load(), 0) << ui.transcript();
     exd->PQKVT = nullptr;
 
     std::ostringstream out;

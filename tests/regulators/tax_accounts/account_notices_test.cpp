@@ -237,6 +237,59 @@ TEST_F(AccountNotices, PlainReceiptsAreFiledByTheirKind) {
     EXPECT_NE(e.SZRESULTAT.str().find(" Записей 5"), std::string::npos);
 }
 
+// A notice or receipt whose values are not of their format is read as nothing: listed as an
+// error naming the field, bound to nothing, counted as no answer, and a notice sends no mail.
+TEST_F(AccountNotices, DamagedValuesBindNothing) {
+    const std::string name = "UVA25000241218_1.xml";
+    struct NoticeCase {
+        std::string from, to; // the control notice's text replaced
+        const char* field;
+    };
+    const NoticeCase notices[] = {
+        {"<DATE_UV>18.12.2024", "<DATE_UV>31.11.2024", "DATE_UV"},
+        {"<TIME_UV>10:11:12", "<TIME_UV>10:71:12", "TIME_UV"},
+        {"<TU_OKATO>45", "<BIK>04452500X</BIK><TU_OKATO>45", "BIK"},
+        {"<ARH>AN25000241218_0001.arj", "<ARH>" + std::string(80, 'A'), "ARH"},
+        {"<NREC>3</NREC>", "<NREC>3</NREC><NREC>4</NREC>", "NREC"},
+    };
+    for (const NoticeCase& c : notices) {
+        SCOPED_TRACE(c.field);
+        std::string text = notice("принят");
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        QAR& e = received("UVA25000241218_1.ARJ",
+                          arj("UVA25000241218_1.ARJ", {{name, signedText(name, text)}}));
+        EXPECT_EQ(e.FOK, -1);
+        Queue<tqFnsRow>& rows = rowsOfEntry(e);
+        ASSERT_EQ(rows.records(), 1u) << cp1251ToUtf8(log());
+        EXPECT_EQ(rows[1].FLAG, 0);
+        EXPECT_EQ(rows[1].LSTYLE01, 3);
+        EXPECT_EQ(rows[1].SZSTR2.str(), "Уведомление не прочитано");
+        EXPECT_EQ(rows[1].SZRESULT.str().rfind(std::string("Уведомление не прочитано: ") + c.field, 0),
+                  0u)
+            << cp1251ToUtf8(rows[1].SZRESULT.str());
+    }
+
+    const std::string good = "SBF014525000_770120241218_0001.txt";
+    const std::string bad = "SBF014525000_770120241218_0002.txt";
+    for (const char* damage : {"ДатаОбр:19.13.2024", "ДатаОбр:19.12.2024\r\nДатаОбр:20.12.2024",
+                               "ДатаСооб:2024-12-18", "КодОшибки:1O1"}) {
+        SCOPED_TRACE(cp1251ToUtf8(damage));
+        const std::string text = cp1251ToCp866("ИдФайл:X\r\n" + std::string(damage) + "\r\n");
+        QAR& e = received("NN25000_202412181.ARJ",
+                          arj("NN25000_202412181.ARJ", {{good, signedText(good, receipt())},
+                                                        {bad, signedText(bad, text)}}));
+        Queue<tqFnsRow>& rows = rowsOfEntry(e);
+        ASSERT_EQ(rows.records(), 3u) << cp1251ToUtf8(log());
+        EXPECT_EQ(rows[2].FLAG, 1);
+        EXPECT_EQ(rows[2].SZSTR2.str(), "Сообщение принято");
+        EXPECT_EQ(rows[3].FLAG, 0);
+        EXPECT_EQ(rows[3].LSTYLE01, 3);
+        EXPECT_EQ(rows[3].SZSTR2.str(), "Квитанция не прочитана");
+        EXPECT_EQ(rows[3].SZDATE.str(), "");
+        EXPECT_EQ(rows[3].SZRESULT.str().rfind("Квитанция не прочитана: ", 0), 0u);
+    }
+}
+
 // Archives inside ("GU"): every member is an archive of receipts under a heading of its own;
 // an archive for another bank is not read.
 TEST_F(AccountNotices, NestedReceiptArchivesHaveAHeadingEach) {
@@ -267,6 +320,56 @@ TEST_F(AccountNotices, NestedReceiptArchivesHaveAHeadingEach) {
     ui.on("Отладка", "не для вас", BtnOk, 1);
     in.mScanKVT_ARJ_onType(qAr, f, list, 17);
     EXPECT_TRUE(rowsOfEntry(f).empty());
+}
+
+// The office's text notice holds its values to their formats and is refused whole when cut
+// short: each hostile text beside the control that reads, the refusal naming what is wrong.
+TEST_F(AccountNotices, ATextNoticeIsHeldToItsFormat) {
+    const std::string control = "Уведомление\r\n"
+                                "Дата и время получения архива ТУ 17.12.2024\r\n"
+                                "Время и дата получения архива ТУ 09:08:07\r\n"
+                                "044525000\r\n"
+                                "Файл FNS211.01, размер 1234, файлов 1\r\n"
+                                "ZAC_000123.txt\r\n"
+                                "принят\r\n"
+                                "Дата подписи уведомления 18.12.2024\r\n"
+                                "Время подписи уведомления 10:11:12\r\n";
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string t = control;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    tqTxtUvOnArj g;
+    std::vector<std::pair<std::string, std::string>> files;
+    ASSERT_EQ(modules::tax_accounts::mFTS_ParseUvText(control, g, files), 0);
+    EXPECT_EQ(g.NREC, 1);
+    struct Case {
+        std::string text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {changed("17.12.2024", "31.11.2024"), "Дата получения архива"},
+        {changed("09:08:07", "9 часов"), "Время получения архива"},
+        {changed("18.12.2024", "18.12.24"), "Дата подписи"},
+        {changed("10:11:12", "24:00:00"), "Время подписи"},
+        {changed("размер 1234,", "размер 12x4,"), "Размер"},
+        {changed("файлов 1", "файлов 999999999"), "Файлов"},
+        {changed("файлов 1", "файлов 9"), "текст обрывается"},
+        {changed("FNS211.01,", std::string(70, 'F') + ","), "Файл"},
+        {changed("ZAC_000123.txt", std::string(70, 'Z')), "Строка списка файлов"},
+        {changed("Время подписи", "Дата подписи уведомления 19.12.2024\r\nВремя подписи"),
+         "Дата подписи"},
+        {control.substr(0, control.find("Файл")), "нет строки"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::string why;
+        g.NREC = 7;
+        EXPECT_EQ(modules::tax_accounts::mFTS_ParseUvText_Keys(c.text, g, files, &why), -1);
+        EXPECT_NE(why.find(c.named), std::string::npos) << cp1251ToUtf8(why);
+        EXPECT_EQ(g.NREC, 0);
+        EXPECT_TRUE(files.empty());
+    }
 }
 
 // The office's text notice on an account-query archive: read stage by stage, each listed

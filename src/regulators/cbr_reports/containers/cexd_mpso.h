@@ -154,6 +154,8 @@ private:
     // The exchange log line of a transport file the readers refused.
     void refusedDoc(std::string_view source, const std::string& why);
     bool readText(std::string_view path, std::string& text);
+    // mBuff2TransportDoc without GDATATK, which its callers copy from the last part.
+    int readDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
     bool copyExt(std::string_view from, std::string_view to);
     int encryptData(std::string data, std::string_view path, std::string& base64);
     int signAndEncrypt(std::string_view path, std::string& signature, std::string& base64);

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -18,22 +19,17 @@
 
 namespace tq::modules::cbr_reports::tagwalk {
 
-// A text field of a record: its bytes and capacity (NUL included).
-struct FieldRef {
-    char* text;
-    std::size_t cap;
-};
-
 struct Field {
     std::string_view name;
-    FieldRef (*at)(void* record);
+    // Stores a value in the record's field, cut to the field's capacity (NUL included).
+    void (*set)(void* record, std::string_view value);
     // The whole value (the entry's heap copy) rather than the beginning the entry keeps.
     bool whole = false;
 };
 
-template <class R, auto M> FieldRef field(void* r) {
+template <class R, auto M> void field(void* r, std::string_view v) {
     auto& f = static_cast<R*>(r)->*M;
-    return {f.data(), f.capacity};
+    f = v.substr(0, std::min(v.size(), f.capacity - 1));
 }
 
 struct Table {
@@ -98,12 +94,8 @@ public:
             if (const Field* f = find(t, name)) {
                 if (q.level(pos) == level + 1 && !filled.insert(f).second && damage_.empty())
                     damage_ = "Тэг " + std::string(own) + "/" + std::string(name) + " повторён";
-                const FieldRef r = f->at(record);
                 const std::string w = f->whole ? whole(q, pos) : std::string();
-                const std::string_view v = f->whole ? std::string_view(w) : q[pos].DATA();
-                const std::size_t n = std::min(v.size(), r.cap - 1);
-                v.copy(r.text, n);
-                std::fill(r.text + n, r.text + r.cap, '\0');
+                f->set(record, f->whole ? std::string_view(w) : q[pos].DATA());
             } else if (hook && isChild(t, name)) {
                 hook(name, pos);
             } else if (t.skipXml && name == "xml") {

@@ -346,6 +346,14 @@ int readDataOES(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
 
 int readTK(tagwalk::Walk& w, gTK& tk, const tqXML& q, std::size_t& pos) {
     tk = gTK{};
+    // Room for every data part at once: a container of many small parts is never held twice
+    // while its list grows.
+    std::size_t parts = 0;
+    const int level = q.level(pos);
+    for (std::size_t p = pos + 1; q.has(p) && q.level(p) > level; ++p)
+        parts += q.level(p) == level + 1 && q.kind(p) == XmlKind::Element &&
+                 trimRight(q.name(p)) == "ДанныеТК";
+    tk.QDATATK.reserve(parts);
     const int rc = w.element(kTK, &tk, q, pos, [&](std::string_view name, std::size_t& p) -> int {
         if (name == "ЧастьПакета")
             return readPacketPart(w, &tk.GPACKETPART, q, p);
@@ -357,9 +365,14 @@ int readTK(tagwalk::Walk& w, gTK& tk, const tqXML& q, std::size_t& pos) {
         }
         return readKA(w, &tk.GTKKA, q, p);
     });
-    if (!tk.QDATATK.empty())
-        tk.GDATATK = tk.QDATATK.back();
+    // The last part is copied into GDATATK by the caller once the text is let go of.
     return rc;
+}
+
+// GDATATK: the last data part read.
+void lastPart(gTransportDoc& doc) {
+    if (doc.LTYPEDOC == kDocTK && !doc.GTK.QDATATK.empty())
+        doc.GTK.GDATATK = doc.GTK.QDATATK.back();
 }
 
 int readContainer(tagwalk::Walk& w, gContainer& c, const tqXML& q, std::size_t& pos) {
@@ -447,11 +460,22 @@ int cEXD_MPSO::mFile2TransportDoc(std::string_view path, gTransportDoc& doc) {
         refusal_ = "файл не прочитан";
         return -1;
     }
-    return mBuff2TransportDoc(text, path, doc);
+    const int rc = readDoc(text, path, doc);
+    // The file's text is let go of before the last part is copied: a container of one large
+    // part is never held three times.
+    std::string().swap(text);
+    lastPart(doc);
+    return rc;
 }
 
 int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source,
                                   gTransportDoc& doc) {
+    const int rc = readDoc(text, source, doc);
+    lastPart(doc);
+    return rc;
+}
+
+int cEXD_MPSO::readDoc(std::string_view text, std::string_view source, gTransportDoc& doc) {
     mInit();
     doc.LTYPEDOC = kDocNone;
     refusal_.clear();

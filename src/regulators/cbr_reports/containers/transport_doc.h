@@ -3,9 +3,11 @@
 // the transport envelope "Envelope" and the control notices "ИЭС1" and "ИЭС2".
 //
 // Texts are fixed-capacity CP1251 fields cut on assignment; the Base64 texts of "ЭС" and the
-// embedded document of "xdoc" are kept whole.
+// embedded document of "xdoc" are kept whole. The records of a data part, which a container
+// holds by the thousand, keep their texts on the heap (ctext), each costing its own bytes.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 
 #include <cstdint>
@@ -16,37 +18,37 @@ namespace tq::modules::cbr_reports {
 
 // A signature element "КА": the signing system and the beginning of the signature.
 struct gKA {
-    cstring<64> SZSETKA;
-    cstring<255> SZDATA;
+    ctext<64> SZSETKA;
+    ctext<255> SZDATA;
     std::string GSIGN; // the whole signature text, for checking it
 };
 
 // "ЭС": one file of a data part, its attributes and its Base64 text.
 struct gES {
-    cstring<64> SZCONTENT;
-    cstring<64> SZVIDORG;
-    cstring<64> SZCODEORG;
-    cstring<64> SZCODEES;
-    cstring<64> SZFORMATES;
-    cstring<64> SZENCODEES;
-    cstring<255> SZFILENAMEES;
-    cstring<64> SZUNIQIDES;
+    ctext<64> SZCONTENT;
+    ctext<64> SZVIDORG;
+    ctext<64> SZCODEORG;
+    ctext<64> SZCODEES;
+    ctext<64> SZFORMATES;
+    ctext<64> SZENCODEES;
+    ctext<255> SZFILENAMEES;
+    ctext<64> SZUNIQIDES;
     std::string GDATABASE64; // the whole text of the element
 };
 
 // "Регистрация" of a data part (read only).
 struct gRegistration {
-    cstring<31> SZPREDSTAVLENB;
-    cstring<31> SZSENDERISHTK;
-    cstring<31> SZDATATIMEREGISTRISHTK;
-    cstring<31> SZSPOSOBPREDSTAVLENIA;
-    cstring<64> SZUNIQIDISHTK;
-    cstring<64> SZIDDATAISHTK;
+    ctext<31> SZPREDSTAVLENB;
+    ctext<31> SZSENDERISHTK;
+    ctext<31> SZDATATIMEREGISTRISHTK;
+    ctext<31> SZSPOSOBPREDSTAVLENIA;
+    ctext<64> SZUNIQIDISHTK;
+    ctext<64> SZIDDATAISHTK;
 };
 
 // "ДанныеТК": one data part.
 struct gDataTK {
-    cstring<64> SZIDDATATK;
+    ctext<64> SZIDDATATK;
     int32_t LCOUNTKA = 0; // "КА" elements read inside the part
     gES GES;
     gKA GKA[2]; // the first two of them

@@ -255,7 +255,13 @@ void notice(TransportWalk& w, TransportFile& f) {
     w.appendResult(f.signer);
     std::vector<std::pair<std::string, std::string>> files;
     e.GTXT_UVONARJ = tqTxtUvOnArj();
-    tax_accounts::mFTS_ParseUvText_Keys(f.data, e.GTXT_UVONARJ, files);
+    if (std::string why; tax_accounts::mFTS_ParseUvText_Keys(f.data, e.GTXT_UVONARJ, files,
+                                                             &why) != 0) {
+        // Not read whole: nothing of the bank's records changes.
+        w.log(" уведомление не прочитано: " + why);
+        e.FOK = -1;
+        return;
+    }
     delete e.PQARJLISTOFFILE;
     e.PQARJLISTOFFILE = nullptr;
     Queue<tqArjFileRow>& listed = makeRows<tqArjFileRow>(e.PQARJLISTOFFILE);

@@ -44,7 +44,7 @@ TEST_F(TaxTreeWindowTest, LoadsSearchesAndMasks) {
     exd->journal().mSaveKVTFileInDB_Short(
         doc, 6,
         "ТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nНомРешПр:5\r\nДатаРешПр:01.03.2024\r\nНаимНО:ИФНС № 20\r\n"
-        "ИНННП:7720000000\r\nНаимНП:Астра\r\n===\r\n",
+        "ИНННП:7720000007\r\nНаимНП:Астра\r\n===\r\n",
         "RPO10001234_772020240301_000123.txt");
     const int32_t reply = sent("2_P17720000123", "20240302");
     exd->journal().mSaveKVTFileInDB_Short(reply, 3, "x",
@@ -118,7 +118,7 @@ TEST_F(TaxTreeWindowTest, LoadsSearchesAndMasks) {
     };
     ASSERT_EQ(dl->model()->rowCount(), 1);
     EXPECT_EQ(heading(dl, 0), qs("SZINN"));
-    EXPECT_EQ(cell(dl, 0, 0), qs("7720000000"));
+    EXPECT_EQ(cell(dl, 0, 0), qs("7720000007"));
     EXPECT_EQ(cell(dl, 0, 1), qs("Астра"));
     EXPECT_EQ(cell(dl, 0, 5), qs("5"));
     EXPECT_EQ(cell(dl, 0, 11), qs("RPO10001234_772020240301_000123.txt"));
