@@ -544,13 +544,8 @@ int cED_Tree::mBuildStatementTree() {
         tqVIP acc;
         acc.ACC = s.ACC.view();
         if (!has(acc)) {
-            std::string shown;
-            const std::string a(s.ACC.view());
             // The account grouped 5.3.1.4.7 as the account picture shows it.
-            shown = a.size() == 20 ? a.substr(0, 5) + "." + a.substr(5, 3) + "." + a.substr(8, 1) +
-                                         "." + a.substr(9, 4) + "." + a.substr(13)
-                                   : a;
-            acc.SZSTR = shown;
+            acc.SZSTR = wp::groupedAccount(s.ACC.view());
             acc.LLEVEL = 1;
             acc.LICON = 1;
             setStyle(acc, 1);

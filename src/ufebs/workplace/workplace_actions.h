@@ -26,6 +26,7 @@ struct WorkplaceActions {
     IntFn mViewDayBase;     // "База" (0), "Ошибки" (1), F10
     Fn mViewListBESP;       // "Участники БЭСПа"
     Fn mViewReport318;      // "Вед+счет"
+    Fn mHasReport318;       // "Вед+счет" shown: 1 while the day holds the service report
     Fn mViewED2xxList;      // "ED2*"
     Fn mCreateRequest;      // day-tree popup 1 and "Запрос"
     Fn mCreateED801;        // popup 2

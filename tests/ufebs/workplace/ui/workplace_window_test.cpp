@@ -23,6 +23,7 @@
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
@@ -35,6 +36,7 @@
 #include "ufebs/workplace/workplace_day.h"
 
 #include "ufebs/workplace/workplace_shared.h"
+#include "ufebs/workplace/workplace_text.h"
 #include <QDateEdit>
 #include <QTest>
 
@@ -588,6 +590,76 @@ TEST(UfebsWorkplaceWindow, CtrlLListsTheDaysTypesAndTheSumsShowTheDifference) {
     ASSERT_NE(ctrlL, nullptr);
     emit ctrlL->activated();
     EXPECT_EQ(title, "Количество ED дня");
+    w.close();
+}
+
+// What a load shows beside the lists: "Вед+счет" only while the day holds the Bank of Russia's
+// service report 0401318, the totals of the day's packets and of the sent registers under
+// their groups' titles, and the clients' accounts grouped 5.3.1.4.7.
+TEST(UfebsWorkplaceWindow, TheLoadShowsTheReportButtonTheTotalsAndGroupedAccounts) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    QPushButton* report = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Вед+счет")
+            report = b;
+    ASSERT_NE(report, nullptr);
+    showDay(w);
+    EXPECT_FALSE(report->isVisible()) << "the sample day holds no service report";
+    auto header = [](QAbstractItemView* v, int c) {
+        return fromQs(v->model()->headerData(c, Qt::Horizontal).toString());
+    };
+    QAbstractItemView *sent = nullptr, *packets = nullptr;
+    for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>())
+        if (v->model() && v->model()->columnCount() > 5) {
+            if (header(v, 0) == "EDType")
+                sent = v;
+            else if (header(v, 0) == "ED_Type")
+                packets = v;
+        }
+    ASSERT_TRUE(sent && packets);
+    auto totals = [](const Queue<tqPEPDRow>& q) {
+        int64_t count = 0;
+        edsum sum;
+        for (const tqPEPDRow& r : q)
+            count += r.EDQUANTITY, sum.v += r.SUM.v;
+        return std::make_pair(count, sum);
+    };
+    const auto [count, sum] = totals(edTree(d.u).PQRNP);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(header(packets, 4), "Кол-во\n" + std::to_string(count));
+    EXPECT_EQ(header(packets, 5), "Сумма\n" + wp::money(sum));
+    // The sent registers' count shows even when it is nothing.
+    const auto [sentCount, sentSum] = totals(edTree(d.u).LQRNP);
+    EXPECT_EQ(header(sent, 4), "Кол-во\n" + std::to_string(sentCount));
+    EXPECT_EQ(header(sent, 5), "Сумма\n" + (sentSum.v ? wp::money(sentSum) : std::string()));
+    // The clients of "по Клиентам" by their grouped accounts.
+    kit::TreeView* acc = nullptr;
+    for (kit::TreeView* t : w.findChildren<kit::TreeView*>())
+        if (header(t, 0) == "Acc")
+            acc = t;
+    ASSERT_NE(acc, nullptr);
+    ASSERT_GT(acc->model()->rowCount(), 0);
+    const std::string first = fromQs(acc->model()->index(0, 0).data().toString());
+    EXPECT_EQ(first, wp::groupedAccount(edTree(d.u).PQACC[1].SZACC.view())) << first;
+    EXPECT_EQ(first.size(), 24u) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '.'), 4) << first;
+
+    // An ED219 of the report joins the day: the next load shows the button.
+    {
+        std::FILE* f = std::fopen((d.dir / "vp2603" / "05" / "ED219_05_000000050.xml").c_str(),
+                                  "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                   "<ED219 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"50\" EDDate=\"2026-03-05\" "
+                   "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" ReportID=\"0401318\" "
+                   "ReportDate=\"2026-03-05\"><ReportContent>Report</ReportContent></ED219>\n",
+                   f);
+        std::fclose(f);
+    }
+    showDay(w);
+    EXPECT_TRUE(report->isVisible());
     w.close();
 }
 
