@@ -406,7 +406,8 @@ void UfebsWorkplaceWindow::build() {
         .column("SZCLIENNAME", "Название счета", "", 100, "LSTYLE5")
         .column("SZTRIP", "Рейс", "", 30, "LSTYLE4")
         .column("SZDEST", "Назначение", "", 160, "LSTYLE6");
-    treeACC_->shownAs("SZACC", [](std::string_view a) { return wp::groupedAccount(wp::trimmed(a)); });
+    treeACC_->shownAs("SZACC",
+                      [](std::string_view a) { return wp::groupedAccount(wp::trimmed(a)); });
     treeACC_->defineStyle(1, {QColor(0, 128, 0)})
         .defineStyle(2, {QColor(0, 128, 0), {}, {}, {}, true});
     treeACC_->onChoose([this](std::size_t pos) {
