@@ -22,6 +22,7 @@ struct WorkplaceActions {
     // Settings tab (its fields and buttons), the contour switch after the window's own part.
     Fn mSettingsTab;
     Fn mSwitchContour;
+    Fn mLoadListCA; // the SPFS counterparty list read again for the contour now in force
     // Day tabs and the day tree's popup.
     IntFn mViewDayBase;     // "База" (0), "Ошибки" (1), F10
     Fn mViewListBESP;       // "Участники БЭСПа"

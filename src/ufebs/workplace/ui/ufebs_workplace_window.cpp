@@ -1550,7 +1550,9 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
     }
     if (workplaceActions().mSwitchContour)
         workplaceActions().mSwitchContour(u_);
-    fillKeys();
+    // Back on production the key kept from before the switch is chosen again while it is
+    // still listed; the test contour takes its own test key.
+    fillKeys(!test);
     // The day of the new contour is loaded and the exchange lists read again.
     refreshExchange();
     load();

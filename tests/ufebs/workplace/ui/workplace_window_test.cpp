@@ -364,8 +364,14 @@ TEST(UfebsWorkplaceWindow, TheKeyListShowsTheClientsProfiles) {
         EXPECT_EQ(d.u.ID_CERT, 9);
         EXPECT_EQ(fromQs(w.keyWarning()->text()), "");
         EXPECT_EQ(asked, (std::vector<int32_t>{0, 1}));
+        // Back on production the key the operator chose before the switch is chosen again,
+        // not the default one.
         w.testContour()->setChecked(false);
         w.waitLoaded();
+        QApplication::processEvents();
+        ASSERT_EQ(keys->count(), 2);
+        EXPECT_EQ(d.u.ID_CERT, 5);
+        EXPECT_EQ(keys->currentIndex(), 0);
         w.close();
     }
     // Another encryption: nothing asked, nothing shown.
