@@ -688,6 +688,26 @@ TEST(UfebsWorkplaceWindow, TheHistoryOfAPayment) {
     EXPECT_EQ(fromQs(h.windowTitle()), "Прохождение документа");
     ASSERT_GE(h.rows()->model()->rowCount(), 4);
     grabTo(h, "workplace_history.png");
+    QAbstractItemModel* m = h.rows()->model();
+    EXPECT_EQ(fromQs(m->headerData(5, Qt::Horizontal).toString()), "EDRef\nEDNo");
+    EXPECT_EQ(fromQs(m->headerData(11, Qt::Horizontal).toString()), "Файл\nИмя");
+    // The right click offers the row's file to the core system's loader.
+    h.rows()->select(1);
+    std::vector<std::string> items;
+    QTimer peek;
+    peek.setInterval(20);
+    QObject::connect(&peek, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            peek.stop();
+            for (QAction* a : menu->actions())
+                items.push_back(fromQs(a->text()));
+            menu->close();
+        }
+    });
+    peek.start();
+    emit h.rows()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(items, std::vector<std::string>{"Загрузить в АБС файл " + log[1].SZFN.str()});
+    EXPECT_FALSE(log[1].SZFN.empty());
     // Enter on the payment's own row opens it in its view window (one box, unbound here).
     test::ScriptedUi ui;
     ui.on("", "", BtnOk);
