@@ -563,6 +563,18 @@ TEST(UfebsWorkplaceWindow, TheBespListSaysWhereItsTableComesFrom) {
     EXPECT_NE(texts.find("Список пуст: он заполняется при загрузке дня"), std::string::npos)
         << texts;
     EXPECT_NE(texts.find("ED374"), std::string::npos);
+    // The columns stand under their groups.
+    auto* list = w.findChild<kit::ListView*>();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> heads;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        heads.push_back(
+            fromQs(list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+    EXPECT_EQ(heads, (std::vector<std::string>{
+                         "БИК", "Банк", "Категория\nКод", "Категория\nОписание",
+                         "Ограничения\nКод", "Ограничения\nОписание", "Дата\nограничения",
+                         "Дата\nснятия", "Причина ограничения\nКод",
+                         "Причина ограничения\nОписание", "Пояснения"}));
     grabTo(w, "workplace_besp_list.png");
 }
 
