@@ -1323,6 +1323,15 @@ TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
     EXPECT_EQ(l.LCOUNT, 3);
     EXPECT_EQ(fromQs(w.countLabel()->text()), "Отмечено: 3");
     EXPECT_EQ(l.LQED11[3].INFOCODE.view(), "1");
+    // The type and the notification code stand under their groups; the date reads dd.mm.yy.
+    QAbstractItemModel* m = w.orders()->model();
+    auto head = [m](int c) { return fromQs(m->headerData(c, Qt::Horizontal).toString()); };
+    EXPECT_EQ(head(1), "Тип\nТип");
+    EXPECT_EQ(head(2), "Тип\nОписание");
+    EXPECT_EQ(head(7), "Код уведомления\nInfoCode");
+    EXPECT_EQ(head(8), "Код уведомления\nЗначение");
+    const QModelIndex doc = m->index(0, 4, m->index(0, 0));
+    EXPECT_EQ(fromQs(doc.data().toString()), "05.03.26");
     grabTo(w, "ed274_list_window.png");
     w.close();
 }
