@@ -39,13 +39,6 @@ template <class Fn> void eachOf(cUFEBC& u, std::string_view type, Fn fn) {
 }
 
 // The list row of the payment an ED274 answers (its GED11_), null when the type has none.
-const tqED1__* orderOf(const EdType& t, const void* rec) {
-    const void* base = nullptr;
-    const EdField* f = t.table ? edFieldAt(*t.table, rec, "GED11_", &base) : nullptr;
-    if (!f || f->kind != EdKind::Block)
-        return nullptr;
-    return reinterpret_cast<const tqED1__*>(static_cast<const char*>(base) + f->offset);
-}
 
 } // namespace
 
@@ -723,7 +716,7 @@ int cED_Tree::mFillList113_114() {
                    field(t, rec, "ANNOTATION");
         if (orderType == "113" || orderType == "114") {
             r.EDTYPE = wp::whole(orderType);
-            if (const tqED1__* o = orderOf(t, rec)) {
+            if (const tqED1__* o = wp::ed274Order(t, rec)) {
                 r.SZPAYER = o->PAYERNAME.view();
                 r.SZPAYEE = o->PAYEENAME.view();
             }
