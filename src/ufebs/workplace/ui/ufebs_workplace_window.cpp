@@ -299,7 +299,7 @@ void UfebsWorkplaceWindow::build() {
         [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); });
     key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_S), unlockSoft);
     key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { DayCounts::mViewDayCounts(u_); });
-    key(this, QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { load(); });
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { load(false, true); });
 
     Form& pSum = tab("Сводная");
     summary_ = pSum.tabs();
@@ -1261,7 +1261,7 @@ void UfebsWorkplaceWindow::cashPopup(QPoint at) {
         refreshExchange();
 }
 
-void UfebsWorkplaceWindow::load(bool full) {
+void UfebsWorkplaceWindow::load(bool full, bool buildOnly) {
     if (loading_)
         return;
     // Without the bank's BIC no packet of the day is the bank's: the day would load empty.
@@ -1282,12 +1282,13 @@ void UfebsWorkplaceWindow::load(bool full) {
     const WorkplaceDay::Switches sw = sw_;
     workers_.run<int>(
         "Задание",
-        [this, date, sw, full] {
+        [this, date, sw, full, buildOnly] {
             // A full load asked for (files taken in): the soft load is off for this load only.
             const int32_t soft = u_.FLOADSOFT;
             if (full)
                 u_.FLOADSOFT = 0;
-            const int r = WorkplaceDay(u_, &workers_.status(), true).mLoadButton(date, sw);
+            WorkplaceDay day(u_, &workers_.status(), true);
+            const int r = buildOnly ? day.mLoadAndBuild(date, sw) : day.mLoadButton(date, sw);
             if (full)
                 u_.FLOADSOFT = soft;
             return r;

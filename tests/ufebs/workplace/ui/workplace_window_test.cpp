@@ -614,6 +614,31 @@ TEST(UfebsWorkplaceWindow, CtrlLListsTheDaysTypesAndTheSumsShowTheDifference) {
 // What a load shows beside the lists: "Вед+счет" only while the day holds the Bank of Russia's
 // service report 0401318, the totals of the day's packets and of the sent registers under
 // their groups' titles, and the clients' accounts grouped 5.3.1.4.7.
+// Ctrl+F5 runs only the load-and-build step: the tree is built again, the lists "Загрузить"
+// fills after it (the statements among them) are left as they are.
+TEST(UfebsWorkplaceWindow, CtrlF5OnlyLoadsAndBuildsTheTree) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    showDay(w);
+    ASSERT_GT(edTree(d.u).PQVIP.records(), 0u);
+    edTree(d.u).PQVIP.free();
+    edTree(d.u).PQU.free();
+    QShortcut* f5 = nullptr;
+    for (QShortcut* k : w.findChildren<QShortcut*>())
+        if (k->key() == QKeySequence(Qt::CTRL | Qt::Key_F5))
+            f5 = k;
+    ASSERT_NE(f5, nullptr);
+    emit f5->activated();
+    w.waitLoaded();
+    QApplication::processEvents();
+    EXPECT_GT(edTree(d.u).PQU.records(), 0u);
+    EXPECT_EQ(edTree(d.u).PQVIP.records(), 0u);
+    showDay(w);
+    EXPECT_GT(edTree(d.u).PQVIP.records(), 0u) << "\"Загрузить\" builds the statements";
+    w.close();
+}
+
 TEST(UfebsWorkplaceWindow, TheLoadShowsTheReportButtonTheTotalsAndGroupedAccounts) {
     TreeDay d;
     UfebsWorkplaceWindow w(d.u, 0);
