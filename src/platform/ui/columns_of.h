@@ -27,6 +27,11 @@ public:
         self().model()->setCodes(label, std::move(texts));
         return self();
     }
+    // The column of field `label` shows what `f` makes of the field's text.
+    Self& shownAs(std::string_view label, std::function<std::string(std::string_view)> f) {
+        self().model()->setShown(label, std::move(f));
+        return self();
+    }
     Self& defineStyle(int number, CellStyle s) {
         self().model()->defineStyle(number, s);
         return self();

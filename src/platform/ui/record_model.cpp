@@ -158,6 +158,20 @@ void RecordModel::setCodes(std::string_view label,
             c.codes = codes;
 }
 
+void RecordModel::setShown(std::string_view label,
+                           std::function<std::string(std::string_view)> shown) {
+    for (Column& c : cols_)
+        if (c.label == label)
+            c.shown = shown;
+}
+
+void RecordModel::setHeading(int column, std::string heading) {
+    if (column < 0 || column >= static_cast<int>(cols_.size()))
+        return;
+    cols_[static_cast<std::size_t>(column)].heading = std::move(heading);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QString RecordModel::cellText(std::size_t pos, int column) const {
     if (column < 0 || column >= static_cast<int>(cols_.size()) || !q_.at)
         return {};
@@ -172,6 +186,8 @@ QString RecordModel::cellText(std::size_t pos, int column) const {
             if (k == code)
                 return qs(text);
     }
+    if (c.shown)
+        return qs(c.shown(v));
     if (c.picture.empty()) {
         // A date and time never set ("0000.00.00 00:00:00") shows as nothing.
         if (v.find_first_not_of("0.-: T") == std::string::npos &&

@@ -41,6 +41,8 @@ struct Column {
     int styleIndex = 0;
     // Codes shown by their texts (CP1251), as a code list gives them; others as they are.
     std::vector<std::pair<std::string, std::string>> codes;
+    // The field's text as the column shows it, where no picture says it (empty: the picture).
+    std::function<std::string(std::string_view)> shown;
 };
 
 // The type-erased view of a queue that the models read.
@@ -70,6 +72,9 @@ public:
     void addColumn(Column c);
     // The column of field `label` shows each code of `codes` by its text.
     void setCodes(std::string_view label, std::vector<std::pair<std::string, std::string>> codes);
+    void setShown(std::string_view label, std::function<std::string(std::string_view)> shown);
+    // A column's heading changed after the columns were made ("Group|Column" as when made).
+    void setHeading(int column, std::string heading);
     void defineStyle(int number, CellStyle s) { styles_[number] = s; }
     void setRowStyle(std::function<int(const void* rec, std::size_t pos)> f) {
         rowStyle_ = std::move(f);

@@ -5,6 +5,7 @@
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/financial/financial.h"
 #include "ufebs/info/info_frame.h"
+#include "ufebs/workplace/workplace_actions.h"
 
 #include <cstdlib>
 
@@ -211,6 +212,11 @@ void registerFinancialFamily() {
     registerED574();
     registerED512();
     registerED599();
+    // The contour switch of the workplace: the counterparty list of the new contour's file.
+    workplaceActions().mLoadListCA = [](cUFEBC& u) {
+        cED5xx& x = ed5xx(u);
+        return x.mLoadListCA(x.PQCA, 1);
+    };
 }
 
 } // namespace tq

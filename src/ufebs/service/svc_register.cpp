@@ -1241,6 +1241,10 @@ const std::vector<tqEDRequisiteList>* requisites(cUFEBC& u) {
 void registerUfebsServiceB() {
     // "Вед+счет" of the workplace: the day's report 0401318.
     workplaceActions().mViewReport318 = [](cUFEBC& u) { return svcViewReport318(u); };
+    workplaceActions().mHasReport318 = [](cUFEBC& u) {
+        std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+        return svcReport318(u).EDNO != 0 ? 1 : 0;
+    };
     // Received types: the frame's loader, their own windows.
     auto reg = [](EdType t, EdType::ViewFn view) {
         t.view = std::move(view);

@@ -3,6 +3,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/workplace/workplace_tools.h"
 
 #include <vector>
 
@@ -10,9 +11,10 @@ namespace tq {
 
 namespace {
 
-IsvkFacade* facadeOrSay(cUFEBC& u, bool say) {
-    if (!u.PCISVK && say)
-        message("", "pcISVK is null", Icon::Warning);
+// The client; without one, none, after the box that says what it keeps (`what` null: no box).
+IsvkFacade* facadeOrSay(cUFEBC& u, const char* caption, const char* what) {
+    if (!u.PCISVK && what)
+        WorkplaceTools::noClient(caption, what);
     return u.PCISVK;
 }
 
@@ -24,7 +26,7 @@ const std::string& at(const std::vector<std::string>& v, std::size_t i) {
 } // namespace
 
 int AddressSets::mSEDSetLoad(cUFEBC& u, tqSedAddress& a) {
-    IsvkFacade* f = facadeOrSay(u, true);
+    IsvkFacade* f = facadeOrSay(u, "Настройка СЭД", "Адреса обмена с СЭД");
     if (!f)
         return -1;
     std::vector<std::string> v;
@@ -39,14 +41,14 @@ int AddressSets::mSEDSetLoad(cUFEBC& u, tqSedAddress& a) {
 }
 
 int AddressSets::mSEDSetSave(cUFEBC& u, const tqSedAddress& a) {
-    IsvkFacade* f = facadeOrSay(u, false);
+    IsvkFacade* f = facadeOrSay(u, nullptr, nullptr);
     if (!f)
         return -1;
     return f->setSedAddress({a.NA.str(), a.NA_TEST.str(), a.UIS.str(), a.OID.str()});
 }
 
 int AddressSets::mGetCOS(cUFEBC& u, tqCosAddress& a) {
-    IsvkFacade* f = facadeOrSay(u, true);
+    IsvkFacade* f = facadeOrSay(u, "Настройка СПФС", "Адреса обмена с ЦОС");
     if (!f)
         return -1;
     std::vector<std::string> v;
@@ -64,7 +66,7 @@ int AddressSets::mGetCOS(cUFEBC& u, tqCosAddress& a) {
 }
 
 int AddressSets::mSetCOS(cUFEBC& u, const tqCosAddress& a) {
-    IsvkFacade* f = facadeOrSay(u, false);
+    IsvkFacade* f = facadeOrSay(u, nullptr, nullptr);
     if (!f)
         return -1;
     return f->setCosAddress({a.SZCOS_NATO.str(), a.SZCOS_NATO_TEST.str(), a.SZCOS_UIS.str(),

@@ -202,7 +202,10 @@ int DayTabs::mq113_114_to_ABS(cUFEBC& u, const tq113_114& row) {
     const std::string_view type = row.SZTYPE.view();
     if (type != "113" && type != "114")
         return 0;
-    const char* const caption = "mq113_114_to_ABS";
+    // Only an order that came in an ED273 has a file the core system's loader takes; the others
+    // are told after the day's lock is let go.
+    std::string refused;
+    bool inED273 = false;
     std::string file;
     {
         std::lock_guard<std::recursive_mutex> g(u.ownerLock());
@@ -210,14 +213,25 @@ int DayTabs::mq113_114_to_ABS(cUFEBC& u, const tq113_114& row) {
         if (!m)
             return 0;
         const std::string parent(wp::trimmed(m->SZPARENT_EDTYPE.view()));
-        if (parent == "PacketEID") {
-            message(caption, "PacketEID");
+        inED273 = parent == "ED273";
+        refused = parent;
+    }
+    if (!inED273) {
+        const bool eid = refused == "PacketEID";
+        message("Выгрузка в АБС",
+                std::string("Поручение не выгружено в АБС: выгружаются только поручения, "
+                            "пришедшие в ED273, а это пришло ") +
+                    (eid ? "в пакете PacketEID."
+                         : refused.empty() ? "неизвестно в чем." : "в " + refused + ".") +
+                    "||Подробности: mq113_114_to_ABS: " + (eid ? refused : "не понято " + refused),
+                Icon::Warning);
+        return 0;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> g(u.ownerLock());
+        const tqED1__* m = u.PQED11_ ? u.PQED11_->get(static_cast<std::size_t>(row.PTR)) : nullptr;
+        if (!m)
             return 0;
-        }
-        if (parent != "ED273") {
-            message(caption, "не понято " + parent);
-            return 0;
-        }
         const EdType* t = edRegistry().find("ED273");
         EdDayList* l = u.PQ("ED273");
         if (!t || !l)

@@ -285,7 +285,8 @@ int Ed274List::viewOrder(std::size_t pos) {
     const tqED274Mark* r = LQED11.get(pos);
     if (!r || !isDoc(*r) || !day_)
         return 0;
-    return day_->mViewEPD_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+    // The order or request as the day's ED113/ED114 list holds it.
+    return day_->mViewED11x_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
 }
 
 int Ed274List::viewPackage(std::size_t pos) {

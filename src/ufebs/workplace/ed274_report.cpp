@@ -322,6 +322,11 @@ int Ed274Report::mReportED274(cUFEBC& u, const Queue<tq113_114>& list,
             l.field("Ответ:",
                     (replyType == "0" ? std::string() : replyType) + " " + v("GREPLY/ANNOTATION"));
             history(u, l, k);
+            // The packet that carried the answered order, as the notice's copy of it names it.
+            if (const tqED1__* o = wp::ed274Order(*t274, rec);
+                o && o->GPARENT_REF.EDNO != 0 &&
+                wp::trimmed(o->SZPARENT_EDTYPE.view()) == "PacketEID")
+                refBand(u, l, "Идентификаторы пакета (PacketEID)", o->GPARENT_REF, {});
             const gEDRef init = ed274RefOf(*t274, rec, "GINITIALED");
             if (link.found273 && link.ED273.EDNO != 0)
                 refBand(u, l, "Идентификаторы исходного ЭД (ED273)", link.ED273, link.EDRECEIVER,

@@ -36,6 +36,15 @@ template <class FilePos> void setFile(tqEDLog& r, const FilePos& f) {
 
 using wp::field;
 
+// A copy's or a group notice's file missing from the day's files: its row is left out.
+void fileNotFound(int32_t id) {
+    message("Прохождение документа",
+            "Файл копии документа не найден среди файлов дня: строка истории пропущена.||"
+            "Подробности: File not found. EDCopy.gFilePos.ID = " +
+                std::to_string(id),
+            Icon::Warning);
+}
+
 } // namespace
 
 void EdHistory::add(Queue<tqEDLog>& log, const tqEDLog& row) {
@@ -223,7 +232,11 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
     if (pay) {
         const tqDayFile* f = u_.dayFile(pay->GFILEPOS.ID);
         if (!f) {
-            message("", "File not found. ID = " + std::to_string(pay->GFILEPOS.ID));
+            message("Прохождение документа",
+                    "Файл, в котором пришел документ, не найден среди файлов дня: история не "
+                    "построена.||Подробности: File not found. ID = " +
+                        std::to_string(pay->GFILEPOS.ID),
+                    Icon::Warning);
             return 0;
         }
         tqEDLog r;
@@ -282,7 +295,7 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
             c.EDAUTHOR.view() != ref.EDAUTHOR.view())
             continue;
         if (!u_.dayFile(c.GFILEPOS.ID)) {
-            message("", "File not found. EDCopy.gFilePos.ID = " + std::to_string(c.GFILEPOS.ID));
+            fileNotFound(c.GFILEPOS.ID);
             continue;
         }
         tqEDLog r;
@@ -298,7 +311,7 @@ int EdHistory::mGetEPDHistory(const gEDRef& ref, Queue<tqEDLog>& log) {
         if (!same(e.GEDREFID, ref))
             continue;
         if (!u_.dayFile(e.GFILEPOS.ID)) {
-            message("", "File not found. EDCopy.gFilePos.ID = " + std::to_string(e.GFILEPOS.ID));
+            fileNotFound(e.GFILEPOS.ID);
             continue;
         }
         tqEDLog r;

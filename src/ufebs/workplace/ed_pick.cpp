@@ -1,10 +1,13 @@
 #include "ufebs/workplace/ed_pick.h"
 
+#include "common/tqxml.h"
+
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_day.h"
 #include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/incoming/day_base.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/workplace_text.h"
@@ -50,6 +53,38 @@ const void* recordOf(cUFEBC& day, const EdType& t, const gEDRef& key) {
             return rec;
     }
     return nullptr;
+}
+
+// The message of an index entry: the record of the day object of its date when that day is
+// in memory, else read from the entry's file (its element of the type with the entry's key).
+EdAny messageOf(cUFEBC& u, cUFEBC* day, std::string_view type, const EdType& t,
+                const gEDRef& key, std::string_view file) {
+    EdAny a;
+    if (day)
+        if (const void* rec = recordOf(*day, t, key)) {
+            a.type = &t;
+            // The day's record in place; the day keeps it while the caller holds `keep`.
+            a.rec = EdRecord(std::shared_ptr<void>(const_cast<void*>(rec), [](void*) {}));
+            return a;
+        }
+    if (file.empty())
+        return a;
+    tqXML q;
+    if (DayBase(u).mXML_LoadFile(q, file) < 0)
+        return a;
+    for (std::size_t pos = 1; q.has(pos); ++pos) {
+        if (q.kind(pos) != XmlKind::Element || q.name(pos) != type)
+            continue;
+        EdAny m = edRegistry().make(t.name);
+        std::size_t at = pos;
+        if (!m || edRegistry().read(u, m, q, at, 0) < 0)
+            continue;
+        const void* rec = m.rec.get();
+        if (edNo(t, rec) == key.EDNO && edDate(t, rec) == key.EDDATE &&
+            wp::trimmed(edAuthor(t, rec)) == wp::trimmed(key.EDAUTHOR.view()))
+            return m;
+    }
+    return a;
 }
 
 std::string describe(std::string_view type, const EdType& t, const void* rec) {
@@ -109,20 +144,22 @@ int EdPick2xx::search(cUFEBC& u, std::string_view type, const EdPickFilter& f,
         key.EDNO = e.EDNO;
         key.EDDATE = e.EDDATE;
         key.EDAUTHOR = e.EDAUTHOR;
-        if (t && day)
-            if (const void* rec = recordOf(*day, *t, key))
-                row.SZDESC = describe(type, *t, rec);
+        // ED243 and ED275 are described from the message itself (ED213 has nothing to add).
+        if (t && type != "ED213")
+            if (const EdAny m = messageOf(u, day, type, *t, key, e.GFILEPOS.SZFN.view()))
+                row.SZDESC = describe(type, *t, m.rec.get());
         out.add(row);
     }
     return 0;
 }
 
-bool EdPick2xx::details(cUFEBC& u, std::string_view type, const gEDRef& key, gEDRef* second,
-                        std::string* code) {
+bool EdPick2xx::details(cUFEBC& u, std::string_view type, const gEDRef& key,
+                        std::string_view file, gEDRef* second, std::string* code) {
     cUFEBC* day = nullptr;
     const auto keep = dayOf(u, key.EDDATE, day);
     const EdType* t = typeOf(type, key.EDDATE);
-    const void* rec = t && day ? recordOf(*day, *t, key) : nullptr;
+    const EdAny m = t ? messageOf(u, day, type, *t, key, file) : EdAny();
+    const void* rec = m ? m.rec.get() : nullptr;
     if (!rec)
         return false;
     const char* group = type == "ED243" ? "GORIGINALEPD" : type == "ED275" ? "GEDREFID" : nullptr;

@@ -46,10 +46,11 @@ public:
     static int search(cUFEBC& u, std::string_view type, const EdPickFilter& f,
                       Queue<tqEdPickRow>& out);
     // What a choice hands back: ED243 the payment it asks about and its request code, ED275
-    // the message it recalls. False when the day holds no readable record of the key (the
-    // references are then left alone).
-    static bool details(cUFEBC& u, std::string_view type, const gEDRef& key, gEDRef* second,
-                        std::string* code);
+    // the message it recalls; the message is the day's record when its day is in memory, else
+    // read from `file`, the entry's file. False when neither holds a readable message of the
+    // key (the references are then left alone).
+    static bool details(cUFEBC& u, std::string_view type, const gEDRef& key,
+                        std::string_view file, gEDRef* second, std::string* code);
 };
 
 } // namespace tq

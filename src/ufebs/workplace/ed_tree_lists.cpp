@@ -39,13 +39,6 @@ template <class Fn> void eachOf(cUFEBC& u, std::string_view type, Fn fn) {
 }
 
 // The list row of the payment an ED274 answers (its GED11_), null when the type has none.
-const tqED1__* orderOf(const EdType& t, const void* rec) {
-    const void* base = nullptr;
-    const EdField* f = t.table ? edFieldAt(*t.table, rec, "GED11_", &base) : nullptr;
-    if (!f || f->kind != EdKind::Block)
-        return nullptr;
-    return reinterpret_cast<const tqED1__*>(static_cast<const char*>(base) + f->offset);
-}
 
 } // namespace
 
@@ -544,13 +537,8 @@ int cED_Tree::mBuildStatementTree() {
         tqVIP acc;
         acc.ACC = s.ACC.view();
         if (!has(acc)) {
-            std::string shown;
-            const std::string a(s.ACC.view());
             // The account grouped 5.3.1.4.7 as the account picture shows it.
-            shown = a.size() == 20 ? a.substr(0, 5) + "." + a.substr(5, 3) + "." + a.substr(8, 1) +
-                                         "." + a.substr(9, 4) + "." + a.substr(13)
-                                   : a;
-            acc.SZSTR = shown;
+            acc.SZSTR = wp::groupedAccount(s.ACC.view());
             acc.LLEVEL = 1;
             acc.LICON = 1;
             setStyle(acc, 1);
@@ -728,7 +716,7 @@ int cED_Tree::mFillList113_114() {
                    field(t, rec, "ANNOTATION");
         if (orderType == "113" || orderType == "114") {
             r.EDTYPE = wp::whole(orderType);
-            if (const tqED1__* o = orderOf(t, rec)) {
+            if (const tqED1__* o = wp::ed274Order(t, rec)) {
                 r.SZPAYER = o->PAYERNAME.view();
                 r.SZPAYEE = o->PAYEENAME.view();
             }

@@ -22,10 +22,12 @@ struct WorkplaceActions {
     // Settings tab (its fields and buttons), the contour switch after the window's own part.
     Fn mSettingsTab;
     Fn mSwitchContour;
+    Fn mLoadListCA; // the SPFS counterparty list read again for the contour now in force
     // Day tabs and the day tree's popup.
     IntFn mViewDayBase;     // "База" (0), "Ошибки" (1), F10
     Fn mViewListBESP;       // "Участники БЭСПа"
     Fn mViewReport318;      // "Вед+счет"
+    Fn mHasReport318;       // "Вед+счет" shown: 1 while the day holds the service report
     Fn mViewED2xxList;      // "ED2*"
     Fn mCreateRequest;      // day-tree popup 1 and "Запрос"
     Fn mCreateED801;        // popup 2

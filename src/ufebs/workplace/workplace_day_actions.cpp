@@ -24,6 +24,9 @@ std::vector<tqTreeRow> printRowsOf(const Queue<tqURow>& rows) {
 }
 
 int switchContourKinds(cUFEBC& u) {
+    // The SPFS counterparties are the contour's own ("ListCA_tk.txt" on the test contour).
+    if (const WorkplaceActions::Fn& ca = workplaceActions().mLoadListCA)
+        (void)ca(u);
     std::lock_guard<std::recursive_mutex> g(u.ownerLock());
     auto& kept = workplaceLists(u).PROMCONTOUR;
     if (u.FSVK_TEST) {

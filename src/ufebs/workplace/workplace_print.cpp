@@ -119,9 +119,16 @@ bool WorkplacePrint::mPrintForm(cUFEBC& u, const EdAny& a, report::Report& r) {
         f.text(1, 11, 40, 4, dmy(v("RECEIPTDATE")));
         f.hline(1, 41, 15);
         f.caption(1, 15.5, "Поступ. в банк плат.");
-        f.text(50, 11, 40, 4, dmy(v("CHARGEOFFDATE")));
-        f.hline(50, 90, 15);
-        f.caption(50, 15.5, formType == 103 ? "Оконч. срока акцепта" : "Списано со сч. плат.");
+        // The payment request has the end of its acceptance term between the two dates.
+        const double off = formType == 103 ? 100 : 50;
+        if (formType == 103) {
+            f.text(50, 11, 40, 4, dmy(v("MATURITYDATE")));
+            f.hline(50, 90, 15);
+            f.caption(50, 15.5, "Оконч. срока акцепта");
+        }
+        f.text(off, 11, 40, 4, dmy(v("CHARGEOFFDATE")));
+        f.hline(off, off + 40, 15);
+        f.caption(off, 15.5, "Списано со сч. плат.");
     }
     f.box(161, 11, 20, 5);
     f.text(161, 11.5, 20, 4, kind->code, nullptr, report::Align::Center);
@@ -252,6 +259,17 @@ bool WorkplacePrint::mPrintForm(cUFEBC& u, const EdAny& a, report::Report& r) {
         f.caption(130, 176,
                   formType == 103 || formType == 104 ? "Отметки банка получателя"
                                                      : "Отметки банка");
+    }
+    if (formType == 103) {
+        // The request's terms: the payment condition's code, the term for acceptance and the
+        // day the documents of the contract were sent to the payer.
+        f.caption(1, 183, "Условия оплаты");
+        f.text(35, 183, 20, 4, trim(v("PAYTCONDITION")));
+        f.caption(60, 183, "Срок для оплаты");
+        f.text(95, 183, 20, 4, trim(v("ACPTTERM")));
+        f.caption(1, 190,
+                  "Дата отсылки (вручения) плательщику предусмотренных договором документов", 130);
+        f.text(135, 190, 40, 4, dmy(v("DOCDISPATCHDATE")));
     }
     if (formType == 103 || formType == 104) {
         const char* heads[][2] = {{"№ ч.", "плат."},

@@ -41,6 +41,26 @@ inline std::string money(const edsum& s) {
                   static_cast<long long>(v % 100));
     return b;
 }
+// An ED274's own copy of the order it answers (its "GED11_" block), nullptr when its type
+// keeps none.
+inline const tqED1__* ed274Order(const EdType& t, const void* rec) {
+    const void* base = nullptr;
+    const EdField* f = t.table ? edFieldAt(*t.table, rec, "GED11_", &base) : nullptr;
+    if (!f || f->kind != EdKind::Block)
+        return nullptr;
+    return reinterpret_cast<const tqED1__*>(static_cast<const char*>(base) + f->offset);
+}
+
+// A 20-digit account grouped 5.3.1.4.7 ("40702.810.9.0000.0000002"); any other text as it is.
+inline std::string groupedAccount(std::string_view a) {
+    if (a.size() != 20 || a.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::string(a);
+    std::string out;
+    out.reserve(24);
+    out.append(a.substr(0, 5)).append(".").append(a.substr(5, 3)).append(".");
+    out.append(a.substr(8, 1)).append(".").append(a.substr(9, 4)).append(".");
+    return out.append(a.substr(13));
+}
 inline int32_t whole(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ')

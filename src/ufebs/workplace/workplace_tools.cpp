@@ -170,9 +170,18 @@ int WorkplaceTools::mED501Apply(Queue<tqED501Contact>& list, int action, std::si
 
 // ---- Workstation numbers ----------------------------------------------------------------------
 
+void WorkplaceTools::noClient(std::string_view caption, std::string_view what) {
+    message(std::string(caption),
+            std::string(what) +
+                " хранит клиент транспортного сервера, а он не запущен: выберите \"Сигнатура "
+                "API\" в поле \"Шифрование:\" (окно \"Настройка\", вкладка \"Общие\") и "
+                "сохраните настройки.||Подробности: pcISVK is null",
+            Icon::Warning);
+}
+
 int WorkplaceTools::mSVK_GetARMNumbers(cUFEBC& u, std::array<std::string, 8>& out) {
     if (!u.PCISVK) {
-        message("", "pcISVK is null", Icon::Warning);
+        noClient("Номера АРМ", "Номера АРМ");
         return -1;
     }
     return u.PCISVK->getARMNumbers(out);

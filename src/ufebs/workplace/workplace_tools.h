@@ -73,8 +73,11 @@ public:
 
     // ---- Workstation numbers (the transport-server client's commands 25 and 24) -------------
     // Sender and receiver of the working stand, of the test stand, then the same of the
-    // reserve solution. Reading without a client shows "pcISVK is null"; both answer -1 then.
+    // reserve solution. Reading without a client says so (noClient); both answer -1 then.
     static int mSVK_GetARMNumbers(cUFEBC& u, std::array<std::string, 8>& out);
+    // The box of a read that needs the transport-server client when there is none: `what`
+    // is kept by the client, which comes with the encryption "Сигнатура API".
+    static void noClient(std::string_view caption, std::string_view what);
     static int mSVK_SetARMNumbers(cUFEBC& u, const std::array<std::string, 8>& numbers);
 
     // ---- BESP participants ------------------------------------------------------------------

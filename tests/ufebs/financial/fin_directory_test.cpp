@@ -12,6 +12,7 @@
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
+#include "ufebs/workplace/workplace_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,23 @@ TEST_F(Directory, ListFileLinesAreCutAtTabsAndTrimmed) {
     EXPECT_EQ(x.PQCA[2].SZEDTYPE.str(), "ED503");
     EXPECT_EQ(x.PQCA[2].SZSWIFTBIC.str(), "BIC1");
     EXPECT_EQ(x.PQCA[2].SZEDLIST.str(), "MT103,");
+}
+
+// The workplace's contour switch reads the counterparty list of the contour it switches to:
+// the test contour's own file, then the production one again.
+TEST_F(Directory, TheContourSwitchReadsTheContoursCounterpartyList) {
+    cED5xx& x = ed5xx(u);
+    std::filesystem::create_directories(dir / "spr" / "SPFS");
+    test::writeFile(dir / "spr" / "SPFS" / "ListCA.txt", "ED501\t1111111111\t\tПром\t\r\n");
+    test::writeFile(dir / "spr" / "SPFS" / "ListCA_tk.txt", "ED501\t2222222222\t\tТест\t\r\n");
+    ASSERT_EQ(x.mLoadListCA(x.PQCA, 0), 0);
+    ASSERT_TRUE(workplaceActions().mSwitchContour);
+    for (const int32_t test : {1, 0}) {
+        u.FSVK_TEST = test;
+        workplaceActions().mSwitchContour(u);
+        ASSERT_EQ(x.PQCA.records(), 1u) << test;
+        EXPECT_EQ(x.PQCA[1].SZUIS.str(), test ? "2222222222" : "1111111111");
+    }
 }
 
 TEST_F(Directory, MtNamesAreFoundInAnyCase) {

@@ -298,8 +298,11 @@ TEST(DayTabs, PresentedOrderGoesToTheLoaderWithItsPackageFile) {
     }
     EXPECT_EQ(got, package.string() + "\n01\n15\n03\n24\nend\n");
     test::ScriptedUi ui;
-    ui.on("mq113_114_to_ABS", "PacketEID", BtnOk, 1);
-    ui.on("mq113_114_to_ABS", "не понято ED999", BtnOk, 1);
+    // The refusals say why in Russian, the handler's own texts after "Подробности:".
+    ui.on("Выгрузка в АБС", "пришло в пакете PacketEID.||Подробности: mq113_114_to_ABS: PacketEID",
+          BtnOk, 1);
+    ui.on("Выгрузка в АБС", "пришло в ED999.||Подробности: mq113_114_to_ABS: не понято ED999",
+          BtnOk, 1);
     row.PTR = 2;
     EXPECT_EQ(DayTabs::mq113_114_to_ABS(d.u, row), 0);
     row.PTR = 3;

@@ -183,6 +183,33 @@ struct Bound {
 
 // The explanation each notification code gets when it is set from the keys or the popup; code 4
 // takes its text in the code list "InfoCode".
+// F4 shows the order or request itself, as the day's ED113/ED114 list holds it; a payer row
+// shows nothing.
+TEST(Ed274List, F4ShowsTheOrderOfTheDay) {
+    Day d;
+    EdAny held = edRegistry().make("ED113");
+    ASSERT_TRUE(held);
+    (*d.u.PQED11_)[1].SZBUFFER = held;
+    int shown = 0;
+    EdType::ViewFn kept;
+    ASSERT_TRUE(edRegistry().amend("ED113", [&](EdType& t) {
+        kept = t.view;
+        t.view = [&](cUFEBC&, void*, int) {
+            ++shown;
+            return 0;
+        };
+    }));
+    Ed274List l(d.u);
+    l.filter.EDDATE = kDay();
+    ASSERT_EQ(l.mQuery(), 8);
+    // Row 7 is ED113 20, the first of the day; row 6 its payer.
+    ASSERT_EQ(l.LQED11[7].EDNO, 20);
+    l.viewOrder(6);
+    l.viewOrder(7);
+    edRegistry().amend("ED113", [&](EdType& t) { t.view = kept; });
+    EXPECT_EQ(shown, 1);
+}
+
 TEST(Ed274List, TheDefaultExplanationOfEveryCode) {
     Day d;
     Ed274List l(d.u);

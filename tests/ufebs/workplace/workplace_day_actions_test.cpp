@@ -275,7 +275,9 @@ TEST(AddressSets, TheClientsSetsFillTheirFieldsAndGoBack) {
 
 TEST(AddressSets, WithoutAClientReadingSaysSoAndSavingDoesNothing) {
     test::ScriptedUi ui;
-    ui.on("", "pcISVK is null", BtnOk);
+    // Each read says in Russian what the missing client keeps, its own text after the details.
+    ui.on("Настройка СПФС", "Адреса обмена с ЦОС хранит клиент", BtnOk, 1);
+    ui.on("Настройка СЭД", "Адреса обмена с СЭД хранит клиент", BtnOk, 1);
     cUFEBC u;
     u.PCISVK = nullptr;
     tqCosAddress a;
@@ -285,7 +287,7 @@ TEST(AddressSets, WithoutAClientReadingSaysSoAndSavingDoesNothing) {
     EXPECT_EQ(AddressSets::mSEDSetLoad(u, s), -1);
     EXPECT_EQ(AddressSets::mSEDSetSave(u, s), -1);
     ASSERT_EQ(ui.boxes().size(), 2u);
-    EXPECT_EQ(ui.boxes()[0].text, "pcISVK is null");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: pcISVK is null"), std::string::npos);
     EXPECT_TRUE(a.SZCOS_UIS.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "shell/program.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "test_types.h"
 #include "ufebs/core/ed_rows.h"
@@ -258,6 +259,22 @@ TEST(WorkplaceDay, HistoryOfAPaymentAndOfAnotherMessage) {
     ref.EDNO = 999;
     EXPECT_EQ(h.mGetEDHistory(ref, log), -2);
     EXPECT_TRUE(log.empty());
+    // A payment whose file is not among the day's: the box says so in Russian, the Part's text
+    // kept after the details, and the history stays empty.
+    ref.EDNO = 101;
+    ref.EDAUTHOR = "4525999000";
+    tqED1__* pay = nullptr;
+    for (tqED1__& p : *d.u.PQED1__)
+        if (p.EDNO == 101 && p.EDAUTHOR.view() == "4525999000")
+            pay = &p;
+    ASSERT_NE(pay, nullptr);
+    pay->GFILEPOS.ID = 999;
+    test::ScriptedUi ui;
+    ui.on("Прохождение документа", "история не построена.||Подробности: File not found. ID = 999",
+          BtnOk, 1);
+    EXPECT_EQ(h.mGetEPDHistory(ref, log), 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 TEST(WorkplaceDay, TheIndexHoldsEveryMessageOnceInFixedColumns) {

@@ -150,7 +150,7 @@ TEST(ArmNumbers, ReadAndWrittenThroughTheClientAndRefusedWithoutOne) {
     std::array<std::string, 8> n;
     {
         test::ScriptedUi ui;
-        ui.on("", "pcISVK is null", BtnOk, 1);
+        ui.on("Номера АРМ", "Номера АРМ хранит клиент транспортного сервера", BtnOk, 1);
         EXPECT_EQ(WorkplaceTools::mSVK_GetARMNumbers(u, n), -1);
         EXPECT_EQ(WorkplaceTools::mSVK_SetARMNumbers(u, n), -1);
         EXPECT_EQ(ui.boxes().size(), 1u);

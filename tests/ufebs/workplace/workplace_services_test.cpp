@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -287,6 +288,24 @@ std::string settingsFor(const test::TempDir& dir) {
     return ini.string();
 }
 
+// The operator's boxes, noting for each whether the day was free for another thread (the
+// window's) while it was asked.
+struct LockWatchingUi : test::ScriptedUi {
+    cUFEBC* day = nullptr;
+    std::vector<bool> dayFree;
+    unsigned message(std::string_view caption, std::string_view text, Icon icon, unsigned buttons,
+                     unsigned def) override {
+        if (day)
+            dayFree.push_back(std::async(std::launch::async, [this] {
+                                  const bool got = day->ownerLock().try_lock();
+                                  if (got)
+                                      day->ownerLock().unlock();
+                                  return got;
+                              }).get());
+        return test::ScriptedUi::message(caption, text, icon, buttons, def);
+    }
+};
+
 TEST(PartyChecks, RegisterCheckReportsFraudAndPnuHitsAndKeepsThemBeforeTheReminder) {
     test::TempDir dir;
     writeLists(dir);
@@ -305,7 +324,8 @@ TEST(PartyChecks, RegisterCheckReportsFraudAndPnuHitsAndKeepsThemBeforeTheRemind
     payee.INN = "7801234567";
     payee.PERSONALACC = "40702810500000005678";
     payee.GBANK.BIC = "044030653";
-    test::ScriptedUi ui;
+    LockWatchingUi ui;
+    ui.day = &d.u;
     ui.on("Внимание! 193-Т", "ИНН = 7701234567", BtnOk);
     ui.on("Внимание! 193-Т", "ИНН = 7801234567", BtnOk);
     PaymentChecks checks(d.u);
@@ -318,6 +338,8 @@ TEST(PartyChecks, RegisterCheckReportsFraudAndPnuHitsAndKeepsThemBeforeTheRemind
               std::string::npos)
         << text;
     EXPECT_NE(text.find("ИНН 7701234567 найден в списке PNU (192-Т)"), std::string::npos);
+    // The PNU box waits for the operator with the day let go.
+    EXPECT_EQ(ui.dayFree, std::vector<bool>{true});
     text.clear();
     EXPECT_EQ(checks.mCheckIT_Party(payee, 2, text), -1);
     EXPECT_NE(text.find("AntiDrop: БИК (044030653) и счет Получателя (40702810500000005678) "

@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "platform/decimal.h"
+#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -18,8 +19,9 @@
 namespace tq {
 
 namespace {
+// The day as dd.mm.yyyy and its weekday name.
 std::string dayLine(int32_t d) {
-    return "Дата: " + edDateText(d) + " " + tcIO().mDate2Words(d, 0);
+    return "Дата: " + dateText(d) + " " + tcIO().mDate2Words(d, 0);
 }
 std::string money(int64_t kopecks) {
     return formatScaled(kopecks, 2);
@@ -60,25 +62,34 @@ void RnpSentWindow::build(const std::vector<gPacket>& rows) {
     int64_t count = 0, sum = 0;
     RnpStatus::totals(rows, count, sum);
     auto* tabs = new QTabWidget(host());
+    // The columns under "Кол-во" and "Сумма" are headed by the list's totals; the author,
+    // receiver, signature, session and namespace columns hold their values hidden.
     table_ = new RnpTable(
         {"EDType", "Номер", "Дата", "EDAuthor", "CrTime", "EDReceiver",
-         "Кол-во " + std::to_string(count), "Сумма " + std::to_string(sum / 100) + " " + money(sum),
-         "SigValue", "InitialPacketED EDNo", "EDDate", "EDAuthor", "SessionID", "SystemCode Code",
-         "Описание", "XMLNS", "Ответ МЦИ CtrlCode", "CtrlTime", "Annotation"},
+         "Кол-во\n" + std::to_string(count), "Сумма\n" + money(sum), "SigValue",
+         "InitialPacketED\nEDNo", "InitialPacketED\nEDDate", "InitialPacketED\nEDAuthor",
+         "SessionID", "SystemCode\nCode", "SystemCode\nОписание", "XMLNS",
+         "Ответ МЦИ\nCtrlCode", "Ответ МЦИ\nCtrlTime", "Ответ МЦИ\nAnnotation"},
         tabs);
+    for (const int hidden : {3, 5, 8, 12, 15})
+        table_->setColumnHidden(hidden, true);
     std::vector<std::vector<std::string>> cells;
     for (const gPacket& p : rows)
-        cells.push_back({p.ED_TYPE.str(), std::to_string(p.EDNO), edDateText(p.EDDATE),
+        cells.push_back({p.ED_TYPE.str(), std::to_string(p.EDNO), dateText(p.EDDATE),
                          p.EDAUTHOR.str(), edTimeText(p.EDCREATIONTIME), p.EDRECEIVER.str(),
                          std::to_string(p.EDQUANTITY), p.SUM.text(), p.SIGVALUE.str(),
                          p.GINITIALPACKETED.EDNO ? std::to_string(p.GINITIALPACKETED.EDNO) : "",
-                         edDateText(p.GINITIALPACKETED.EDDATE), p.GINITIALPACKETED.EDAUTHOR.str(),
+                         dateText(p.GINITIALPACKETED.EDDATE), p.GINITIALPACKETED.EDAUTHOR.str(),
                          p.SESSIONID.str(), p.SYSTEMCODE.str(), p.SZSYSTEMCODE.str(), p.XMLNS.str(),
                          p.CTRLCODE.str(), edTimeText(p.CTRLTIME), p.ANNOTATION.str()});
     table_->fill(cells);
     tabs->addTab(table_, qs("РНП (отправленные)"));
     v_->addWidget(tabs, 1);
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openRow(r); });
+    // Enter and a double click alike open the row.
+    connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            openRow(i.row());
+    });
     resize(900, 480);
 }
 

@@ -26,14 +26,14 @@ BespListWindow::BespListWindow(cUFEBC& u, QWidget* parent)
     list_ = &list(workplaceLists(u_).PQLISTBESP);
     list_->column("SZBIC", "БИК", "", 52)
         .column("SZBANKNAME", "Банк", "", 140)
-        .column("IDMEMBERTYPE", "Категория: Код", "", 64)
-        .column("SZMEMBERTYPE", "Категория: Описание", "", 96)
-        .column("STOPPAGEMODE", "Ограничения: Код", "", 72)
-        .column("SZSTOPPAGEMODE", "Ограничения: Описание", "", 104)
-        .column("STOPPAGEDATE", "Дата ограничения", "@d06.", 72)
-        .column("STOPPAGEENDDATE", "Дата снятия", "@d06.", 56)
-        .column("STOPPAGEREASON", "Причина ограничения: Код", "", 56)
-        .column("SZSTOPPAGEREASON", "Причина ограничения: Описание", "", 88)
+        .column("IDMEMBERTYPE", "Категория|Код", "", 40)
+        .column("SZMEMBERTYPE", "Категория|Описание", "", 96)
+        .column("STOPPAGEMODE", "Ограничения|Код", "", 40)
+        .column("SZSTOPPAGEMODE", "Ограничения|Описание", "", 104)
+        .column("STOPPAGEDATE", "Дата|ограничения", "@d06.", 56)
+        .column("STOPPAGEENDDATE", "Дата|снятия", "@d06.", 56)
+        .column("STOPPAGEREASON", "Причина ограничения|Код", "", 56)
+        .column("SZSTOPPAGEREASON", "Причина ограничения|Описание", "", 88)
         .column("REASONADDTEXT", "Пояснения", "", 120);
     button(
         "Excel",

@@ -43,6 +43,26 @@ std::string hms(int32_t t) {
     return b;
 }
 
+// Enter and a double click on a row alike open it (the row's number from 0).
+void onEnter(QTableWidget* t, std::function<void(int)> open) {
+    QObject::connect(t, &QAbstractItemView::activated, t,
+                     [open = std::move(open)](const QModelIndex& i) {
+                         if (i.isValid())
+                             open(i.row());
+                     });
+}
+
+// The cells of a row drawn in their style numbers: 1 green, 2 blue, 3 red.
+void styleRow(QTableWidget* t, int row, const std::vector<int32_t>& styles) {
+    for (int c = 0; c < t->columnCount() && c < static_cast<int>(styles.size()); ++c) {
+        QTableWidgetItem* item = t->item(row, c);
+        const int32_t s = styles[static_cast<std::size_t>(c)];
+        if (!item || s < 1 || s > 3)
+            continue;
+        item->setForeground(s == 1 ? QColor(0, 128, 0) : s == 2 ? QColor(Qt::blue) : QColor(Qt::red));
+    }
+}
+
 } // namespace
 
 DayBaseWindow::DayBaseWindow(cUFEBC& u, int errors, QWidget* parent)
@@ -70,8 +90,9 @@ QTableWidget* DayBaseWindow::table(kit::Form& f, const std::vector<const char*>&
     auto* t =
         new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(heads.size()), f.host());
     QStringList h;
+    // A two-level heading ("EDRef|EDNo") shows its group over its column.
     for (const char* s : heads)
-        h << qs(s);
+        h << qs(s).replace(QLatin1Char('|'), QLatin1Char('\n'));
     t->setHorizontalHeaderLabels(h);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,10 +146,11 @@ void DayBaseWindow::fill() {
         kit::Form& f = tab(title);
         QTableWidget* t =
             table(f,
-                  {"Тип", "EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма", "МЦИ", "Счет клиента",
-                   "Получатель", "Плательщик", "Назначение", "ID", "Pos1", "Pos2", "Файл"},
+                  {"Тип", "EDRef|EDNo", "EDRef|EDDate", "EDRef|EDAuthor", "№", "Дата", "Сумма",
+                   "МЦИ", "Счет клиента", "Получатель", "Плательщик", "Назначение", "Файл|ID",
+                   "Файл|Pos1", "Файл|Pos2", "Файл|Имя"},
                   rows);
-        connect(t, &QTableWidget::cellDoubleClicked, this, [this, keys, eleven](int r, int) {
+        onEnter(t, [this, keys, eleven](int r) {
             const gEDRef& k = keys.at(static_cast<std::size_t>(r));
             if (eleven)
                 u_.mViewED11x_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
@@ -146,11 +168,13 @@ void DayBaseWindow::fill() {
         if (n == 1) {
             gEDRef k;
             EpdPick::mPickEPD(u_, u_.PQED1__.get(), k, 0);
-        } else if (n == 2 && r >= 0 && u_.PQED1__) {
-            const tqED1__& e = (*u_.PQED1__)[static_cast<std::size_t>(r) + 1];
-            WorkplaceServices::mABS_FindED(u_, e.EDAUTHOR.view(), e.EDNO, e.EDDATE);
+        } else if (n == 2 && r >= 0) {
+            findInABS();
         }
     });
+    auto* f4 =
+        new QShortcut(QKeySequence(Qt::Key_F4), ed10_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f4, &QShortcut::activated, this, [this] { findInABS(); });
     ed11_ = payments("ED11*", u_.PQED11_.get(), true);
     {
         kit::Form& f = tab("ED2**");
@@ -170,15 +194,19 @@ void DayBaseWindow::fill() {
                                 p.GINITIALPACKETED.EDNO ? std::to_string(p.GINITIALPACKETED.EDNO)
                                                         : std::string(),
                                 p.SESSIONID.str(), p.SYSTEMCODE.str() + " " + p.SZSYSTEMCODE.str(),
-                                p.XMLNS.str()});
+                                p.XMLNS.str(), p.CTRLCODE.str(), hms(p.CTRLTIME),
+                                p.ANNOTATION.str(), p.ERRORDIAGNOSTIC.str(),
+                                p.GFILEPOS.SZFN.str()});
                 heads.push_back(p);
             }
         QTableWidget* t =
             table(tab("PEPD"),
                   {"ED_Type", "EDNo", "EDDate", "EDAuthor", "CreatTime", "EDReceiver", "EDQuantity",
-                   "Sum", "SigValue", "InitialPacketED", "SessionID", "SystemCode", "XMLNS"},
+                   "Sum", "SigValue", "InitialPacketED", "SessionID", "SystemCode", "XMLNS",
+                   "Ответ МЦИ|CtrlCode", "Ответ МЦИ|CtrlTime", "Ответ МЦИ|Annotation",
+                   "Ответ МЦИ|ErrorDiagnostic", "Файл"},
                   rows);
-        connect(t, &QTableWidget::cellDoubleClicked, this, [this, heads](int r, int) {
+        onEnter(t, [this, heads](int r) {
             const gPacket& p = heads.at(static_cast<std::size_t>(r));
             // A cash packet has no view.
             if (p.ED_TYPE.view() == "PacketCash")
@@ -220,7 +248,7 @@ void DayBaseWindow::fill() {
             s.add(line);
             QTableWidget* tw = table(s, {"EDNo", "EDDate", "EDAuthor", "ID_File"}, rows);
             sub->setTabVisible(sub->count() - 1, count > 0);
-            connect(tw, &QTableWidget::cellDoubleClicked, this, [this, name](int r, int) {
+            onEnter(tw, [this, name](int r) {
                 viewOfType(name, static_cast<std::size_t>(r) + 1);
             });
         }
@@ -243,7 +271,7 @@ void DayBaseWindow::fill() {
                                 {"Имя файла", "Дата", "Время", "Кому", "От", "Код", "Текст",
                                  "Тип эл.сообщения", "Квитанция", "Код", "Ответ"},
                                 rows);
-        connect(t, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
+        onEnter(t, [this](int r) {
             gEnvelope g;
             {
                 std::lock_guard<std::recursive_mutex> lock(u_.ownerLock());
@@ -259,9 +287,12 @@ void DayBaseWindow::fill() {
     // The day's files.
     {
         std::vector<Row> rows;
+        std::vector<std::vector<int32_t>> styles;
         filePaths_.clear();
         if (u_.PQFILES)
             for (const tqDayFile& f : *u_.PQFILES) {
+                styles.push_back({f.LSTYLE01, f.LSTYLE02, f.LSTYLE03, f.LSTYLE04, f.LSTYLE05,
+                                  f.LSTYLE06, f.LSTYLE07});
                 rows.push_back({std::to_string(f.ID), f.SZFN.str(), f.SZDESC.str(), dateText(f.DATE),
                                 hms(f.TIME), std::to_string(f.SIZE), f.SZFILE.str(),
                                 std::to_string(f.SECS)});
@@ -269,7 +300,9 @@ void DayBaseWindow::fill() {
             }
         files_ = table(tab("Файлы"),
                        {"ID", "Файл", "Описание", "Date", "Time", "Size", "Files", "Sec"}, rows);
-        connect(files_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { fileEntry(1); });
+        for (int r = 0; r < static_cast<int>(styles.size()); ++r)
+            styleRow(files_, r, styles[static_cast<std::size_t>(r)]);
+        onEnter(files_, [this](int) { fileEntry(1); });
         files_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(files_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
             const int r = files_->currentRow();
@@ -322,7 +355,7 @@ void DayBaseWindow::fill() {
             }
         QTableWidget* t = table(tab("Все документы"),
                                 {"EDNo", "EDDate", "EDAuthor", "Тип", "Копия", "Файл"}, rows);
-        connect(t, &QTableWidget::cellDoubleClicked, this, [this, keys](int r, int) {
+        onEnter(t, [this, keys](int r) {
             const gEDRef& k = keys.at(static_cast<std::size_t>(r));
             u_.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
         });
@@ -362,6 +395,22 @@ void DayBaseWindow::fillParser() {
         parser_->setItem(r, 2, new QTableWidgetItem(qs(q->data(i))));
     }
     parser_->resizeColumnsToContents();
+}
+
+void DayBaseWindow::findInABS() {
+    const int r = ed10_->currentRow();
+    gEDRef k;
+    {
+        std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+        const tqED1__* e =
+            u_.PQED1__ ? u_.PQED1__->get(static_cast<std::size_t>(r) + 1) : nullptr;
+        if (r < 0 || !e)
+            return;
+        k.EDAUTHOR = e->EDAUTHOR.view();
+        k.EDNO = e->EDNO;
+        k.EDDATE = e->EDDATE;
+    }
+    WorkplaceServices::mABS_FindED(u_, k.EDAUTHOR.view(), k.EDNO, k.EDDATE);
 }
 
 void DayBaseWindow::viewOfType(const std::string& name, std::size_t pos) {

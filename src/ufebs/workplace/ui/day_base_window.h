@@ -37,6 +37,8 @@ private:
                         const std::vector<Row>& rows);
     void fill();
     void fillParser();
+    // "Поиск в АБС" and F4: the core system's search for the current payment.
+    void findInABS();
     // The entry of the day list of a type in the view of its type (mode 0).
     void viewOfType(const std::string& name, std::size_t pos);
 

@@ -217,10 +217,18 @@ void Ed244AnswerWindow::toAnswer() {
 
 void Ed244AnswerWindow::buildHeader() {
     entry("EDAuthor:", kit::field(f_, "EDAUTHOR"), "", 60);
-    entry("EDDate:", kit::field(f_, "EDDATE"), "@d6.");
+    entry("EDDate:", kit::field(f_, "EDDATE"), "@d5.");
     auto* wd = new QLabel(qs(tcIO().mDate2Words(f_.EDDATE, 0)), host());
     add(wd, true);
-    entry("EDNo:", kit::field(f_, "EDNO"), "@n_9");
+    // The answer's number lies in the day's range of numbers to the territorial office.
+    entry("EDNo:", kit::field(f_, "EDNO"), "@n_9")->setCheck([this](std::string_view v) {
+        const int32_t lo = u_.LMINEDNO_TU, hi = u_.LMAXEDNO_TU;
+        const int32_t n = wp::whole(v);
+        if (hi <= 0 || (n >= lo && n <= hi))
+            return std::string();
+        return "EDNo: номер должен быть от " + std::to_string(lo) + " до " + std::to_string(hi) +
+               ", введено " + std::string(wp::trimmed(v));
+    });
     if (ver_ == 2) {
         entry("Получатель:", kit::field(f_, "EDRECEIVER"), "", 60)
             ->setToolTip(qs("(EDReceiver), Уникальный идентификатор получателя"));

@@ -86,14 +86,14 @@ Ed274ListWindow::Ed274ListWindow(Ed274List& l, QWidget* parent)
 
     tree_ = &tree(l_.LQED11, "LLEVEL");
     tree_->column("SZSTR", "Плательщик", "", 120, "LSTYLE01")
-        .column("ED_TYPE", "Тип", "@n03B", 20)
-        .column("SZED_TYPE", "Описание", "", 60)
+        .column("ED_TYPE", "Тип|Тип", "@n03B", 20)
+        .column("SZED_TYPE", "Тип|Описание", "", 60)
         .column("ACCDOCNO", "№", "@n_6B", 36)
-        .column("ACCDOCDATE", "Дата", "@d6.", 50)
+        .column("ACCDOCDATE", "Дата", "@d5.", 44)
         .column("SUM", "Сумма", "@n-15.2B", 60)
         .column("PURPOSE", "Назначение", "", 160)
-        .column("INFOCODE", "InfoCode", "", 30)
-        .column("SZINFOCODE", "Значение", "", 100)
+        .column("INFOCODE", "Код уведомления|InfoCode", "@s1", 30)
+        .column("SZINFOCODE", "Код уведомления|Значение", "", 100)
         .column("SZANNOTATION", "Annotaion", "", 160);
     tree_->defineStyle(1, {QColor(Qt::blue)}).defineStyle(2, {QColor(0, 128, 0)});
     tree_->onChoose([this](std::size_t pos) {
@@ -260,7 +260,7 @@ Ed274EditWindow::Ed274EditWindow(Ed274List& l, const tqED274Mark& row, std::stri
     });
     QPushButton* view = button("Просмотр", [&l, row] {
         if (cUFEBC* d = l.listed())
-            d->mViewEPD_ByRef(row.EDAUTHOR.view(), row.EDDATE, row.EDNO);
+            d->mViewED11x_ByRef(row.EDAUTHOR.view(), row.EDDATE, row.EDNO);
     });
     view->setEnabled(doc);
     resize(640, 260);

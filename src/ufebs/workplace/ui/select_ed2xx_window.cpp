@@ -65,11 +65,11 @@ SelectEd2xxWindow::SelectEd2xxWindow(cUFEBC& u, std::string type, int flags, gED
     list_ = &list(rows_);
     list_->column("SZTYPE", "Тип", "", 36)
         .column("SZTYPEDESC", "Описание", "", 80)
-        .column("EDNO", "EDNo", "", 48)
-        .column("EDDATE", "EDDate", "@d06.", 52)
-        .column("EDAUTHOR", "EDAuthor", "", 56)
+        .column("EDNO", "EDRef|EDNo", "", 48)
+        .column("EDDATE", "EDRef|EDDate", "@d06.", 52)
+        .column("EDAUTHOR", "EDRef|EDAuthor", "", 56)
         .column("SZDESC", "Описание", "", 160)
-        .column("SZFN", "Файл", "", 120);
+        .column("SZFN", "Файл|Имя", "", 120);
     list_->onChoose([this](std::size_t pos) {
         if (const tqEdPickRow* r = rows_.get(pos))
             u_.mViewED_ByRef(r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
@@ -188,7 +188,7 @@ void SelectEd2xxWindow::choose() {
     key_->EDNO = r->EDNO;
     key_->EDDATE = r->EDDATE;
     key_->EDAUTHOR = r->EDAUTHOR;
-    EdPick2xx::details(u_, type_, *key_, second_, code_);
+    EdPick2xx::details(u_, type_, *key_, r->SZFN.view(), second_, code_);
     closeWith(1);
 }
 

@@ -81,11 +81,12 @@ void treeColumns(kit::TreeView& t, const char* first, bool withPayee, bool withD
         t.column("SZACCCA", "Счет получателя", "", 80, "LSTYLE5");
     t.column("SZNAMECA", "Контрагент", "", 100, "LSTYLE6")
         .column("SZDEST", "Назначение", "", 160, "LSTYLE7")
-        .column("EDAUTHOR", "EDAuthor", "", 40)
-        .column("EDDATE", "EDDate", "@d05.", 40)
-        .column("EDNO", "EDNo", "", 36);
+        .column("EDAUTHOR", "EDRef|EDAuthor", "", 40)
+        .column("EDDATE", "EDRef|EDDate", "@d05.", 40)
+        .column("EDNO", "EDRef|EDNo", "", 36);
     if (withDC)
         t.column("DC", "DC", "", 12);
+    t.shownAs("SZACCCLIENT", [](std::string_view a) { return wp::groupedAccount(wp::trimmed(a)); });
 }
 
 void treeStyles(kit::TreeView& t, bool full) {
@@ -298,7 +299,7 @@ void UfebsWorkplaceWindow::build() {
         [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); });
     key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_S), unlockSoft);
     key(treeU_, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { DayCounts::mViewDayCounts(u_); });
-    key(this, QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { load(); });
+    key(this, QKeySequence(Qt::CTRL | Qt::Key_F5), [this] { load(false, true); });
 
     Form& pSum = tab("Сводная");
     summary_ = pSum.tabs();
@@ -306,8 +307,8 @@ void UfebsWorkplaceWindow::build() {
     treeVIP_ = &pVIP.tree(qVIP_, "LLEVEL");
     treeVIP_->column("SZSTR", "Счет", "", 130, "LSTYLE01")
         .column("ENTERBAL", "Входящий остаток", "@n-15.2B", 72, "LSTYLE02")
-        .column("DEBETSUM", "Дебет", "@n-15.2B", 60, "LSTYLE03")
-        .column("CREDITSUM", "Кредит", "@n-15.2B", 60, "LSTYLE04")
+        .column("DEBETSUM", "Обороты|Дебет", "@n-15.2B", 60, "LSTYLE03")
+        .column("CREDITSUM", "Обороты|Кредит", "@n-15.2B", 60, "LSTYLE04")
         .column("OUTBAL", "Исходящий остаток", "@n-15.2B", 72, "LSTYLE05")
         .column("SZDESC", "Описание", "", 80, "LSTYLE06");
     treeVIP_->defineStyle(1, {QColor(Qt::black), {}, {}, {}, true})
@@ -344,20 +345,20 @@ void UfebsWorkplaceWindow::build() {
             .column("EDNO", "Номер", "", 36)
             .column("EDDATE", "Дата", "@d6.", 40)
             .column("EDCREATIONTIME", "CrTime", "@t4", 32)
-            .column("EDQUANTITY", "Кол-во", "", 30)
-            .column("SUM", "Сумма", "@n-15.2B", 56)
-            .column("INIT_EDNO", "EDNo", "", 36)
-            .column("INIT_EDDATE", "EDDate", "@d6.", 40)
-            .column("INIT_EDAUTHOR", "EDAuthor", "", 40)
-            .column("SYSTEMCODE", "Code", "", 16)
-            .column("SZSYSTEMCODE", "Описание", "", 60);
+            .column("EDQUANTITY", "Кол-во|", "", 30)
+            .column("SUM", "Сумма|", "@n-15.2B", 56)
+            .column("INIT_EDNO", "InitialPacketED|EDNo", "", 36)
+            .column("INIT_EDDATE", "InitialPacketED|EDDate", "@d6.", 40)
+            .column("INIT_EDAUTHOR", "InitialPacketED|EDAuthor", "", 40)
+            .column("SYSTEMCODE", "SystemCode|Code", "", 16)
+            .column("SZSYSTEMCODE", "SystemCode|Описание", "", 60);
         if (l == listRNP_)
             l->column("SESSIONID", "SessionID", "", 20);
-        l->column("CTRLCODE", "CtrlCode", "", 24)
-            .column("CTRLTIME", "CtrlTime", "@t4", 32)
-            .column("ANNOTATION", "Annotation", "", 120);
+        l->column("CTRLCODE", "Ответ МЦИ|CtrlCode", "", 24)
+            .column("CTRLTIME", "Ответ МЦИ|CtrlTime", "@t4", 32)
+            .column("ANNOTATION", "Ответ МЦИ|Annotation", "", 120);
         if (l == listRNP_)
-            l->column("ERRORDIAGNOSTIC", "ErrorDiagnostic", "", 120);
+            l->column("ERRORDIAGNOSTIC", "Ответ МЦИ|ErrorDiagnostic", "", 120);
     }
     listLRNP_->onChoose([this](std::size_t pos) {
         const tqPEPDRow* r = lqRNP_.get(pos);
@@ -374,17 +375,21 @@ void UfebsWorkplaceWindow::build() {
     });
     listRNP_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listRNP_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
+        if (!qRNP_.get(listRNP_->current()))
+            return;
         if (kit::popup("Список отправленных", this, listRNP_->viewport()->mapToGlobal(p)) == 1)
             runAction(workplaceActions().mViewRNPList, "Список отправленных");
     });
     Form& pN = pSum.tab("по Банкам");
     treeNOP_ = &pN.tree(qNOP_, "LEVEL");
     treeNOP_->column("STR", "№ док", "", 60, "LSTYLE1")
-        .column("SUMD", "Дебет", "@n-15.2B", 56, "LSTYLE4")
-        .column("SUMC", "Кредит", "@n-15.2B", 56, "LSTYLE2")
+        .column("NDATE", "Дата", "@d6.", 0)
+        .column("SUMD", "Обороты|Дебет", "@n-15.2B", 56, "LSTYLE4")
+        .column("SUMC", "Обороты|Кредит", "@n-15.2B", 56, "LSTYLE2")
         .column("SZCLIENT", "Название клиента", "", 100, "LSTYLE5")
         .column("SZCA", "Контрагент", "", 100, "LSTYLE6")
         .column("SZDEST", "Назначение", "", 160, "LSTYLE7");
+    treeNOP_->setColumnHidden(1, true);
     treeNOP_->defineStyle(1, {QColor(Qt::red)})
         .defineStyle(2, {QColor(Qt::darkBlue)})
         .defineStyle(3, {QColor(Qt::black)})
@@ -401,6 +406,8 @@ void UfebsWorkplaceWindow::build() {
         .column("SZCLIENNAME", "Название счета", "", 100, "LSTYLE5")
         .column("SZTRIP", "Рейс", "", 30, "LSTYLE4")
         .column("SZDEST", "Назначение", "", 160, "LSTYLE6");
+    treeACC_->shownAs("SZACC",
+                      [](std::string_view a) { return wp::groupedAccount(wp::trimmed(a)); });
     treeACC_->defineStyle(1, {QColor(0, 128, 0)})
         .defineStyle(2, {QColor(0, 128, 0), {}, {}, {}, true});
     treeACC_->onChoose([this](std::size_t pos) {
@@ -725,12 +732,12 @@ void UfebsWorkplaceWindow::build() {
         .column("SZEDDESC", "Описание", "", 100)
         .column("BIC", "BIC", "", 50)
         .column("NAME", "BankName", "", 120)
-        .column("STOPPAGEMODE", "К", "", 10)
-        .column("SZSTOPPAGEMODE", "szCode", "", 80)
-        .column("STOPPAGEDATE", "Begin", "@d6.", 50)
-        .column("STOPPAGEENDDATE", "End", "@d6.", 50)
-        .column("STOPPAGEREASON", "Код", "", 16)
-        .column("SZSTOPPAGEREASON", "Описание", "", 100)
+        .column("STOPPAGEMODE", "OperatingModeCode|К", "", 10)
+        .column("SZSTOPPAGEMODE", "OperatingModeCode|szCode", "", 80)
+        .column("STOPPAGEDATE", "Date|Begin", "@d6.", 50)
+        .column("STOPPAGEENDDATE", "Date|End", "@d6.", 50)
+        .column("STOPPAGEREASON", "StoppageReason|Код", "", 16)
+        .column("SZSTOPPAGEREASON", "StoppageReason|Описание", "", 100)
         .column("REASONADDTEXT", "Annotation", "", 160);
     listStop_->onChoose([this](std::size_t pos) {
         if (const tqStopBESP* r = qStop_.get(pos))
@@ -764,20 +771,20 @@ void UfebsWorkplaceWindow::build() {
     Form& pZ = tab("Зонд");
     pZ.text("Запрос-зонд");
     list999_ = &pZ.list(q999_);
-    list999_->column("EDNO", "EDNo", "", 36)
-        .column("EDDATE", "EDDate", "@d6.", 50)
-        .column("EDAUTHOR", "EDAuthor", "", 56)
-        .column("REPLY_EDTYPE", "EDType", "", 34)
-        .column("CTRLCODE", "CtrlCode", "", 40)
-        .column("CTRLTIME", "CtrlTime", "@t4", 40)
-        .column("ANNOTATION", "Annotation", "", 140)
-        .column("REPLY_EDNO", "EDNo", "", 36)
-        .column("REPLY_EDDATE", "EDDate", "@d6.", 50)
-        .column("REPLY_EDAUTHOR", "EDAuthor", "", 56)
-        .column("ID_FILE", "ID", "", 20)
-        .column("POS1", "Pos1", "", 0)
-        .column("POS2", "Pos2", "", 0)
-        .column("SZFN", "Имя", "", 160);
+    list999_->column("EDNO", "ED запроса|EDNo", "", 36)
+        .column("EDDATE", "ED запроса|EDDate", "@d6.", 50)
+        .column("EDAUTHOR", "ED запроса|EDAuthor", "", 56)
+        .column("REPLY_EDTYPE", "Ответ|EDType", "", 34)
+        .column("CTRLCODE", "Ответ|CtrlCode", "", 40)
+        .column("CTRLTIME", "Ответ|CtrlTime", "@t4", 40)
+        .column("ANNOTATION", "Ответ|Annotation", "", 140)
+        .column("REPLY_EDNO", "ED ответа|EDNo", "", 36)
+        .column("REPLY_EDDATE", "ED ответа|EDDate", "@d6.", 50)
+        .column("REPLY_EDAUTHOR", "ED ответа|EDAuthor", "", 56)
+        .column("ID_FILE", "Файл|ID", "", 20)
+        .column("POS1", "Файл|Pos1", "", 0)
+        .column("POS2", "Файл|Pos2", "", 0)
+        .column("SZFN", "Файл|Имя", "", 160);
     list999_->setColumnHidden(11, true);
     list999_->setColumnHidden(12, true);
     list999_->onChoose([this](std::size_t pos) {
@@ -1254,7 +1261,7 @@ void UfebsWorkplaceWindow::cashPopup(QPoint at) {
         refreshExchange();
 }
 
-void UfebsWorkplaceWindow::load(bool full) {
+void UfebsWorkplaceWindow::load(bool full, bool buildOnly) {
     if (loading_)
         return;
     // Without the bank's BIC no packet of the day is the bank's: the day would load empty.
@@ -1275,12 +1282,13 @@ void UfebsWorkplaceWindow::load(bool full) {
     const WorkplaceDay::Switches sw = sw_;
     workers_.run<int>(
         "Задание",
-        [this, date, sw, full] {
+        [this, date, sw, full, buildOnly] {
             // A full load asked for (files taken in): the soft load is off for this load only.
             const int32_t soft = u_.FLOADSOFT;
             if (full)
                 u_.FLOADSOFT = 0;
-            const int r = WorkplaceDay(u_, &workers_.status(), true).mLoadButton(date, sw);
+            WorkplaceDay day(u_, &workers_.status(), true);
+            const int r = buildOnly ? day.mLoadAndBuild(date, sw) : day.mLoadButton(date, sw);
             if (full)
                 u_.FLOADSOFT = soft;
             return r;
@@ -1328,16 +1336,20 @@ void UfebsWorkplaceWindow::showDay(int result) {
         for (const tqListED& l : *u_.PQLISTED)
             skipped += l.ISSKIPPED ? 1 : 0;
         race_->setText(qs(std::string(u_.SZRACE.view()) + "   " + std::to_string(skipped)));
-        report318_->setVisible(false);
         setWindowTitle(qs(cancelled ? title_ : title_ + " " + wp::dmy(u_.LDATE)));
-        int64_t count = 0, sum = 0;
-        for (const tqPEPDRow& r : qRNP_)
-            count += r.EDQUANTITY, sum += r.SUM.v;
-        listRNP_->model()->setHeaderData(4, Qt::Horizontal,
-                                         count ? QString::number(count) : QString());
-        edsum s;
-        s.v = sum;
-        listRNP_->model()->setHeaderData(5, Qt::Horizontal, sum ? qs(wp::money(s)) : QString());
+        // The totals stand under the titles of their groups "Кол-во" and "Сумма": the day's
+        // packets leave a zero blank, the sent registers show their count always.
+        auto totals = [](kit::ListView& l, const Queue<tqPEPDRow>& q, bool countAlways) {
+            int64_t count = 0;
+            edsum sum;
+            for (const tqPEPDRow& r : q)
+                count += r.EDQUANTITY, sum.v += r.SUM.v;
+            const std::string n = count || countAlways ? std::to_string(count) : std::string();
+            l.model()->setHeading(4, "Кол-во|" + n);
+            l.model()->setHeading(5, "Сумма|" + (sum.v ? wp::money(sum) : std::string()));
+        };
+        totals(*listRNP_, qRNP_, false);
+        totals(*listLRNP_, lqRNP_, true);
     }
     for (kit::TreeView* t : {treeU_, treeSV_, treeVIP_, treeNOP_, treeACC_, treeGIS_, treeSED_})
         t->refresh();
@@ -1345,6 +1357,9 @@ void UfebsWorkplaceWindow::showDay(int result) {
         l->refresh();
     answersList();
     copyTabLists();
+    // "Вед+счет" while the day holds the service report it shows.
+    const WorkplaceActions::Fn& has318 = workplaceActions().mHasReport318;
+    report318_->setVisible(!cancelled && has318 && has318(u_) == 1);
     if (errors) {
         errors_->setText(qs("Ошибок-" + std::to_string(errors)));
         errors_->setToolTip(qs("При обработке файлов найдено ошибок - " + std::to_string(errors) +
@@ -1536,7 +1551,9 @@ void UfebsWorkplaceWindow::switchContour(bool test) {
     }
     if (workplaceActions().mSwitchContour)
         workplaceActions().mSwitchContour(u_);
-    fillKeys();
+    // Back on production the key kept from before the switch is chosen again while it is
+    // still listed; the test contour takes its own test key.
+    fillKeys(!test);
     // The day of the new contour is loaded and the exchange lists read again.
     refreshExchange();
     load();

@@ -38,8 +38,9 @@ public:
     ~UfebsWorkplaceWindow() override;
 
     // "Загрузить" for the date of the date entry; the day shows once the worker ended. `full`:
-    // a full load whatever "Мягкая загрузка" says (after files were taken in).
-    void load(bool full = false);
+    // a full load whatever "Мягкая загрузка" says (after files were taken in); `buildOnly`
+    // (Ctrl+F5): only the load-and-build step, the day's other lists left as they are.
+    void load(bool full = false, bool buildOnly = false);
     // Waits for a load that runs (tests and the close of the window).
     void waitLoaded();
     void setDate(int32_t date);

@@ -180,7 +180,9 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     connect(codes, &QShortcut::activated, this, [this] { WorkplaceServices::mViewListCodes(u_); });
     g.check("Не создавать индекс", field(rec_, "FSKIPWRITINGINDEX"))
         ->setToolTip(qs("(не сохраняется между запускаит)"));
-    g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"));
+    g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"))
+        ->setToolTip(qs("Путь к папке дня тестового контура: СС - столетие; ГГ - год; ДД - день; "
+                        "ММ - месяц. Например C:\\UFEBS_TEST\\vpГГММ\\ДД\\"));
     g.entry("Маски файлов:", field(rec_, "SZFILEMASK"))
         ->setToolTip(qs("Например \"*.xml|*.brak\""));
     g.button(
@@ -290,21 +292,21 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     endRows();
     button(
         "Номера АРМ", [this] { WorkplacePickers::mSetARMNumbers(u_); },
-        "Изменить номера АРМ  По умолчанию - 00");
+        "Изменить номера АРМ\nПо умолчанию - 00");
     button(
         "СЭД",
         [this] {
             if (WorkplaceWindows* w = WorkplaceWindows::bound())
                 w->sedSettingsWindow(u_);
         },
-        "Настройка СЭД (Обмен ED4*)");
+        "Настройка СЭД\nОбмен ED4*");
     button(
         "СПФС",
         [this] {
             if (WorkplaceWindows* w = WorkplaceWindows::bound())
                 w->cosSettingsWindow(u_);
         },
-        "Настройка СПФС (Обмен ED503 - ED599)");
+        "Настройка СПФС\nОбмен ED503 - ED599");
     button(
         "Сохранить", [this] { save(); }, "Сохранить установки в INI файле");
     button("Test", [this] { transportTest(0); });
@@ -411,21 +413,19 @@ void WorkplaceSettingsWindow::buildSignatura(kit::Form& f) {
         .column("SZKEYSETTYPE", "Набор ключей", "", 64)
         .column("LVZ", "Вариант защиты", "", 76)
         .column("SZERROR", "Предупреждения", "", 120, "LSTYLEERR")
-        .column("SZPSE_P", "PSE", "", 80)
-        .column("SZGDBM_P", "GDMB", "", 80)
-        .column("FLAGINIT_P", "ФлагINIT", "", 30)
-        .column("FLAG_P", "Флаг", "", 20)
-        .column("SZLDAP_P", "lDAP", "", 0)
-        .column("SZPSE_C", "PSE", "", 80)
-        .column("SZGDBM_C", "GDMB", "", 80)
-        .column("FLAGINIT_C", "ФлагINIT", "", 30)
-        .column("FLAG_C", "Флаг", "", 20)
-        .column("SZLDAP_C", "lDAP", "", 0);
+        .column("SZPSE_P", "Processing|PSE", "", 80)
+        .column("SZGDBM_P", "Processing|GDMB", "", 80)
+        .column("FLAGINIT_P", "Processing|ФлагINIT", "", 30)
+        .column("FLAG_P", "Processing|Флаг", "", 20)
+        .column("SZLDAP_P", "Processing|lDAP", "", 0)
+        .column("SZPSE_C", "Control|PSE", "", 80)
+        .column("SZGDBM_C", "Control|GDMB", "", 80)
+        .column("FLAGINIT_C", "Control|ФлагINIT", "", 30)
+        .column("FLAG_C", "Control|Флаг", "", 20)
+        .column("SZLDAP_C", "Control|lDAP", "", 0);
     profiles_->setColumnHidden(9, true);
     profiles_->setColumnHidden(14, true);
     profiles_->defineStyle(1, {QColor(Qt::red)});
-    profiles_->setToolTip(qs("Processing: PSE, GDMB, ФлагINIT, Флаг; Control: PSE, GDMB, "
-                             "ФлагINIT, Флаг"));
     editedList(f, profiles_, "профиль", [this](int mode) { editProfile(mode); });
     keys_ = new QComboBox(f.host());
     keys_->setToolTip(qs("Профиль | Владелец | Издатель | Действует с | Действует по | Ключ | "

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -373,9 +374,36 @@ TEST(RnpWindows, SentListAsksBeforeARegisterOfTheSameCountAndSum) {
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 
+    // The headings of "Кол-во" and "Сумма" carry the day's totals under the groups; the
+    // author, receiver, signature, session and namespace columns are hidden.
+    auto head = [&w](int c) { return fromQs(w.table()->horizontalHeaderItem(c)->text()); };
+    EXPECT_EQ(head(6), "Кол-во\n" + std::to_string(l.DAYCOUNT - reg.EDQUANTITY));
+    EXPECT_EQ(head(9), "InitialPacketED\nEDNo");
+    EXPECT_EQ(head(16), "Ответ МЦИ\nCtrlCode");
+    for (const int hidden : {3, 5, 8, 12, 15})
+        EXPECT_TRUE(w.table()->isColumnHidden(hidden)) << hidden;
+
+    u.LDATE = day5();
     RnpSentWindow view(u);
     view.show();
     EXPECT_EQ(view.table()->rowCount(), 1);
+    // The day as dd.mm.yyyy with its weekday.
+    std::string dayText;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (fromQs(label->text()).rfind("Дата: ", 0) == 0)
+            dayText = fromQs(label->text());
+    EXPECT_EQ(dayText.rfind("Дата: " + dateText(day5()) + " ", 0), 0u) << dayText;
+    // Enter opens the register as a double click does.
+    bool opened = false;
+    rnpWhenOpen<RnpViewWindow>([&](RnpViewWindow* v) {
+        opened = true;
+        rnpWindowsPress(v, "Выход");
+    });
+    view.table()->setFocus();
+    view.table()->setCurrentCell(0, 0);
+    QTest::keyClick(view.table(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened) << ui.transcript();
     rnpWindowsPress(&view, "Выход");
 }
 

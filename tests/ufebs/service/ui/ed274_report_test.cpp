@@ -148,6 +148,16 @@ TEST_F(Ed274ReportTest, ReaderTakesTheOrderFromTheDayIndex) {
 TEST_F(Ed274ReportTest, ReportPrintsTheNoticeWithItsOrderToPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext missing";
+    // The order of notice 41 came in a PacketEID: the report names the packet.
+    EdDayList* l274 = u->PQ("ED274");
+    ASSERT_TRUE(l274);
+    for (std::size_t i = 1; i <= l274->records(); ++i)
+        if (auto* e = static_cast<gED274*>(l274->at(i)); e->EDNO == 41) {
+            e->GED11_.SZPARENT_EDTYPE = "PacketEID";
+            e->GED11_.GPARENT_REF.EDNO = 777;
+            e->GED11_.GPARENT_REF.EDDATE = day2();
+            e->GED11_.GPARENT_REF.EDAUTHOR = "4583001999";
+        }
     cED_Tree t;
     t.mInit(*u);
     t.mFillList113_114();
@@ -161,7 +171,8 @@ TEST_F(Ed274ReportTest, ReportPrintsTheNoticeWithItsOrderToPdf) {
     for (const char* want :
          {"ED274 Уведомление о результатах приема к исполнению", "Номер ED: 41",
           "Дата ED: 21.09.2017", "Код уведомления: 4", "Отказ 41",
-          "Прохождение документа:", "Идентификаторы исходного ЭД (ED273)", "Номер ED: 273",
+          "Прохождение документа:", "Идентификаторы пакета (PacketEID)", "Номер ED: 777",
+          "Идентификаторы исходного ЭД (ED273)", "Номер ED: 273",
           "20.09.2017", "Идентификаторы исходного ЭПС (ED113 или ED114)", "Номер ED: 303",
           "ИНКАССОВОЕ ПОРУЧЕНИЕ", "0401071", "Третий плательщик", "Триста рублей"}) {
         const std::string w = cp1251ToUtf8(want);

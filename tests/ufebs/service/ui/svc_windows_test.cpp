@@ -1338,10 +1338,10 @@ TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
 
     // The payment 55 of the other bank: an order, then a request, then a letter of credit.
     const std::filesystem::path folder = dir / "vp2603" / "05";
-    auto payment = [&](const char* tag, const char* kind) {
+    auto payment = [&](const char* tag, const char* kind, const char* extra = "") {
         test::writeFile(
             folder / "ED1XX_55.xml",
-            std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + tag +
+            std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + tag + extra +
                 " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"55\" EDDate=\"2026-03-05\" "
                 "EDAuthor=\"4525000000\" ReceiptDate=\"2026-03-05\" Sum=\"15000\" TransKind=\"" +
                 kind +
@@ -1367,10 +1367,17 @@ TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
     const std::string q101 =
         pdfText(svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]), dir / "q1.pdf");
     EXPECT_NE(q101.find("ПЛАТЕЖНОЕ ПОРУЧЕНИЕ"), std::string::npos) << q101;
-    payment("ED103", "02");
+    payment("ED103", "02",
+            " MaturityDate=\"2026-03-10\" ChargeOffDate=\"2026-03-06\" PaytCondition=\"1\""
+            " AcptTerm=\"5\" DocDispatchDate=\"2026-03-04\"");
     const std::string q103 =
         pdfText(svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]), dir / "q3.pdf");
     EXPECT_NE(q103.find("ПЛАТЕЖНОЕ ТРЕБОВАНИЕ"), std::string::npos) << q103;
+    // The request's form: the end of the acceptance term, the charge-off, its terms.
+    for (const char* want : {"Оконч. срока акцепта", "10.03.2026", "Списано со сч. плат.",
+                             "06.03.2026", "Условия оплаты", "Срок для оплаты",
+                             "Дата отсылки (вручения)", "04.03.2026"})
+        EXPECT_NE(q103.find(want), std::string::npos) << want << "\n" << q103;
     payment("ED105", "16");
     ui.clear();
     const report::Report q105 = svcPrintED243v2Pages(u, (*u.PQof<gED243_v2>("ED243_V2"))[0]);

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QShortcut>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -104,6 +106,69 @@ TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) 
     grabTo(b, "day_base_parser.png");
     b.mainTabs()->setCurrentIndex(at["ED9**"]);
     grabTo(b, "day_base_ed9.png");
+}
+
+// The lists' column groups, the packets' answer columns, the files in their states' colours,
+// and the keys of a row: Enter opens a payment as a double click does, F4 asks the core system.
+TEST(DayBaseWindow, ListsShowTheirGroupsAndStatesAndEnterOpensARow) {
+    test::TreeDay d;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    cUFEBC& u = d.u;
+    d.loadInWindow();
+    ASSERT_GE(u.PQFILES->records(), 2u);
+    u.mSetFileRowState(u.PQFILES->get(1), 3, 1);
+    u.mSetFileRowState(u.PQFILES->get(2), 1, 0);
+    EdDayList* l999 = u.PQ("ED999");
+    ASSERT_TRUE(l999);
+    EdAny probe = edRegistry().make("ED999");
+    l999->add(probe.rec.get());
+    DayBaseWindow b(u, 0);
+    b.show();
+    auto head = [](QTableWidget* t, int c) { return fromQs(t->horizontalHeaderItem(c)->text()); };
+    EXPECT_EQ(head(b.payments(), 1), "EDRef\nEDNo");
+    EXPECT_EQ(head(b.payments(), 3), "EDRef\nEDAuthor");
+    EXPECT_EQ(head(b.payments(), 15), "Файл\nИмя");
+    QTableWidget* pepd = nullptr;
+    for (QTableWidget* t : b.findChildren<QTableWidget*>())
+        if (t->columnCount() > 0 && head(t, 0) == "ED_Type")
+            pepd = t;
+    ASSERT_TRUE(pepd);
+    ASSERT_EQ(pepd->columnCount(), 18);
+    EXPECT_EQ(head(pepd, 13), "Ответ МЦИ\nCtrlCode");
+    EXPECT_EQ(head(pepd, 16), "Ответ МЦИ\nErrorDiagnostic");
+    EXPECT_EQ(fromQs(pepd->item(0, 17)->text()), u.PQPEPD->get(1)->GFILEPOS.SZFN.str());
+    EXPECT_EQ(b.files()->item(0, 1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(b.files()->item(1, 1)->foreground().color(), QColor(0, 128, 0));
+
+    // Enter on a message of the type tabs opens it in its type's view, as a double click does.
+    EdType::ViewFn kept;
+    int shown = 0;
+    ASSERT_TRUE(edRegistry().amend("ED999", [&](EdType& t) {
+        kept = t.view;
+        t.view = [&](cUFEBC&, void*, int mode) {
+            shown += mode == 0 ? 1 : 100;
+            return 0;
+        };
+    }));
+    QTableWidget* probes = nullptr;
+    for (int i = 0; i < b.mainTabs()->count(); ++i)
+        if (fromQs(b.mainTabs()->tabText(i)) == "ED9**")
+            probes = b.mainTabs()->widget(i)->findChild<QTableWidget*>();
+    ASSERT_TRUE(probes);
+    probes->setCurrentCell(0, 0);
+    QTest::keyClick(probes, Qt::Key_Return);
+    edRegistry().amend("ED999", [&](EdType& t) { t.view = kept; });
+    EXPECT_EQ(shown, 1) << "Enter opens the message in view mode";
+    test::ScriptedUi ui;
+    ui.on("", "Не задан класс для запуска", BtnOk, 1);
+    b.payments()->setCurrentCell(0, 0);
+    QShortcut* f4 = nullptr;
+    for (QShortcut* k : b.payments()->findChildren<QShortcut*>())
+        if (k->key() == QKeySequence(Qt::Key_F4))
+            f4 = k;
+    ASSERT_NE(f4, nullptr);
+    emit f4->activated();
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 // The type sub-tabs carry "Кол-во", the day's count from the type list (" (пропущен)" for a

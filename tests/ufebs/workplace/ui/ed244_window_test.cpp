@@ -126,10 +126,18 @@ TEST(Ed244AnswerWindow, FieldsAnswerRefusesAWrongInnOrKpp) {
     }
     entry("AD_PAYERINN")->setText(QStringLiteral("7707083893"));
     entry("AD_PAYERKPP")->setText(QStringLiteral("773601001"));
+    // The answer's date reads dd.mm.yy; its number must lie in the day's range to the office.
+    EXPECT_EQ(fromQs(entry("EDDATE")->text()), "15.03.24");
+    const QString no = entry("EDNO")->text();
+    entry("EDNO")->setText(QStringLiteral("1001"));
+    ui.on("", "EDNo: номер должен быть от 1 до 1000, введено 1001", BtnOk, 1);
+    EXPECT_EQ(w.create(), 0);
+    EXPECT_TRUE(gText.empty());
+    entry("EDNO")->setText(no);
     EXPECT_EQ(w.create(), 1) << ui.transcript();
     EXPECT_NE(gText.find("PayerINN=\"7707083893\" PayerKPP=\"773601001\""), std::string::npos)
         << gText;
-    EXPECT_EQ(ui.boxes().size(), std::size(wrong)) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), std::size(wrong) + 1) << ui.transcript();
 }
 
 TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {

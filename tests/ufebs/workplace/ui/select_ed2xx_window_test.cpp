@@ -104,6 +104,46 @@ TEST(SelectEd2xxWindow, ListsTheTypeOfTheDayWithItsFiltersAndHandsTheChoiceBack)
     EXPECT_EQ(d.ui.boxes().size(), 0u) << d.ui.transcript();
 }
 
+// An ED243 of a day that is not in memory is read from the file its index names: the list
+// describes it and the choice hands back the payment it asks about and its request code.
+TEST(SelectEd2xxWindow, AnEd243OfADayNotInMemoryIsReadFromItsFile) {
+    IndexedDay d;
+    const int32_t day = dateFromYmd(2026, 3, 4);
+    const fsys::path file = d.dir / "in" / "ED243_1.xml";
+    fsys::create_directories(file.parent_path());
+    test::writeFile(file,
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                    "<ED243 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"243\" EDDate=\"2026-03-04\" "
+                    "EDAuthor=\"4525000000\" EDReceiver=\"4525999000\" EDDefineRequestCode=\"08\">"
+                    "<OriginalEPD EDNo=\"55\" EDDate=\"2026-03-03\" EDAuthor=\"4525999000\"/>"
+                    "<EDDefineRequestInfo AccDocNo=\"55\" AccDocDate=\"2026-03-03\" Sum=\"150\">"
+                    "<PayerName>Payer</PayerName></EDDefineRequestInfo></ED243>\n");
+    tqEDDay e;
+    e.SZTYPE = "ED243";
+    e.EDAUTHOR = "4525000000";
+    e.EDDATE = day;
+    e.EDNO = 243;
+    const fsys::path index = DayIndex(d.u).mDayIndexFileName(day);
+    fsys::create_directories(index.parent_path());
+    test::writeFile(index, DayIndex::formatLine(e, file.string()));
+    gEDRef key, second;
+    std::string code;
+    key.EDDATE = day;
+    SelectEd2xxWindow w(d.u, "ED243", 1 | 2, &key, &second, &code);
+    EXPECT_EQ(fromQs(w.dayState()->text()), "НЕ загружен");
+    ASSERT_EQ(w.rows()->model()->rowCount(), 1);
+    const std::string desc = fromQs(w.rows()->model()->index(0, 5).data().toString());
+    EXPECT_NE(desc.find("08"), std::string::npos) << desc;
+    w.rows()->select(1);
+    w.choose();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(key.EDNO, 243);
+    EXPECT_EQ(second.EDNO, 55);
+    EXPECT_EQ(second.EDDATE, dateFromYmd(2026, 3, 3));
+    EXPECT_EQ(second.EDAUTHOR.view(), "4525999000");
+    EXPECT_EQ(code, "08");
+}
+
 TEST(SelectEd2xxWindow, TheEntryRefusesATypeItDoesNotKnowAndRunsTheWindow) {
     IndexedDay d;
     gEDRef key;

@@ -242,13 +242,15 @@ TEST(SedSettingsWindow, RefusesAReceiverCodeTypedWrong) {
 
 TEST(SedSettingsWindow, WithoutAClientOpensEmptyAfterTheMessageAndSavesNothing) {
     test::ScriptedUi ui;
-    ui.on("", "pcISVK is null", BtnOk);
+    ui.on("Настройка СЭД", "Подробности: pcISVK is null", BtnOk);
     cUFEBC u;
     u.mInit();
     u.PCISVK = nullptr;
     SedSettingsWindow w(u);
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, "pcISVK is null");
+    EXPECT_EQ(ui.boxes()[0].text.rfind("Адреса обмена с СЭД хранит клиент транспортного сервера", 0),
+              0u)
+        << ui.boxes()[0].text;
     // The four address fields come first and are empty.
     const auto edits = w.findChildren<QLineEdit*>();
     ASSERT_GE(edits.size(), 4);

@@ -527,6 +527,15 @@ TEST(WorkplaceSettingsWindow, SignaturaListsTheKeySetProfilesAndChangesThemThrou
     EXPECT_EQ(cell(2, 4), "Истекает срок секретных ключей. Кол-во 1");
     EXPECT_EQ(cell(0, 4), "");
     EXPECT_TRUE(w.profiles()->isColumnHidden(9)); // lDAP
+    // The two key directories of a profile stand under their groups.
+    auto head = [&w](int col) {
+        return fromQs(
+            w.profiles()->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString());
+    };
+    EXPECT_EQ(head(5), "Processing\nPSE");
+    EXPECT_EQ(head(8), "Processing\nФлаг");
+    EXPECT_EQ(head(10), "Control\nPSE");
+    EXPECT_EQ(head(13), "Control\nФлаг");
     EXPECT_EQ(fromQs(w.certInfo()->text()), "Предупреждение о истечении срока");
     // The reserve boxes come with the client's encryption and show its flags; a click writes
     // both and shows what the client holds.

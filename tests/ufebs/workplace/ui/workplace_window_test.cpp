@@ -23,6 +23,7 @@
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/key_profiles.h"
 #include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
@@ -35,6 +36,7 @@
 #include "ufebs/workplace/workplace_day.h"
 
 #include "ufebs/workplace/workplace_shared.h"
+#include "ufebs/workplace/workplace_text.h"
 #include <QDateEdit>
 #include <QTest>
 
@@ -362,8 +364,14 @@ TEST(UfebsWorkplaceWindow, TheKeyListShowsTheClientsProfiles) {
         EXPECT_EQ(d.u.ID_CERT, 9);
         EXPECT_EQ(fromQs(w.keyWarning()->text()), "");
         EXPECT_EQ(asked, (std::vector<int32_t>{0, 1}));
+        // Back on production the key the operator chose before the switch is chosen again,
+        // not the default one.
         w.testContour()->setChecked(false);
         w.waitLoaded();
+        QApplication::processEvents();
+        ASSERT_EQ(keys->count(), 2);
+        EXPECT_EQ(d.u.ID_CERT, 5);
+        EXPECT_EQ(keys->currentIndex(), 0);
         w.close();
     }
     // Another encryption: nothing asked, nothing shown.
@@ -555,6 +563,18 @@ TEST(UfebsWorkplaceWindow, TheBespListSaysWhereItsTableComesFrom) {
     EXPECT_NE(texts.find("Список пуст: он заполняется при загрузке дня"), std::string::npos)
         << texts;
     EXPECT_NE(texts.find("ED374"), std::string::npos);
+    // The columns stand under their groups.
+    auto* list = w.findChild<kit::ListView*>();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> heads;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        heads.push_back(
+            fromQs(list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+    EXPECT_EQ(heads, (std::vector<std::string>{
+                         "БИК", "Банк", "Категория\nКод", "Категория\nОписание",
+                         "Ограничения\nКод", "Ограничения\nОписание", "Дата\nограничения",
+                         "Дата\nснятия", "Причина ограничения\nКод",
+                         "Причина ограничения\nОписание", "Пояснения"}));
     grabTo(w, "workplace_besp_list.png");
 }
 
@@ -591,6 +611,101 @@ TEST(UfebsWorkplaceWindow, CtrlLListsTheDaysTypesAndTheSumsShowTheDifference) {
     w.close();
 }
 
+// What a load shows beside the lists: "Вед+счет" only while the day holds the Bank of Russia's
+// service report 0401318, the totals of the day's packets and of the sent registers under
+// their groups' titles, and the clients' accounts grouped 5.3.1.4.7.
+// Ctrl+F5 runs only the load-and-build step: the tree is built again, the lists "Загрузить"
+// fills after it (the statements among them) are left as they are.
+TEST(UfebsWorkplaceWindow, CtrlF5OnlyLoadsAndBuildsTheTree) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    showDay(w);
+    ASSERT_GT(edTree(d.u).PQVIP.records(), 0u);
+    edTree(d.u).PQVIP.free();
+    edTree(d.u).PQU.free();
+    QShortcut* f5 = nullptr;
+    for (QShortcut* k : w.findChildren<QShortcut*>())
+        if (k->key() == QKeySequence(Qt::CTRL | Qt::Key_F5))
+            f5 = k;
+    ASSERT_NE(f5, nullptr);
+    emit f5->activated();
+    w.waitLoaded();
+    QApplication::processEvents();
+    EXPECT_GT(edTree(d.u).PQU.records(), 0u);
+    EXPECT_EQ(edTree(d.u).PQVIP.records(), 0u);
+    showDay(w);
+    EXPECT_GT(edTree(d.u).PQVIP.records(), 0u) << "\"Загрузить\" builds the statements";
+    w.close();
+}
+
+TEST(UfebsWorkplaceWindow, TheLoadShowsTheReportButtonTheTotalsAndGroupedAccounts) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    QPushButton* report = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Вед+счет")
+            report = b;
+    ASSERT_NE(report, nullptr);
+    showDay(w);
+    EXPECT_FALSE(report->isVisible()) << "the sample day holds no service report";
+    auto header = [](QAbstractItemView* v, int c) {
+        return fromQs(v->model()->headerData(c, Qt::Horizontal).toString());
+    };
+    QAbstractItemView *sent = nullptr, *packets = nullptr;
+    for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>())
+        if (v->model() && v->model()->columnCount() > 5) {
+            if (header(v, 0) == "EDType")
+                sent = v;
+            else if (header(v, 0) == "ED_Type")
+                packets = v;
+        }
+    ASSERT_TRUE(sent && packets);
+    auto totals = [](const Queue<tqPEPDRow>& q) {
+        int64_t count = 0;
+        edsum sum;
+        for (const tqPEPDRow& r : q)
+            count += r.EDQUANTITY, sum.v += r.SUM.v;
+        return std::make_pair(count, sum);
+    };
+    const auto [count, sum] = totals(edTree(d.u).PQRNP);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(header(packets, 4), "Кол-во\n" + std::to_string(count));
+    EXPECT_EQ(header(packets, 5), "Сумма\n" + wp::money(sum));
+    // The sent registers' count shows even when it is nothing.
+    const auto [sentCount, sentSum] = totals(edTree(d.u).LQRNP);
+    EXPECT_EQ(header(sent, 4), "Кол-во\n" + std::to_string(sentCount));
+    EXPECT_EQ(header(sent, 5), "Сумма\n" + (sentSum.v ? wp::money(sentSum) : std::string()));
+    // The clients of "по Клиентам" by their grouped accounts.
+    kit::TreeView* acc = nullptr;
+    for (kit::TreeView* t : w.findChildren<kit::TreeView*>())
+        if (header(t, 0) == "Acc")
+            acc = t;
+    ASSERT_NE(acc, nullptr);
+    ASSERT_GT(acc->model()->rowCount(), 0);
+    const std::string first = fromQs(acc->model()->index(0, 0).data().toString());
+    EXPECT_EQ(first, wp::groupedAccount(edTree(d.u).PQACC[1].SZACC.view())) << first;
+    EXPECT_EQ(first.size(), 24u) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '.'), 4) << first;
+
+    // An ED219 of the report joins the day: the next load shows the button.
+    {
+        std::FILE* f = std::fopen((d.dir / "vp2603" / "05" / "ED219_05_000000050.xml").c_str(),
+                                  "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                   "<ED219 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"50\" EDDate=\"2026-03-05\" "
+                   "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" ReportID=\"0401318\" "
+                   "ReportDate=\"2026-03-05\"><ReportContent>Report</ReportContent></ED219>\n",
+                   f);
+        std::fclose(f);
+    }
+    showDay(w);
+    EXPECT_TRUE(report->isVisible());
+    w.close();
+}
+
 TEST(UfebsWorkplaceWindow, TheHistoryOfAPayment) {
     TreeDay d;
     {
@@ -610,6 +725,26 @@ TEST(UfebsWorkplaceWindow, TheHistoryOfAPayment) {
     EXPECT_EQ(fromQs(h.windowTitle()), "Прохождение документа");
     ASSERT_GE(h.rows()->model()->rowCount(), 4);
     grabTo(h, "workplace_history.png");
+    QAbstractItemModel* m = h.rows()->model();
+    EXPECT_EQ(fromQs(m->headerData(5, Qt::Horizontal).toString()), "EDRef\nEDNo");
+    EXPECT_EQ(fromQs(m->headerData(11, Qt::Horizontal).toString()), "Файл\nИмя");
+    // The right click offers the row's file to the core system's loader.
+    h.rows()->select(1);
+    std::vector<std::string> items;
+    QTimer peek;
+    peek.setInterval(20);
+    QObject::connect(&peek, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            peek.stop();
+            for (QAction* a : menu->actions())
+                items.push_back(fromQs(a->text()));
+            menu->close();
+        }
+    });
+    peek.start();
+    emit h.rows()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_EQ(items, std::vector<std::string>{"Загрузить в АБС файл " + log[1].SZFN.str()});
+    EXPECT_FALSE(log[1].SZFN.empty());
     // Enter on the payment's own row opens it in its view window (one box, unbound here).
     test::ScriptedUi ui;
     ui.on("", "", BtnOk);
@@ -1213,6 +1348,15 @@ TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
     EXPECT_EQ(l.LCOUNT, 3);
     EXPECT_EQ(fromQs(w.countLabel()->text()), "Отмечено: 3");
     EXPECT_EQ(l.LQED11[3].INFOCODE.view(), "1");
+    // The type and the notification code stand under their groups; the date reads dd.mm.yy.
+    QAbstractItemModel* m = w.orders()->model();
+    auto head = [m](int c) { return fromQs(m->headerData(c, Qt::Horizontal).toString()); };
+    EXPECT_EQ(head(1), "Тип\nТип");
+    EXPECT_EQ(head(2), "Тип\nОписание");
+    EXPECT_EQ(head(7), "Код уведомления\nInfoCode");
+    EXPECT_EQ(head(8), "Код уведомления\nЗначение");
+    const QModelIndex doc = m->index(0, 4, m->index(0, 0));
+    EXPECT_EQ(fromQs(doc.data().toString()), "05.03.26");
     grabTo(w, "ed274_list_window.png");
     w.close();
 }
