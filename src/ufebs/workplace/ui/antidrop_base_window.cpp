@@ -9,6 +9,7 @@ namespace tq {
 
 AntiDropBaseWindow::AntiDropBaseWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Список ", parent), u_(u) {
+    moveOnWithEnter();
     fill();
     kit::Form& b = tab("АнтиДроп");
     base_ = &b.list(rows_);

@@ -12,6 +12,7 @@ namespace tq {
 
 BespListWindow::BespListWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Список банков участников БЭСПа", parent), u_(u) {
+    moveOnWithEnter();
     text("БИК для поиска");
     bic_ = new QLineEdit(host());
     bic_->setMaxLength(11);

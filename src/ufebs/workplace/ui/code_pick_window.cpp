@@ -6,6 +6,7 @@ namespace tq {
 
 CodePickWindow::CodePickWindow(Queue<tqListCode>& rows, std::size_t current, QWidget* parent)
     : kit::Window("Выбор", parent), rows_(rows) {
+    moveOnWithEnter();
     list_ = &list(rows_);
     list_->column("SZTYPE", "Type", "", 60)
         .column("SZCODE", "Code", "", 40)

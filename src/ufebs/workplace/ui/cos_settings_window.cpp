@@ -7,6 +7,7 @@ namespace tq {
 
 CosSettingsWindow::CosSettingsWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Настройка СПФС", parent), u_(u) {
+    moveOnWithEnter();
     u_.mInit();
     AddressSets::mGetCOS(u_, a_);
     using kit::field;

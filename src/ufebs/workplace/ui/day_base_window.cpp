@@ -67,6 +67,7 @@ void styleRow(QTableWidget* t, int row, const std::vector<int32_t>& styles) {
 
 DayBaseWindow::DayBaseWindow(cUFEBC& u, int errors, QWidget* parent)
     : kit::Window("База УФЭБС", parent), u_(u) {
+    moveOnWithEnter();
     tabs_ = tabs();
     fill();
     // The type names on the controls take their descriptions; each type's tab shows the day's

@@ -76,6 +76,7 @@ const char* const kFieldNos[] = {"60 - ИНН плательщика",
 class FieldRowWindow : public kit::Window {
 public:
     FieldRowWindow(tqED244Field& row, QWidget* parent) : kit::Window("Выход", parent), row_(row) {
+        moveOnWithEnter();
         text("Номер реквизита или его наименование (при отсутствии номера)");
         std::vector<std::string> items(std::begin(kFieldNos), std::end(kFieldNos));
         no_ = drop("FieldNo:", items, -1);
@@ -115,6 +116,7 @@ int indexOf(const std::vector<tqED244Code>& list, std::string_view code) {
 
 Ed244AnswerWindow::Ed244AnswerWindow(cUFEBC& u, int ver, tqED244Answer& a, QWidget* parent)
     : kit::Window(kTitle, parent), u_(u), ver_(ver), a_(a) {
+    moveOnWithEnter();
     fromAnswer();
     buildHeader();
     if (ver_ == 2)

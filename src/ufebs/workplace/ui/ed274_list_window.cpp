@@ -43,6 +43,7 @@ std::string docText(const tqED274Mark& r) {
 
 Ed274ListWindow::Ed274ListWindow(Ed274List& l, QWidget* parent)
     : kit::Window("cUFEBC.mED274List Ответ на ED273 списком", parent), l_(l) {
+    moveOnWithEnter();
     // The filter: a switch and its value on each row.
     auto* box = new QWidget(host());
     auto* row = new QHBoxLayout(box);
@@ -202,6 +203,7 @@ void Ed274ListWindow::popup(QPoint at) {
 Ed274FoundWindow::Ed274FoundWindow(Ed274List& l, const tqED274Mark& doc, const EdAny& found,
                                    QWidget* parent)
     : kit::Window("ED274 найден", parent) {
+    moveOnWithEnter();
     text("ED274 на этот документ уже сущетсвует");
     text("Текущий день: " + wp::dmy(l.master().LDATE));
     std::string t = docText(doc);
@@ -217,6 +219,7 @@ Ed274FoundWindow::Ed274FoundWindow(Ed274List& l, const tqED274Mark& doc, const E
 Ed274EditWindow::Ed274EditWindow(Ed274List& l, const tqED274Mark& row, std::string& code,
                                  std::string& annotation, QWidget* parent)
     : kit::Window("Изменение", parent) {
+    moveOnWithEnter();
     const bool doc = std::abs(row.LLEVEL) == 2;
     text("Текущий день: " + wp::dmy(l.master().LDATE));
     if (doc) {

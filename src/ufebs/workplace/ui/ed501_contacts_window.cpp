@@ -10,6 +10,7 @@ namespace tq {
 
 Ed501ContactsWindow::Ed501ContactsWindow(cUFEBC& u, std::string_view bic, QWidget* parent)
     : kit::Window("Список ED501-банков", parent), u_(u) {
+    moveOnWithEnter();
     Queue<tqED501Contact>& list = WorkplaceTools::contacts();
     WorkplaceTools::mED501Load(list);
     list_ = &this->list(list);

@@ -6,6 +6,7 @@
 namespace tq {
 
 FileListWindow::FileListWindow(cUFEBC& u, QWidget* parent) : kit::Window("Проверка", parent) {
+    moveOnWithEnter();
     f_.SZPATH = WorkplaceShared::fileListFolder(u);
     f_.SZMASK = "*.*";
     using kit::field;

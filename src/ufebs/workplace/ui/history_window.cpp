@@ -11,6 +11,7 @@ namespace tq {
 
 HistoryWindow::HistoryWindow(cUFEBC& u, const gEDRef& ref, Queue<tqEDLog>& log, QWidget* parent)
     : kit::Window("Прохождение документа", parent), u_(u), log_(log) {
+    moveOnWithEnter();
     text("EDAuthor " + ref.EDAUTHOR.str() + "   EDDate " + edDateText(ref.EDDATE) + "   EDNo " +
          std::to_string(ref.EDNO));
     endRows();

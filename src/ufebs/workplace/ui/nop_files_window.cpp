@@ -14,6 +14,7 @@ namespace tq {
 NopFilesWindow::NopFilesWindow(cUFEBC& u, Queue<tqNopFileRow>& rows, std::size_t current,
                                QWidget* parent)
     : kit::Window("НОП 2 АБС", parent), u_(u), rows_(rows) {
+    moveOnWithEnter();
     tree_ = &tree(rows_, "LLEVEL");
     tree_->column("SZSTR", "Файл ED1**", "", 160)
         .column("ID_FILE1", "File1", "", 30)

@@ -11,6 +11,7 @@ PartyHitsWindow::PartyHitsWindow(cUFEBC& u, Base base, Queue<tqPartyHit>& hits, 
                                          : "193-Т (PNU) проверка платежей пор базе",
                   parent),
       u_(u), base_(base), hits_(hits) {
+    moveOnWithEnter();
     text(base == Base::AntiDrop ? "Найденные записи в AntiDrop" : "Найденные записи в PNU");
     endRows();
     fill();

@@ -14,6 +14,7 @@
 namespace tq {
 
 PnuWindow::PnuWindow(cUFEBC& u, QWidget* parent) : kit::Window("PNU", parent), u_(u) {
+    moveOnWithEnter();
     {
         std::lock_guard lock(u_.ownerLock());
         const WorkplaceLists& w = workplaceLists(u_);

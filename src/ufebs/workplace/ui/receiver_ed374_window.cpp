@@ -12,6 +12,7 @@ ReceiverEd374Window::ReceiverEd374Window(const Queue<tqReceiverRow>& all, std::s
                                          ReceiverSearch search, QWidget* parent)
     : kit::Window("Выбор получателя (Список из ED374 по ТУ вашего банка)", parent), all_(all),
       uis_(uis) {
+    moveOnWithEnter();
     auto* box = new QWidget(host());
     auto* g = new QGridLayout(box);
     g->setContentsMargins(0, 0, 0, 0);

@@ -24,6 +24,7 @@ TQ_RECORD(tqSedAgreements, TQ_FIELD(SZSED_DEP_NUM), TQ_FIELD(LSED_DEP_DATE).asKi
 
 SedSettingsWindow::SedSettingsWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Настройка СЭД", parent), u_(u) {
+    moveOnWithEnter();
     u_.mInit();
     AddressSets::mSEDSetLoad(u_, a_);
     auto* ag = new tqSedAgreements;

@@ -23,6 +23,7 @@ SelectEd2xxWindow::SelectEd2xxWindow(cUFEBC& u, std::string type, int flags, gED
                                      gEDRef* second, std::string* code, QWidget* parent)
     : kit::Window("Поиск ESID", parent), u_(u), type_(std::move(type)), flags_(flags), key_(key),
       second_(second), code_(code) {
+    moveOnWithEnter();
     auto* row1 = new QHBoxLayout;
     byNo_ = new QCheckBox(qs("№ пакета:"), host());
     no_ = new QLineEdit(host());

@@ -121,6 +121,7 @@ void rows8Columns(kit::ListView& l, bool bankShown) {
 
 UfebsWorkplaceWindow::UfebsWorkplaceWindow(cUFEBC& u, int onlyUfebs, QWidget* parent)
     : kit::Window(kWorkplaceTitle, parent), u_(u), onlyUfebs_(onlyUfebs), title_(kWorkplaceTitle) {
+    moveOnWithEnter();
     // Opening: the settings, the production circuit, an empty day in view.
     u_.mInit();
     {

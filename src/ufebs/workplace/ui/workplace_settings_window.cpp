@@ -148,6 +148,7 @@ void showRowOf(QWidget* w, bool shown) {
 
 WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Настройка", parent), u_(u), settings_(u) {
+    moveOnWithEnter();
     settings_.take(rec_);
     kit::Form& g = tab("Общие");
     kit::Entry* bic = g.entry("БИК банка:", field(rec_, "SZBIC"));
