@@ -345,14 +345,19 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
                             const tqOrderChoice& c) {
     mInit();
     if (doc.LTYPE != 1) {
-        message("", "В распоряжении печатается только сообщения от Банка");
+        message("Распоряжение не напечатано", "В распоряжении печатается только сообщения от Банка");
         return -1;
     }
     const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
     const bool e = c.expense;
     FeeTexts f;
     if (!feeTexts(d, e, f)) {
-        message("", std::to_string(d.LTYPE));
+        message("Распоряжение не напечатано",
+                "Вид уведомления не распознан: распоряжение на оплату тарифа составляется для "
+                "уведомлений о возникновении, изменении и прекращении залога.||Подробности: "
+                "вид " +
+                    std::to_string(d.LTYPE),
+                Icon::Warning);
         return -1;
     }
     const std::string& number = f.number;
@@ -415,13 +420,18 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
 int cNotarius::mExport2ABS(const gNotary& doc, int32_t date, bool expense, tqFeeEntry& entry) {
     mInit();
     if (doc.LTYPE != 1) {
-        message("", "В распоряжении перчатется только сообщения от Банка");
+        message("Выгрузка в АБС", "В распоряжении перчатется только сообщения от Банка");
         return -1;
     }
     const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
     FeeTexts f;
     if (!feeTexts(d, false, f)) {
-        message("", std::to_string(d.LTYPE));
+        message("Выгрузка в АБС",
+                "Вид уведомления не распознан: распоряжение на оплату тарифа составляется для "
+                "уведомлений о возникновении, изменении и прекращении залога.||Подробности: "
+                "вид " +
+                    std::to_string(d.LTYPE),
+                Icon::Warning);
         return -1;
     }
     gPDSettings s;

@@ -351,7 +351,7 @@ void NotaryMainWindow::exportToAbs() {
     auto doc = std::make_shared<gNotary>();
     n_.mFile2gNotary(f->SZFFN.view(), *doc);
     if (doc->LTYPE != 1) {
-        message("", "В распоряжении перчатется только сообщения от Банка");
+        message("Выгрузка в АБС", "В распоряжении перчатется только сообщения от Банка");
         return;
     }
     int32_t date = 0;
@@ -853,7 +853,7 @@ void NotaryMainWindow::printOrder() {
     gNotary doc;
     n_.mFile2gNotary(f->SZFFN.view(), doc);
     if (doc.LTYPE != 1) {
-        message("", "В распоряжении печатается только сообщения от Банка");
+        message("Распоряжение не напечатано", "В распоряжении печатается только сообщения от Банка");
         return;
     }
     gPDSettings s;

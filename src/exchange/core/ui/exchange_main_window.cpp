@@ -547,7 +547,7 @@ void ExchangeMainWindow::mainAction(std::string_view name) {
 void ExchangeMainWindow::bindKeys() {
     // The keys of regulator modules run what the module provides.
     auto na = [this](const char* action) { return [this, action] { mainAction(action); }; };
-    key(this, QKeySequence(Qt::Key_F3), [] { message("", "Заглушка!"); });
+    key(this, QKeySequence(Qt::Key_F3), [] { message("Клавиша F3", "Заглушка!"); });
     key(this, QKeySequence(Qt::Key_F4), [this] { runForm(); });
     // Keys a list gives a meaning of its own act on that list while it has the focus.
     key(this, QKeySequence(Qt::Key_F5), [this] {
@@ -1117,7 +1117,8 @@ void ExchangeMainWindow::gzipCheck() {
     if (!fs::readAll(path, block))
         return;
     if (block.size() < 2 || (unsigned char)block[0] != 0x1F || (unsigned char)block[1] != 0x8B) {
-        message("", "Not gZIP");
+        message("Проверка архива test.gz",
+                "Файл test.gz не сжат gzip: первые два байта не 1F 8B.||Подробности: Not gZIP");
         return;
     }
     if (exd_.mUnGZipBuff(block) == 0)
@@ -1157,7 +1158,7 @@ void ExchangeMainWindow::dateTest() {
         show(int(packed >> 25) + 1980, int(packed >> 21) & 15, int(packed >> 16) & 31,
              int(packed >> 11) & 31, int(packed >> 5) & 63, int(packed & 31) * 2) +
         "|" + std::to_string(packed);
-    message("", text);
+    message("Проверка даты и времени", text);
 }
 
 void ExchangeMainWindow::settingsSequence() {
@@ -1230,7 +1231,9 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
         if (!k)
             return;
         if (!exd_.modules().formTypeTraits(k->LTYPE).receiptResend)
-            message("", "Только по ПС");
+            message("Отправленные с этим ОКУДом",
+                    "Отправленные с этим ОКУДом открываются только для квитанций "
+                    "отчетности, принятой по ПС.||Подробности: Только по ПС");
         else
             exd_.mSent(k->ID_LIST, trimRight(k->SZOKUD.view()));
         break;

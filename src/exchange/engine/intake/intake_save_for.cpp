@@ -136,17 +136,17 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
 
 int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     if (e.ID_QAR == 0) {
-        message("", "Ссылки на qAR нет");
+        message("Квитанция ФОР не сохранена", "Квитанция не связана с архивом, из которого она принята.||Подробности: Ссылки на qAR нет");
         return 0;
     }
     QAR* a = lists.qAr.get(std::size_t(e.ID_QAR));
     if (!a) {
-        message("", "Error get(qAR, qKVT.ID_qAR)");
+        message("Квитанция ФОР не сохранена", "Архив, из которого принята квитанция, не найден в списке архивов.||Подробности: Error get(qAR, qKVT.ID_qAR)");
         return 0;
     }
     Queue<tqForRow>* rows = rowsOf<tqForRow>(a->PQFOR_LIST);
     if (!rows) {
-        message("", "SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List");
+        message("Квитанция ФОР не сохранена", "У архива квитанции нет списка файлов.||Подробности: SaveKVT_FOR_ARJInternal Указатель не задан pqFOR_List");
         return 0;
     }
     if (e.ID_SENT == 0) {
@@ -172,7 +172,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
         }
     }
     if (e.ID_SENT == 0) {
-        message("", "qKVT.ID_Sent = 0");
+        message("Квитанция ФОР не сохранена", "Квитанция не привязана к отправленному отчету и не сохранена.||Подробности: qKVT.ID_Sent = 0");
         return 0;
     }
     const std::string P = fs::withBackslash(e.SZSAVEPATH.view());
@@ -184,7 +184,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
     }
     std::string err;
     if (!copyReplacing(e.SZFN2.view(), P + file2, err))
-        message("", "Error copy " + e.SZFN2.str() + " in " + P + file2);
+        message("Квитанция ФОР не сохранена", "Файл квитанции не скопирован в папку " + P + ": " + err + "||Подробности: Error copy " + e.SZFN2.str() + " in " + P + file2);
     for (const tqForRow& r : *rows) {
         const int32_t level = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
         const std::string name(trimRight(r.SZFN.view()));

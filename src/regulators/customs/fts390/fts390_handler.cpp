@@ -62,7 +62,7 @@ int cEXD_FTS390p::mInit() {
 }
 
 int cEXD_FTS390p::mSentExt() {
-    message("", "Заглушка cEXD_FTS390p.mSentExt");
+    message("Отправка по форме 390-П", "Заглушка cEXD_FTS390p.mSentExt");
     return 0;
 }
 

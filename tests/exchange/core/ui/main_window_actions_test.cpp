@@ -263,11 +263,12 @@ TEST_F(ReceiptActions, TheGzipCheckListsThePackedArchiveOrSaysItIsNotGzip) {
     EXPECT_EQ(listed, "test.gz|a.txt");
 
     ASSERT_TRUE(fs::writeAll((dir / "test.gz").string(), "plain text"));
-    ui.on("", "Not gZIP", BtnOk, 1);
+    ui.on("Проверка архива test.gz", "Файл test.gz не сжат gzip", BtnOk, 1);
     w.gzipCheck();
     bool said = false;
     for (const test::Box& b : ui.boxes())
-        said |= b.text == "Not gZIP";
+        said |= b.caption == "Проверка архива test.gz" &&
+                b.text.ends_with("||Подробности: Not gZIP");
     EXPECT_TRUE(said);
 }
 

@@ -161,7 +161,7 @@ TEST_F(CustomsFormWindowTest, CtrlF4OnA390PFormIsItsExtensionSending) {
         const std::size_t at = l.formPos(fts);
         ASSERT_NE(at, 0u);
         w.formList()->select(at);
-        ui.on("", "Заглушка cEXD_FTS390p.mSentExt", BtnOk, 1);
+        ui.on("Отправка по форме 390-П", "Заглушка cEXD_FTS390p.mSentExt", BtnOk, 1);
         test::pressShortcut(w, QKeySequence(Qt::CTRL | Qt::Key_F4));
         ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_EQ(ui.boxes()[0].text, "Заглушка cEXD_FTS390p.mSentExt");
