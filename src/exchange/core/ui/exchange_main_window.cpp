@@ -1110,12 +1110,23 @@ void ExchangeMainWindow::recogniseCurrent(std::size_t pos) {
 void ExchangeMainWindow::gzipCheck() {
     static constexpr std::size_t kSampleMax = 64u << 20;
     std::string path = "test.gz"; // relative: in the start folder
+    // The button checks one sample file: without it (or with one too large to read) there is
+    // nothing to check, and the operator is told so rather than left with a button that
+    // seems dead.
     fs::Info info;
-    if (!fs::stat(path, info) || info.size > kSampleMax)
+    if (!fs::stat(path, info)) {
+        message("Проверка архива test.gz",
+                "Файл test.gz не найден в папке запуска программы: проверять нечего.|Положите "
+                "проверяемый архив test.gz в папку запуска и повторите.");
         return;
+    }
     std::string block;
-    if (!fs::readAll(path, block))
+    if (info.size > kSampleMax || !fs::readAll(path, block)) {
+        message("Проверка архива test.gz",
+                "Файл test.gz не прочитан: он больше 64 МБ или недоступен для чтения.",
+                Icon::Warning);
         return;
+    }
     if (block.size() < 2 || (unsigned char)block[0] != 0x1F || (unsigned char)block[1] != 0x8B) {
         message("Проверка архива test.gz",
                 "Файл test.gz не сжат gzip: первые два байта не 1F 8B.||Подробности: Not gZIP");

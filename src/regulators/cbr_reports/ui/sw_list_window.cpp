@@ -36,8 +36,10 @@ SWListWindow::SWListWindow(cSWList& s, QWidget* parent) : kit::Window("SW_List",
     ctrlDel->setContext(Qt::WidgetShortcut);
     QObject::connect(ctrlDel, &QShortcut::activated, this, [this] { remove(false); });
     button("Запрос", [this] { search(); });
+    // The button has nothing to do: greyed, its tip says so.
     button(
-        "Выполнить", [] {}, "Нет действия");
+        "Выполнить", [] {}, "Нет действия")
+        ->setEnabled(false);
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);

@@ -155,8 +155,10 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
         x_.mSave();
     });
 
+    // The button has nothing to do: greyed, its tip says so.
     button(
-        "Test", [] {}, "Нет действия");
+        "Test", [] {}, "Нет действия")
+        ->setEnabled(false);
     button("Обновить", [this] {
         take();
         x_.mFill();
