@@ -658,6 +658,33 @@ TEST(Kit, WindowInTheFrameClosesWithItsFrame) {
     setMdiArea(nullptr);
 }
 
+// A child of the frame opens whole inside the frame's area: the frame's own placement next to
+// the children already open, or a size larger than the area, never leaves its title or its
+// buttons outside, to be reached by scrolling.
+TEST(Kit, FrameChildrenOpenWholeInsideTheFrame) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    setMdiArea(&area);
+    const QSize sizes[] = {{600, 400}, {600, 400}, {600, 400}, {500, 300}, {1200, 900}};
+    for (const QSize& s : sizes) {
+        SCOPED_TRACE(s.width());
+        auto* w = new Window("Проба");
+        w->button("Выход", [w] { w->closeWith(0); });
+        w->resize(s);
+        w->open();
+        settle();
+        QMdiSubWindow* sub = area.subWindowList().back();
+        EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
+            << sub->height();
+    }
+    area.closeAllSubWindows();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMdiArea(nullptr);
+}
+
 // Numbers of pictures that leave their separators to the runtime show and are typed in the
 // Russian form; a picture with its own separators keeps them; a list shows a date and time never
 // set as nothing; a two-level heading shows its group over its column.
