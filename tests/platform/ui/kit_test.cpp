@@ -193,6 +193,28 @@ TEST(Kit, EntryRefusesWhatDoesNotFitAndKeepsTheWindow) {
 }
 
 // Left, Right, Ctrl+Tab and the wheel pass over tabs the window hides.
+// An entry of a long text (a path) given a width takes the window's width, that width being
+// its least, with its lookup button beside it; a short field keeps the width it was given.
+TEST(Kit, LongTextEntriesTakeTheWindowsWidth) {
+    kt::Row rec;
+    Window w("Проба");
+    Entry* path = w.entry("Папка:", field(rec, "NAME"), "@s255", 100);
+    QPushButton* look = w.lookup([] {}, "Выбрать");
+    Entry* code = w.entry("Код:", field(rec, "LEVEL"), "@n6", 30);
+    w.button("Закрыть", [&w] { w.closeWith(0); });
+    w.resize(900, 300);
+    w.show();
+    settle();
+    EXPECT_GT(path->width(), dialogUnitsX(path, 100) + 100);
+    EXPECT_LE(look->x() - (path->x() + path->width()), 20) << "the button stays beside it";
+    EXPECT_EQ(code->width(), dialogUnitsX(code, 30));
+    // Narrowed, it keeps its least width.
+    w.resize(200, 300);
+    settle();
+    EXPECT_GE(path->width(), dialogUnitsX(path, 100));
+    w.close();
+}
+
 TEST(Kit, DateFieldsCrossBetweenDayNumbersAndQtDates) {
     // A day number and the date a date field shows, both ways; no date is a null QDate.
     struct Case {
