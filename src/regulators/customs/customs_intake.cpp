@@ -108,7 +108,7 @@ void assembleIntake(cEXD& exd) {
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
                 if (e.LSUBTYPE != 2) {
                     const std::string text = gtdMisplaced(e);
-                    message("SaveKVT", text);
+                    message("Квитанция не сохранена", text + "||Подробности: SaveKVT");
                     r.exd.mLog(text + " SaveKVT", 1);
                     return int32_t(0);
                 }

@@ -268,7 +268,7 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
         b.field("По состоянию на дату:", d.DATASOOB);
         restList(b, d.AG365P_LISTACC);
     } else {
-        message("PrintFirst_Short", unknownKind(t));
+        message("Печать документа ФНС", unknownKind(t) + "||Подробности: PrintFirst_Short");
         exd.mLog(unknownKind(t), 1);
     }
 }

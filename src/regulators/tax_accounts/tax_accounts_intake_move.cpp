@@ -147,7 +147,7 @@ int Fill_qKVT_Acc(ExdIntake& run) {
                 e.FBUFF1_XML = a.FXML;
                 e.FEXISTKVT1 = 1;
                 if (orig.size() >= 128000)
-                    message("E001", "Размер буффера 128000 слишком мал. Нужно " +
+                    message("Квитанция не сохранена целиком (E001)", "Размер буффера 128000 слишком мал. Нужно " +
                                         std::to_string(orig.size()));
                 else {
                     e.SZORIGINBUFF1 = orig;
@@ -158,7 +158,7 @@ int Fill_qKVT_Acc(ExdIntake& run) {
                 e.SZFILE1 = r.SZFN.view();
                 e.SZRESULTAT1 = r.SZRESULT.view();
                 if (a.LSIZE >= 120000)
-                    message("E002",
+                    message("Квитанция не сохранена целиком (E002)",
                             "Размер буффера 120000 слишком мал. Нужно " + std::to_string(a.LSIZE));
                 else if (a.PTR && a.LSIZE > 0)
                     e.SZBUFF1 = std::string_view(a.PTR, std::size_t(a.LSIZE));
