@@ -118,7 +118,11 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
         exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetSign");
-        message(kind_.signCaption, kind_.prefix + "ошибка mSetSign", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Ключ подписи не загружен: файлы не подписаны и не отправлены. Проверьте ключ "
+                "подписи и путь к ключам в настройках.||Подробности: " +
+                    kind_.signCaption + ": " + kind_.prefix + "ошибка mSetSign",
+                Icon::Error);
         return -1;
     }
     keyText = key + " " + alias;
