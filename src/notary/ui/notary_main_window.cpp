@@ -105,7 +105,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     in.button("Посмотреть сертификат", [this] {
         const tqCertList* c = certs_.get(certList_->current());
         if (!c) {
-            message("", "Запись не выбрана!");
+            message("Посмотреть сертификат", "Запись не выбрана!");
             return;
         }
         n_.PCCRYPT32->mFindAndViewCert(c->SZSERIALNUMBER.view(), c->SZSERVER.view(), true, 1,
