@@ -353,14 +353,14 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
                             const tqOrderChoice& c) {
     mInit();
     if (doc.LTYPE != 1) {
-        message("", "В распоряжении печатается только сообщения от Банка");
+        message("Распоряжение не напечатано", "В распоряжении печатается только сообщения от Банка");
         return -1;
     }
     const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
     const bool e = c.expense;
     FeeTexts f;
     if (!feeTexts(d, e, f)) {
-        message("", unknownForm(d.LTYPE, "распоряжение не печатается"));
+        message("Распоряжение не напечатано", unknownForm(d.LTYPE, "распоряжение не печатается"));
         return -1;
     }
     const std::string& number = f.number;
@@ -425,13 +425,13 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
 int cNotarius::mExport2ABS(const gNotary& doc, int32_t date, bool expense, tqFeeEntry& entry) {
     mInit();
     if (doc.LTYPE != 1) {
-        message("", "В распоряжении перчатется только сообщения от Банка");
+        message("Выгрузка в АБС", "В распоряжении перчатется только сообщения от Банка");
         return -1;
     }
     const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
     FeeTexts f;
     if (!feeTexts(d, false, f)) {
-        message("", unknownForm(d.LTYPE, "документ в АБС не создается"));
+        message("Выгрузка в АБС", unknownForm(d.LTYPE, "документ в АБС не создается"));
         return -1;
     }
     gPDSettings s;

@@ -397,6 +397,41 @@ std::string wholeNumber(std::string_view field, std::string_view v, int digits) 
                    "целое число без знака, не более " + std::to_string(digits) + " цифр", v);
 }
 
+std::string numberRange(std::string_view field, std::string_view v, int digits) {
+    if (v.empty())
+        return {};
+    const std::size_t dash = v.find('-');
+    auto number = [digits](std::string_view t, long& n) {
+        while (!t.empty() && t.front() == ' ')
+            t.remove_prefix(1);
+        while (!t.empty() && t.back() == ' ')
+            t.remove_suffix(1);
+        if (t.empty() || !digitsOnly(t) || t.size() > std::size_t(digits))
+            return false;
+        n = 0;
+        for (char c : t)
+            n = n * 10 + (c - '0');
+        return true;
+    };
+    long low = 0, high = 0;
+    if (dash != std::string_view::npos && number(v.substr(0, dash), low) &&
+        number(v.substr(dash + 1), high) && low >= 1 && low <= high)
+        return {};
+    return refusal(field,
+                   "диапазон - два числа через \"-\", от 1 до " + std::string(digits, '9') +
+                       ", первое не больше второго",
+                   v);
+}
+
+std::string keySeries(std::string_view field, std::string_view v) {
+    bool ok = v.size() == 6;
+    for (char c : v)
+        ok = ok && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    if (ok)
+        return {};
+    return refusal(field, "серия ключей - 6 латинских букв или цифр", v);
+}
+
 std::string kopecks(std::string_view field, std::string_view v) {
     if (v.empty() || (digitsOnly(v) && v.size() <= 18))
         return {};

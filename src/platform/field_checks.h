@@ -89,6 +89,11 @@ std::string digits(std::string_view field, std::string_view v, int count);
 std::string regNumber(std::string_view field, std::string_view v, int digits = 4);
 // A count or a size: a whole number of digits, at most `digits` of them, not negative.
 std::string wholeNumber(std::string_view field, std::string_view v, int digits = 9);
+// A range of numbers "a-b" of at most `digits` digits each, 1 <= a <= b (the ranges of key
+// numbers and personal codes that limit the key generation).
+std::string numberRange(std::string_view field, std::string_view v, int digits);
+// A key series of Verba-OW: 6 Latin letters or digits.
+std::string keySeries(std::string_view field, std::string_view v);
 // An amount in kopecks: a whole number of digits, at most 18, not negative.
 std::string kopecks(std::string_view field, std::string_view v);
 // An amount in roubles: digits with at most 2 after the point ("." or ","), at most 18 digits

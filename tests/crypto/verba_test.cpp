@@ -1,5 +1,6 @@
 // The Verba-OW binding over our stand-in: sizes callers count on, statuses, recipients.
 #include "crypto/verba/wbotho.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -203,7 +204,7 @@ TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
     bad[200] ^= 1;
     test::writeFile(pub + "/bad.lfx", bad);
     ui.on("Ошибка СКЗИ Верба-OW",
-          "Действие СКЗИ Верба-OW не выполнено: ", BtnOk, 1);
+          "Открытый ключ не добавлен в справочник: ", BtnOk, 1);
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/bad.lfx")), 0);
 }
 
@@ -211,7 +212,7 @@ TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
 // step, the code with its name, and the key concerned.
 TEST_F(Verba, AnErrorBoxSaysWhatFailedBeforeTheLibrarysLines) {
     ui.on("Ошибка СКЗИ Верба-OW",
-          "Действие СКЗИ Верба-OW не выполнено: Ключ не найден (или искажен).|Проверьте ключевой "
+          "Проверочная подпись не поставлена: Ключ не найден (или искажен).|Проверьте ключевой "
           "носитель",
           BtnOk, 1);
     EXPECT_EQ(w.mShowErrorStr(6, "9999ABCDEF01", "mTestSign"), 6);
@@ -221,6 +222,31 @@ TEST_F(Verba, AnErrorBoxSaysWhatFailedBeforeTheLibrarysLines) {
                   "искажен).|9999ABCDEF01"),
               std::string::npos)
         << ui.boxes().back().text;
+}
+
+// The first line names the step in words, whichever of the two texts the caller put it in.
+TEST_F(Verba, AnErrorBoxNamesTheFailedStepInWords) {
+    struct Row {
+        const char *first, *second, *said;
+    } rows[] = {
+        {"ФСФМ mSignMemEx", "0001ABCDEF01", "Подпись не поставлена: "},
+        {"GetCryptKeysF", "C:\\in\\a.arj", "Ключи, которыми зашифрован файл, не прочитаны: "},
+        {"DecryptFilesInQueue.mExtractKey Sign", "0002ABCDEF01",
+         "Открытый ключ не найден в справочнике открытых ключей: "},
+        {"mDeCryptFileEx", "0002ABCDEF01", "Файл не расшифрован: "},
+        {"mCheck_File_Sign_Ex", "a.xml", "Подпись файла не проверена: "},
+        {"Key_Dev = A:|Key_ID = 0001", "mInitKey", "Ключ не загружен с ключевого носителя: "},
+        {"E", "GetFlopKey", "Ключи на ключевом носителе не прочитаны: "},
+        {"что-то", "другое", "Действие СКЗИ Верба-OW не выполнено: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.first);
+        ui.clear();
+        ui.on("Ошибка СКЗИ Верба-OW", r.said, BtnOk, 1);
+        EXPECT_EQ(w.mShowErrorStr(6, r.first, r.second), 6);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_TRUE(ui.boxes()[0].text.starts_with(r.said)) << cp1251ToUtf8(ui.boxes()[0].text);
+    }
 }
 
 TEST_F(Verba, KeyGenerationRefusesExistingKeysAndWritesOwnerOnlyFiles) {

@@ -202,7 +202,7 @@ TEST(NotaryAbs, AProcedureNameThatIsNoIdentifierIsRefused) {
     EXPECT_EQ(f.n.mExport2ABS(doc, today(), false, fee), -1);
     EXPECT_EQ(f.ui.boxes().size(), 3u) << f.ui.transcript();
     // Only a notification of the bank makes a fee entry.
-    f.ui.on("", "В распоряжении перчатется только сообщения от Банка", BtnOk);
+    f.ui.on("Выгрузка в АБС", "В распоряжении перчатется только сообщения от Банка", BtnOk);
     EXPECT_EQ(f.n.mExport2ABS(cert, today(), false, fee), -1);
     EXPECT_EQ(f.ui.boxes().size(), 4u) << f.ui.transcript();
 }

@@ -33,9 +33,10 @@ XmlQueueWindow::XmlQueueWindow(cXML& xml, tqXML& q, QWidget* parent)
 
     button("Выход", [this] { closeWith(0); });
     // Saving the first column to a workbook is not offered: the button stays as the operators
-    // know it.
+    // know it, greyed, so that a press is not taken for a save.
     button(
-        "Excel", [] {}, "Сохранить первую колонку в Excel");
+        "Excel", [] {}, "Сохранить первую колонку в Excel")
+        ->setEnabled(false);
     button("Source", [this] { generateSource(); });
 
     setListStyle(this, 10);

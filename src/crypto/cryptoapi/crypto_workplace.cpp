@@ -405,7 +405,7 @@ std::string CryptoWorkplace::decryptedName(std::string_view folder, std::string_
 int CryptoWorkplace::decrypt(std::size_t filePos) {
     const Queue<tqFiles>& q = lists[ToDecrypt];
     if (filePos == 0 || filePos > q.records()) {
-        message("", "запись не выбрана");
+        message("Расшифровка", "запись не выбрана");
         return -1;
     }
     (void)fs::createFolders(folders[Decrypted]);

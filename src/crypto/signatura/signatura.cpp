@@ -568,7 +568,7 @@ bool cSignatura::saveCert(const QSPKI_CERTLIST& rec) {
                 Icon::Error);
         return false;
     }
-    message("", name);
+    message("Сертификат сохранен", "Сертификат записан в файл " + name);
     return true;
 }
 

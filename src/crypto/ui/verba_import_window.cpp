@@ -77,7 +77,7 @@ void VerbaImportWindow::import() {
         return;
     std::size_t pos = list_->current();
     if (!pos) {
-        message("", "Запись не выбрана");
+        message(std::string("Импорт ключа ") + kindWord(kind_), "Запись не выбрана");
         return;
     }
     // The file's own order counts: the list is sorted by identifier.

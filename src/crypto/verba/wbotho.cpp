@@ -329,6 +329,45 @@ std::string tcWBotho::mGetErrorText(int code, std::size_t capacity) {
     return t;
 }
 
+namespace {
+
+// What the operator is told failed, by the library step the caller names in either of its
+// texts (the callers differ in which of the two holds the step). The more particular steps
+// come first: "mDeCryptFileEx" before "CryptFile", "DecryptFilesInQueue.mExtractKey" is a key
+// look-up.
+std::string_view verbaStepText(std::string_view first, std::string_view second) {
+    static constexpr std::pair<std::string_view, std::string_view> kSteps[] = {
+        {"mTestSign", "Проверочная подпись не поставлена"},
+        {"mCheck_File_Sign", "Подпись файла не проверена"},
+        {"check_mem_sign", "Подпись не проверена"},
+        {"mGetFileSignInfo", "Сведения о подписях файла не прочитаны"},
+        {"mSignMemSeparate", "Отделенная подпись не поставлена"},
+        {"SignMemEx", "Подпись не поставлена"},
+        {"Ошибка подписи", "Подпись не поставлена"},
+        {"mVerbaSignSpr", "Справочник открытых ключей не подписан"},
+        {"GetCryptKeysF", "Ключи, которыми зашифрован файл, не прочитаны"},
+        {"mGetFileSenderID", "Отправитель зашифрованного файла не определен"},
+        {"mExtractKey", "Открытый ключ не найден в справочнике открытых ключей"},
+        {"mDeCrypt", "Файл не расшифрован"},
+        {"mCryptMem", "Данные не зашифрованы"},
+        {"CryptFile", "Файл не зашифрован"},
+        {"mGetKeyID", "Номер ключа на ключевом носителе не прочитан"},
+        {"mInitKey", "Ключ не загружен с ключевого носителя"},
+        {"mVerba_Key_Set", "Ключ не загружен с ключевого носителя"},
+        {"mResetKeyEx", "Ключ не выгружен из драйвера ключей"},
+        {"GetFlopKey", "Ключи на ключевом носителе не прочитаны"},
+        {"AddOpenKey", "Открытый ключ не добавлен в справочник"},
+        {"mGenKeys", "Ключи не созданы"},
+    };
+    for (const auto& [step, text] : kSteps)
+        if (first.find(step) != std::string_view::npos ||
+            second.find(step) != std::string_view::npos)
+            return text;
+    return "Действие СКЗИ Верба-OW не выполнено";
+}
+
+} // namespace
+
 int tcWBotho::mShowError(int code, std::string_view first, std::string_view second) {
     std::string t = std::string(first) + "|ErrorCode = " + std::to_string(code) + "|" +
                     mGetErrorText(code) + "|" + std::string(second);
@@ -338,7 +377,7 @@ int tcWBotho::mShowError(int code, std::string_view first, std::string_view seco
     // the code and its name, the key or file concerned) for the administrator.
     std::string err = mGetErrorText(code);
     std::string said(trim(err.substr(err.find('|') == std::string::npos ? 0 : err.find('|') + 1)));
-    std::string head = "Действие СКЗИ Верба-OW не выполнено: " + said +
+    std::string head = std::string(verbaStepText(first, second)) + ": " + said +
                        "|Проверьте ключевой носитель, справочники ключей и пути к ним в "
                        "настройках и повторите действие.||Подробности:|";
     message("Ошибка СКЗИ Верба-OW", head + t, Icon::Warning);

@@ -78,6 +78,15 @@ void noFormOfType(const cEXD& exd, std::string_view entry, int32_t type) {
             Icon::Information);
 }
 
+// A menu entry of a kind no form type answers to: nothing to open, said with the kind.
+void unknownMenuKind(std::string_view entry, int32_t kind) {
+    message(entry,
+            "Этот пункт меню не связан ни с одним типом формы: открыть нечего.||Подробности: "
+            "вид пункта " +
+                std::to_string(kind),
+            Icon::Warning);
+}
+
 } // namespace
 
 int cEXD::mFormWindowByMenu(int32_t kind) {
@@ -89,7 +98,7 @@ int cEXD::mFormWindowByMenu(int32_t kind) {
             break;
         }
     if (!entry) {
-        message("", std::to_string(kind));
+        unknownMenuKind("Окно формы", kind);
         return 0;
     }
     mLoadSettings();
@@ -116,7 +125,7 @@ int32_t cEXD::mSentListFormType(int32_t kind) {
 int cEXD::mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)>& open) {
     int32_t type = mSentListFormType(kind);
     if (type == 0) {
-        message("", std::to_string(kind));
+        unknownMenuKind("Список отправленных", kind);
         return 0;
     }
     mLoadSettings();
@@ -210,10 +219,14 @@ int ExdJournal::mDeleteGF(int32_t id) {
         if (!f || f->get(1, &r) != Ok)
             return 0;
         if (f->remove() != Ok)
-            failure = "Error deleting dbEXDGF";
+            failure = f->errorText();
     }
     if (!failure.empty()) {
-        message("", failure, Icon::Error);
+        message("Групповой файл не удален",
+                "Запись группового файла не удалена из журнала обмена.||Подробности: Error "
+                "deleting dbEXDGF|" +
+                    failure,
+                Icon::Error);
         return -1;
     }
     return 1;

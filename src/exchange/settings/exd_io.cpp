@@ -773,7 +773,9 @@ int cEXD_IO::mRebuildSent() {
     });
     e.journal().mCloseFiles();
     e.journal().mOpenFile_Sent();
-    message("", "build(dbEXDSent) завершено", Icon::Information, BtnOk, BtnOk);
+    message("Перестроение журнала отправленных",
+            "Журнал отправленных перестроен.||Подробности: build(dbEXDSent) завершено",
+            Icon::Information, BtnOk, BtnOk);
     return 0;
 }
 

@@ -333,7 +333,11 @@ int cSVK::mEncryptedInfoText(const spki::EncryptedInfoResult& info, std::string&
             t += "  Хэш сертификата: \r\n";
             break;
         default:
-            message("", std::to_string(id.TYPE));
+            message("Сведения о зашифрованном сообщении",
+                    "Получатель сообщения указан неизвестным способом: его строка не "
+                    "показана.||Подробности: тип " +
+                        std::to_string(id.TYPE),
+                    Icon::Warning);
         }
     };
     if (info.TYPE & 1) {

@@ -143,7 +143,11 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
             else if (id.TYPE == 1)
                 recipients += std::string(", ") + (id.ID.KEYID ? id.ID.KEYID : "");
             else
-                message("", std::to_string(id.TYPE));
+                message("Получатели конверта",
+                        "Получатель конверта указан неизвестным способом: он не включен в "
+                        "список получателей.||Подробности: тип " +
+                            std::to_string(id.TYPE),
+                        Icon::Warning);
         }
         recipients = recipients.substr(0, 1023);
         const int32_t infoType = info.TYPE, infoNum = info.RECIPIENTS_NUM;

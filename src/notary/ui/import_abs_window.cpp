@@ -145,7 +145,7 @@ void ImportAbsWindow::importClosedRow(std::size_t row) {
 void ImportAbsWindow::importOpen() {
     closeWith(1);
     if (!openCount_) {
-        message("", "Нет отмеченных записей");
+        message("Импорт из АБС", "Нет отмеченных записей");
         return;
     }
     for (const tqABSContract& r : open_)
@@ -156,7 +156,7 @@ void ImportAbsWindow::importOpen() {
 void ImportAbsWindow::importClosed() {
     closeWith(1);
     if (!closedCount_) {
-        message("", "Нет отмеченных записей");
+        message("Импорт из АБС", "Нет отмеченных записей");
         return;
     }
     for (const tqABSContractClosed& r : closed_)

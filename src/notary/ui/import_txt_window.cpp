@@ -36,7 +36,7 @@ void ImportTxtWindow::refill() {
 
 void ImportTxtWindow::openRow(std::size_t pos) {
     if (!list_.get(pos)) {
-        message("", "запись не выбрана");
+        message("Импорт из TXT файла в XML", "запись не выбрана");
         return;
     }
     NotificationWindow::viewNotary(n_, list_[pos].GNOTARY, this);

@@ -105,7 +105,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     in.button("Посмотреть сертификат", [this] {
         const tqCertList* c = certs_.get(certList_->current());
         if (!c) {
-            message("", "Запись не выбрана!");
+            message("Посмотреть сертификат", "Запись не выбрана!");
             return;
         }
         n_.PCCRYPT32->mFindAndViewCert(c->SZSERIALNUMBER.view(), c->SZSERVER.view(), true, 1,
@@ -352,7 +352,7 @@ void NotaryMainWindow::exportToAbs() {
     auto doc = std::make_shared<gNotary>();
     n_.mFile2gNotary(f->SZFFN.view(), *doc);
     if (doc->LTYPE != 1) {
-        message("", "В распоряжении перчатется только сообщения от Банка");
+        message("Выгрузка в АБС", "В распоряжении перчатется только сообщения от Банка");
         return;
     }
     int32_t date = 0;
@@ -859,7 +859,7 @@ void NotaryMainWindow::printOrder() {
     gNotary doc;
     n_.mFile2gNotary(f->SZFFN.view(), doc);
     if (doc.LTYPE != 1) {
-        message("", "В распоряжении печатается только сообщения от Банка");
+        message("Распоряжение не напечатано", "В распоряжении печатается только сообщения от Банка");
         return;
     }
     gPDSettings s;

@@ -97,15 +97,37 @@ void Form::add(QWidget* w, bool besideLast) {
     boxRow(w, 0, !qobject_cast<QPushButton*>(w));
 }
 
+namespace {
+
+// A text picture of a long value (a path, a file name, a description: @s128 and longer): its
+// entry takes the window's width, the width asked for being its least, so that a long value
+// shows whole when the window is wider and its lookup button stays beside it.
+bool longTextPicture(std::string_view picture) {
+    if (!picture.starts_with("@s") && !picture.starts_with("@S"))
+        return false;
+    int n = 0;
+    for (char c : picture.substr(2)) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+    }
+    return n >= 128;
+}
+
+} // namespace
+
 Entry* Form::entry(std::string_view prompt, FieldRef f, std::string_view picture, int width) {
     newRow();
     if (!prompt.empty())
         grid_->addWidget(new QLabel(qs(prompt), host_), gridRow_, 0);
     auto* e = new Entry(f, std::string(picture), host_);
     e->setPrompt(std::string(prompt));
-    if (width > 0)
+    const bool fixed = width > 0 && !longTextPicture(picture);
+    if (fixed)
         e->setFixedWidth(dialogUnitsX(e, width));
-    grid_->addWidget(e, gridRow_, 1, width > 0 ? Qt::AlignLeft : Qt::Alignment());
+    else if (width > 0)
+        e->setMinimumWidth(dialogUnitsX(e, width));
+    grid_->addWidget(e, gridRow_, 1, fixed ? Qt::AlignLeft : Qt::Alignment());
     entries_.push_back(e);
     return e;
 }

@@ -14,6 +14,7 @@
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -394,6 +395,23 @@ void showWindow(QWidget* w) {
             if (sized && w->sizeHint().isValid())
                 sub->resize(inner + (sub->sizeHint() - w->sizeHint()).expandedTo(QSize(0, 0)));
             sub->show();
+            // The frame places a new child where it finds room, next to those open: the child
+            // is kept whole inside the frame's area (moved back, or made smaller when it is
+            // larger), so that its title and buttons are in sight without scrolling. This is
+            // done once the window has laid itself out and taken its own size.
+            QTimer::singleShot(0, sub, [area, sub] {
+                const QSize room = area->viewport()->size();
+                if (room.width() <= 0 || room.height() <= 0 ||
+                    QRect(QPoint(0, 0), room).contains(sub->geometry()))
+                    return;
+                if (sub->width() > room.width() || sub->height() > room.height())
+                    sub->resize(sub->size().boundedTo(room).expandedTo(sub->minimumSize()));
+                QPoint at = sub->pos();
+                at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - sub->width())));
+                at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - sub->height())));
+                if (at != sub->pos())
+                    sub->move(at);
+            });
             area->setActiveSubWindow(sub);
         } else {
             w->show();

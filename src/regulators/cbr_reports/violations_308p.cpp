@@ -215,7 +215,11 @@ int mRead308P(std::string_view text, Queue<PQ308>& q, PG308& g) {
                 if (type == 2)
                     storeCes2(r, c, v);
                 else if (!storeCes1(r, c, v))
-                    message("308p", std::string(c), Icon::Warning);
+                    message("Файл 308-П",
+                            "Код операции \"" + std::string(c) +
+                                "\" не известен: его значение не прочитано, чтение файла "
+                                "продолжается.||Подробности: 308p " + std::string(c),
+                            Icon::Warning);
             }
         } else if (tag == "UNT") {
             if (r.ID != 0)

@@ -137,7 +137,7 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
             k.SZFILE1 = e.SZ365P_AFN.view();
             if (!text.empty()) {
                 if (text.size() > 119999)
-                    message("E002", "Размер буффера 120000 слишком мал. Нужно " +
+                    message("Квитанция не сохранена целиком (E002)", "Размер буффера 120000 слишком мал. Нужно " +
                                         std::to_string(text.size()));
                 else
                     k.SZBUFF1 = grown407(k.SZBUFF1.view(), text, 119999);
@@ -162,7 +162,7 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
             k.SZFILE2 = e.SZ365P_AFN.view();
             if (!text.empty()) {
                 if (text.size() > 127999)
-                    message("E002", "Размер буффера 128000 слишком мал. Нужно " +
+                    message("Квитанция не сохранена целиком (E002)", "Размер буффера 128000 слишком мал. Нужно " +
                                         std::to_string(text.size()));
                 else
                     k.SZBUFF2 = grown407(k.SZBUFF2.view(), text, 127999);

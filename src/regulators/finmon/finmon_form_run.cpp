@@ -31,7 +31,7 @@ ExdStepEnd fsfmRefuse(cExdFormRun& run) {
         at = c + 1;
     }
     ExdStepEnd e = run.showRunTab(kFsfmRefuseTab);
-    message("", "Заглушка FSFM_Refuse_Fill");
+    message("ФСФМ отказ", "Заглушка FSFM_Refuse_Fill");
     return e;
 }
 
@@ -63,7 +63,7 @@ void assembleFormRun(cEXD& exd) {
     ExdModule fsfm = fsfmModule();
     fsfm.handoffs[45] = fsfmRefuse;
     fsfm.handoffs[46] = [](cExdFormRun&) {
-        message("", "Заглушка FSFM_Refuse_Make");
+        message("ФСФМ отказ - обработка", "Заглушка FSFM_Refuse_Make");
         return ExdStepEnd::Next;
     };
     fsfm.formRunTabs = {{kFsfmRefuseTab}};

@@ -180,7 +180,8 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
         items.add(head);
         Queue<qArjList> inner;
         if (in.arj().mARJ_ListBuff(block.data(), static_cast<uint32_t>(block.size()), inner) != 0) {
-            error("mScanKVT_ARJ_onType_FSFM349", "Ошибка разарживирования");
+            error("Архив 349-П не распакован",
+                  "Ошибка разарживирования||Подробности: mScanKVT_ARJ_onType_FSFM349");
             continue;
         }
         count = static_cast<long>(inner.records()) - 1;

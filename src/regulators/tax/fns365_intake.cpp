@@ -113,7 +113,7 @@ public:
         if (!openMember(B, name, trimmedRight(g.SZEXT.view()) == "vrb", signedForm, T))
             return;
         if (B.size() >= kMaxForm || signedForm.size() >= kMaxForm) {
-            message("AFN", "Буффер слишком мал|есть: " + std::to_string(kMaxForm) +
+            message("Файл ФНС не принят", "Файл слишком велик: " + name + "||Подробности: AFN Буффер слишком мал|есть: " + std::to_string(kMaxForm) +
                                "|надо: " + std::to_string(std::max(B.size(), signedForm.size())));
             log("файл слишком велик, не принят: " + name);
             return;

@@ -67,36 +67,46 @@ int cExd365PIndex::open(std::string_view bic) {
     close();
     const std::string p = path(bic);
     if (p.empty()) {
-        message("Error open", "Локальная база: БИК \"" + std::string(bic) + "\" не из 9 цифр",
+        message("Локальная база 365-П не открыта",
+                "Локальная база: БИК \"" + std::string(bic) + "\" не из 9 цифр||Подробности: Error open",
                 Icon::Error);
         return -1;
     }
     const std::string owner = ownerPassword(bic);
     if (owner.empty()) {
-        message("Error open", "Локальная база: не записан пароль в " + exd_.mSecretsFile(),
+        message("Локальная база 365-П не открыта",
+                "Локальная база: не записан пароль в " + exd_.mSecretsFile() +
+                    "||Подробности: Error open",
                 Icon::Error);
         return -1;
     }
     const std::string name = fs::nameOf(p);
     if (!fs::isDir("data") && !fs::createFolders("data")) {
-        message("Error create", name + "|Папка не создана|" + p, Icon::Error);
+        message("Локальная база 365-П не создана",
+                name + "|Папка не создана|" + p + "||Подробности: Error create", Icon::Error);
         return -1;
     }
     auto f = std::make_unique<isam::IsamFile>(kIndexTable);
     int rc = f->open(p, owner);
     if (rc == isam::FileNotFound || rc == isam::PathNotFound) {
         if (f->create(p, owner) != isam::Ok) {
-            message("Error create", name + "|" + f->errorText() + "|" + p, Icon::Error);
+            message("Локальная база 365-П не создана",
+                    name + "|" + f->errorText() + "|" + p + "||Подробности: Error create",
+                    Icon::Error);
             return -1;
         }
         f->close();
         if (f->open(p, owner) != isam::Ok) {
-            message("Error open", name + "|" + f->errorText() + "|" + p, Icon::Error);
+            message("Локальная база 365-П не открыта",
+                    name + "|" + f->errorText() + "|" + p + "||Подробности: Error open",
+                    Icon::Error);
             return -1;
         }
     } else if (rc != isam::Ok) {
         // Another owner password or a damaged file: the browser goes on without its index.
-        message("Error # " + std::to_string(rc), name + "|" + f->errorText(), Icon::Error);
+        message("Локальная база 365-П не открыта",
+                name + "|" + f->errorText() + "||Подробности: Error # " + std::to_string(rc),
+                Icon::Error);
         return -1;
     }
     file_ = std::move(f);

@@ -1127,7 +1127,11 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
             row.SZSTATUS.point("Принято ФНС (не разобрано)");
             style = 2;
         } else {
-            message("", std::to_string(k.FOK1));
+            message("Квитанции запроса",
+                    "Квитанция с неизвестным состоянием не показана в списке.||Подробности: "
+                    "FOK1 = " +
+                        std::to_string(k.FOK1),
+                    Icon::Warning);
             continue;
         }
         row.LSTYLE_SZSTATUS = style;

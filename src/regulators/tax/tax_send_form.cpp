@@ -467,7 +467,9 @@ void addSendingParts(ExdModule& m) {
     // F6 of the sent list: the 365-P document received for the chosen record.
     m.actions.push_back({ExdWindow::SentList, "View", [](const ExdActionContext& c) {
                              if (c.id == 0) {
-                                 message("ViewDoc", "Запись не выбрана", Icon::Warning);
+                                 message("Просмотр документа",
+                                         "Запись не выбрана: выберите отчет в списке.||Подробности: ViewDoc",
+                                         Icon::Warning);
                                  return 0;
                              }
                              std::string text, file;

@@ -207,7 +207,11 @@ int cExd440PTransport::mRunMake(int32_t formId) {
     if (exd_.PCENGINE->mSetSign(4, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
         log("ошибка mSetSign");
-        message("365p", std::string(kTitle) + "ошибка mSetSign");
+        message("Ключ подписи не выбран",
+                "Ключ подписи для ФНС не загружен: файлы не подписаны и не отправлены. Проверьте "
+                "ключ подписи и путь к ключам в настройках.||Подробности: 365p: " +
+                    std::string(kTitle) + "ошибка mSetSign",
+                Icon::Error);
         return -1;
     }
     const std::string keyText = key + " " + alias;
@@ -221,7 +225,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         if (int rc = crypto.mSignMemEx(r.content, key); rc != 0) {
             crypto.mDeleteVirtualDisk();
             log(".SignMemEx");
-            message("365p", crypto.mErrorText(rc), Icon::Error);
+            message("Файл не подписан", crypto.mErrorText(rc), Icon::Error);
             return rc;
         }
         exd_.mQLog(runLog,
@@ -236,7 +240,12 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         if (exd_.PCENGINE->mSetCrypt_Short(4, own, recipient, error) != 1) {
             crypto.mDeleteVirtualDisk();
             log("ошибка mSetCrypt,");
-            message("365p", std::string(kTitle) + "ошибка mSetCrypt,");
+            message("Ключ шифрования не выбран",
+                    "Ключи шифрования для ФНС не загружены: файлы не зашифрованы и не "
+                    "отправлены. Проверьте свой ключ шифрования и ключ получателя в "
+                    "настройках.||Подробности: 365p: " +
+                        std::string(kTitle) + "ошибка mSetCrypt, " + error,
+                    Icon::Error);
             return -1;
         }
         exd_.mQLog(runLog, "Ключ шифрования: отправитель: " + own + ", получатель: " + recipient);
@@ -253,7 +262,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
                                  exd_.FFNSCODEANDFORSENDER) != 1) {
                 crypto.mDeleteVirtualDisk();
                 log("mCryptMem не зашифровано - прерывание");
-                message("365p", "Ошибка шифрования - работа прервана", Icon::Error);
+                message("Файлы не зашифрованы", "Ошибка шифрования - работа прервана", Icon::Error);
                 return -1;
             }
             exd_.mQLog(runLog, r.SZSTR.str() + ". Зашифрован " + own + " для " + recipient +
@@ -313,7 +322,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         std::string block;
         if (!arj || arj->mWriteStored(arjName, members, block) != 0 || block.empty()) {
             log("Ошибка! Архив в памяти: данные нулевые");
-            message("365p", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+            message("Архив не создан", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
             return -1;
         }
         members.clear();
@@ -324,7 +333,11 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         crypto.mDeleteVirtualDisk();
         if (exd_.PCENGINE->mSetSign(7, signKey, signAlias) != 1) {
             crypto.mDeleteVirtualDisk();
-            message("365p", "~self.pcEXD.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias) ");
+            message("Ключ подписи не выбран",
+                    "Ключ подписи транспортного архива не загружен: архив не подписан и не "
+                    "отправлен.||Подробности: 365p: ~self.pcEXD.mSetSign(eSignFSFM, loc:szSign, "
+                    "loc:szSignAlias) ",
+                    Icon::Error);
             return -1;
         }
         log(" Ключ для подписи  " + signKey + " " + signAlias);
@@ -332,7 +345,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         crypto.mDeleteVirtualDisk();
         if (rc != 0) {
             log(" Ошибка подписи транспортного файла (" + arjName + "): " + std::to_string(rc));
-            message("365p", crypto.mErrorText(rc), Icon::Error);
+            message("Файл не подписан", crypto.mErrorText(rc), Icon::Error);
             return rc;
         }
         log("Архив в памяти (" + arjName + ") подписан: " + signKey + " " + signAlias +
@@ -350,7 +363,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
             log(" Выходной файл " + out);
             if (!place(archiveRow, out, block)) {
                 log(" Ошибка сохранения файла на отправку " + out);
-                message("365p", "Ошибка: файл на отправку не записан " + out, Icon::Error);
+                message("Файл не записан", "Ошибка: файл на отправку не записан " + out, Icon::Error);
                 return 1;
             }
             log(" Файл на отправку сохранен в " + out);
@@ -364,7 +377,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
                 0 ||
             outer.empty()) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
-            message("365p", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+            message("Архив не создан", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
             return -1;
         }
         logMembers(exd_, outer, [&](const std::string& s) { log(s); });
@@ -378,7 +391,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         log(" Файл на отправку сохранен в " + copy);
         if (!place(archiveRow, a.SZFULLFN.str(), outer)) {
             log(" Ошибка сохранения файла на отправку для транспорта " + a.SZFULLFN.str());
-            message("365p", "Ошибка: файл на отправку не записан " + a.SZFULLFN.str(), Icon::Error);
+            message("Файл не записан", "Ошибка: файл на отправку не записан " + a.SZFULLFN.str(), Icon::Error);
             return 1;
         }
         log(" Файл на отправку для транспорта сохранен в " + a.SZFULLFN.str());

@@ -168,7 +168,9 @@ void assembleMailActions(ExdModule& m) {
                              if (!h)
                                  return cEXD::mNotAvailable("EMail");
                              if (c.id == 0) {
-                                 message("SendMail", "Запись не выбрана", Icon::Warning);
+                                 message("Отправка по почте",
+                                         "Запись не выбрана: выберите сообщение в списке.||Подробности: SendMail",
+                                         Icon::Warning);
                                  return 0;
                              }
                              h->mail().mSendMail_365P(c.id);

@@ -20,7 +20,7 @@ void showHeld(cUFEBC& u, const EdAny& held) {
 } // namespace
 
 int cUFEBC::mViewStub() {
-    message("", "Заглушка");
+    message("Документ выписки за другой день", "Заглушка");
     return 0;
 }
 

@@ -213,7 +213,8 @@ int RegisterCheck::checkIT() {
         const int ret =
             r.ED.SZBUFFER ? checks.check(r.ED.SZBUFFER, HEAD.SYSTEMCODE.view(), text, checked) : 0;
         if (!checked) {
-            message("CheckIT", "Тип " + std::to_string(r.ED.ED_TYPE) + " не проверяется",
+            message("Проверка реестра",
+                    "Тип " + std::to_string(r.ED.ED_TYPE) + " не проверяется||Подробности: CheckIT",
                     Icon::Information);
             continue;
         }

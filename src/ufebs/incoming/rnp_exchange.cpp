@@ -225,9 +225,9 @@ bool RnpExchange::open() {
         }
         if (kind != "PacketEPD" && kind != "PacketESID" && kind != "PacketEID" &&
             kind != "PacketCash") {
-            message("Lookup 1",
+            message("Файл не является пакетом",
                     "В файле не обнаружен пакет (получен тип " + std::string(kind) + ", )|" +
-                        SZFILE,
+                        SZFILE + "||Подробности: Lookup 1",
                     Icon::Warning);
             return closeWith(-99);
         }
@@ -362,8 +362,9 @@ bool RnpExchange::takeRewritten() {
         return false;
     }
     if (head.ED_TYPE.view() != HEAD.ED_TYPE.view()) {
-        message("Lookup 2",
-                "В файле не обнаружен пакет  (получен тип " + head.ED_TYPE.str() + ")|" + SZFILE,
+        message("Файл не является пакетом",
+                "В файле не обнаружен пакет  (получен тип " + head.ED_TYPE.str() + ")|" + SZFILE +
+                    "||Подробности: Lookup 2",
                 Icon::Error);
         return false;
     }

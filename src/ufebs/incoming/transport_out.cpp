@@ -304,7 +304,10 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
     }
     const Status st = fs::writeAtomic(p.SZFN2SEND, env);
     if (!st) {
-        message("RunSignatura", failureText(st) + "|copy " + path + "|" + p.SZFN2SEND, Icon::Error);
+        message("Конверт не записан",
+                "Файл для отправки не записан: " + failureText(st) + "||Подробности: RunSignatura|copy " +
+                    path + "|" + p.SZFN2SEND,
+                Icon::Error);
         return 0;
     }
     written.push_back(p.SZFN2SEND);

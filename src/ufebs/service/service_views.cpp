@@ -340,7 +340,7 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
         if (today)
             edRefAction(u, refs[i])();
         else
-            message("", "Заглушка");
+            message("Документ выписки за другой день", "Заглушка");
     };
 }
 

@@ -225,7 +225,7 @@ void registerUfebsWorkplace() {
             return 0;
         }
         if (n == 0) {
-            message("Ok", "Не найдено (по ИНН и БИК + Счет)");
+            message("Проверка AntiDrop", "Не найдено (по ИНН и БИК + Счет)");
             return 0;
         }
         if (WorkplaceWindows* w = WorkplaceWindows::bound())

@@ -125,7 +125,8 @@ TEST_F(FileSelectTest, FoundersAndTheirTotals) {
                        line("1", "3", "50", "5") + line("2", "7", "1", "1") +
                        "END_FORM UCH_F2\r\n" + line("1", "1", "99", "99");
     test::writeFile(dir / "in" / "UCH_F2.txt", cp1251ToCp866(text));
-    ui.on("", "7", BtnOk, 1);
+    // An operation code not known is said in words, the row kept out of the totals.
+    ui.on("Список учредителей", "Код операции \"7\" не известен", BtnOk, 1);
     cExdFileSelect s(*exd);
     s.setPaths({folder() + "UCH*.txt"});
     s.ListSelectFileFolder(0, 8);

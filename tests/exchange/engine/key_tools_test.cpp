@@ -195,6 +195,12 @@ TEST_F(KeyTools, KeyGenerationWritesTheSetAndItsCards) {
     EXPECT_TRUE(cExdGenKeys::range("01-10", lo, hi));
     EXPECT_EQ(lo * 100 + hi, 110);
     EXPECT_FALSE(cExdGenKeys::range("0-10", lo, hi));
+    // A limit a four-digit key number (or a two-digit personal code) cannot reach limits
+    // nothing, nor does a range the wrong way round.
+    EXPECT_FALSE(cExdGenKeys::range("9000-20000", lo, hi));
+    EXPECT_FALSE(cExdGenKeys::range("10-5", lo, hi));
+    EXPECT_FALSE(cExdGenKeys::range("01-100", lo, hi, 99));
+    EXPECT_FALSE(cExdGenKeys::range("-5-10", lo, hi));
 
     exd->mPutIniValue("szGenPath", fs::fromPosix((dir / "gen").string()));
     exd->mPutIniValue("szGenSignNums", "03-10");
@@ -228,6 +234,39 @@ TEST_F(KeyTools, KeyGenerationWritesTheSetAndItsCards) {
     ui.on("Внимание!", "Серия ключей должна состоять из 6 символов!", BtnOk, 1);
     EXPECT_EQ(g.create(), -1);
     EXPECT_FALSE(sfs::exists(dir / "gen"));
+    // A value the key identifiers or the output folder cannot hold is refused, naming the
+    // field, and nothing is made.
+    struct Wrong {
+        const char* series;
+        int32_t keyNum, signNum;
+        const char* regn;
+        const char* said;
+    } wrong[] = {
+        {"..\\..\\", 7, 3, "1234", "Серия: серия ключей - 6 латинских букв или цифр"},
+        {"12345А", 7, 3, "1234", "Серия: серия ключей - 6 латинских букв или цифр"},
+        {"123456", 4781, 3, "1234", "Номер ключа: от 4776 до 4780. Введено \"4781\""},
+        {"123456", 4777, 11, "1234", "Личный код: от 3 до 10. Введено \"11\""},
+        {"123456", 4777, 3, "0000", "Рег.номер: регистрационный номер не может быть 0000"},
+    };
+    for (const Wrong& w : wrong) {
+        SCOPED_TRACE(w.said);
+        ui.clear();
+        g.g.SZSER = w.series;
+        g.keyNum = w.keyNum;
+        g.signNum = w.signNum;
+        g.g.SZBANKREGN = w.regn;
+        ui.on("Ключи не созданы", w.said, BtnOk, 1);
+        EXPECT_EQ(g.create(), -1);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_FALSE(sfs::exists(dir / "gen"));
+    }
+    ui.clear();
+    g.g.SZBANKREGN = "1234";
+    g.signNum = 3;
+    // The settings' range is the one the generation keeps to.
+    exd->mPutIniValue("szGenKeyNums", "1-10");
+    g.loadSettings();
+    g.keyNum = 7;
     g.g.SZSER = "123456";
     ASSERT_EQ(g.create(), 0) << ui.transcript();
     EXPECT_EQ(exd->mGetIniValue("GenKeyes_LastSer", ""), "123456");

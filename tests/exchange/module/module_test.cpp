@@ -347,6 +347,29 @@ TEST_F(Module, EntriesByFormTypeWithoutAFormOfTheirTypeSaySo) {
     }
 }
 
+// An entry of a kind no form type answers to says so in words under the entry's caption, the
+// kind only on the details line, rather than showing a bare number.
+TEST_F(Module, EntriesOfAnUnknownKindSayWhatIsWrong) {
+    OwnedRows owned(*exd);
+    struct Row {
+        const char* caption;
+        std::function<void()> act;
+    } rows[] = {
+        {"Список отправленных", [&] { exd->mSentListByFormType(99); }},
+        {"Окно формы", [&] { exd->mFormWindowByMenu(99); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        ui.clear();
+        ui.on(r.caption, "не связан ни с одним типом формы", BtnOk, 1);
+        r.act();
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+        EXPECT_TRUE(boxes[0].text.ends_with("||Подробности: вид пункта 99"))
+            << cp1251ToUtf8(boxes[0].text);
+    }
+}
+
 // ---- Window actions and the form model ----
 
 // The test module's actions run from the real windows, offscreen, handed what the window has.

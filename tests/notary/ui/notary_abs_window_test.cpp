@@ -303,7 +303,7 @@ TEST(NotaryAbsTab, ThePopupEntriesWorkOnTheDocumentRows) {
     w.refillIn();
     w.inList()->select(1);
     ASSERT_EQ(w.filesIn()[1].SZFN.str(), "c.xml");
-    f.ui.on("", "В распоряжении перчатется только сообщения от Банка", BtnOk);
+    f.ui.on("Выгрузка в АБС", "В распоряжении перчатется только сообщения от Банка", BtnOk);
     w.inAction("Создать докумнт в АБС");
     EXPECT_EQ(f.ui.boxes().size(), 1u) << f.ui.transcript();
 

@@ -567,7 +567,7 @@ TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
 
     gNotary cert;
     cert.LTYPE = 2;
-    f.ui.on("", "В распоряжении печатается только сообщения от Банка", BtnOk);
+    f.ui.on("Распоряжение не напечатано", "В распоряжении печатается только сообщения от Банка", BtnOk);
     report::Report none;
     EXPECT_EQ(f.n.mOrderReport(none, cert, s, c), -1);
 

@@ -235,6 +235,28 @@ TEST(Kit, EntryRefusesWhatDoesNotFitAndKeepsTheWindow) {
 }
 
 // Left, Right, Ctrl+Tab and the wheel pass over tabs the window hides.
+// An entry of a long text (a path) given a width takes the window's width, that width being
+// its least, with its lookup button beside it; a short field keeps the width it was given.
+TEST(Kit, LongTextEntriesTakeTheWindowsWidth) {
+    kt::Row rec;
+    Window w("Проба");
+    Entry* path = w.entry("Папка:", field(rec, "NAME"), "@s255", 100);
+    QPushButton* look = w.lookup([] {}, "Выбрать");
+    Entry* code = w.entry("Код:", field(rec, "LEVEL"), "@n6", 30);
+    w.button("Закрыть", [&w] { w.closeWith(0); });
+    w.resize(900, 300);
+    w.show();
+    settle();
+    EXPECT_GT(path->width(), dialogUnitsX(path, 100) + 100);
+    EXPECT_LE(look->x() - (path->x() + path->width()), 20) << "the button stays beside it";
+    EXPECT_EQ(code->width(), dialogUnitsX(code, 30));
+    // Narrowed, it keeps its least width.
+    w.resize(200, 300);
+    settle();
+    EXPECT_GE(path->width(), dialogUnitsX(path, 100));
+    w.close();
+}
+
 TEST(Kit, DateFieldsCrossBetweenDayNumbersAndQtDates) {
     // A day number and the date a date field shows, both ways; no date is a null QDate.
     struct Case {
@@ -693,6 +715,33 @@ TEST(Kit, WindowInTheFrameClosesWithItsFrame) {
         settle();
         ASSERT_EQ(area.subWindowList().size(), 1);
         EXPECT_EQ(area.subWindowList().front()->widget(), stays);
+    }
+    area.closeAllSubWindows();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMdiArea(nullptr);
+}
+
+// A child of the frame opens whole inside the frame's area: the frame's own placement next to
+// the children already open, or a size larger than the area, never leaves its title or its
+// buttons outside, to be reached by scrolling.
+TEST(Kit, FrameChildrenOpenWholeInsideTheFrame) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    setMdiArea(&area);
+    const QSize sizes[] = {{600, 400}, {600, 400}, {600, 400}, {500, 300}, {1200, 900}};
+    for (const QSize& s : sizes) {
+        SCOPED_TRACE(s.width());
+        auto* w = new Window("Проба");
+        w->button("Выход", [w] { w->closeWith(0); });
+        w->resize(s);
+        w->open();
+        settle();
+        QMdiSubWindow* sub = area.subWindowList().back();
+        EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+            << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
+            << sub->height();
     }
     area.closeAllSubWindows();
     settle();

@@ -33,7 +33,8 @@ std::string file(std::string_view reportDate, bool unt = true) {
 }
 
 TEST_F(Read308P, HeaderAndViolationsByIdentifier) {
-    ui.on("308p", "99", BtnOk, 1); // an operation code not known, reading goes on
+    // An operation code not known: said, and the reading goes on.
+    ui.on("Файл 308-П", "Код операции \"99\" не известен", BtnOk, 1);
     Queue<PQ308> q;
     PG308 g;
     ASSERT_EQ(mRead308P(file("150626"), q, g), 0);
@@ -64,7 +65,7 @@ TEST_F(Read308P, HeaderAndViolationsByIdentifier) {
 }
 
 TEST_F(Read308P, DecemberReportsGoToJanuaryAndTheLastRecordNeedsItsTrailer) {
-    ui.on("308p", "99", BtnOk);
+    ui.on("Файл 308-П", "Код операции \"99\" не известен", BtnOk);
     Queue<PQ308> q;
     PG308 g;
     ASSERT_EQ(mRead308P(file("201226", false), q, g), 0);
@@ -79,7 +80,7 @@ TEST_F(Read308P, DecemberReportsGoToJanuaryAndTheLastRecordNeedsItsTrailer) {
 }
 
 TEST_F(Read308P, TheOrderListsViolationsAndTheArchivesOfItsFiles) {
-    ui.on("308p", "99", BtnOk);
+    ui.on("Файл 308-П", "Код операции \"99\" не известен", BtnOk);
     Queue<PQ308> q;
     PG308 g;
     ASSERT_EQ(mRead308P(file("150626"), q, g), 0);

@@ -25,7 +25,7 @@ TEST_F(GtdSummary, PeriodRunsFromTheFirstOfJanuaryToToday) {
 // marked; the placeholder comes first.
 TEST_F(GtdSummary, QueryMarksGapsAndRefusedReceipts) {
     cExdGtdSummary s(*exd);
-    ui.on("", "Заглушка 4", BtnOk, 2);
+    ui.on("Запрос", "Заглушка 4", BtnOk, 2);
     s.query();
     EXPECT_EQ(s.rows, 0);
     for (const auto& [code, kvt] : {std::pair{"DT__0000000001", "FT1"},
@@ -43,7 +43,7 @@ TEST_F(GtdSummary, QueryMarksGapsAndRefusedReceipts) {
     EXPECT_EQ(s.list[3].LSTYLE, 1);
     EXPECT_EQ(s.list[2].LSTYLE2, 1);
     EXPECT_EQ(s.list[1].LSTYLE2, 0);
-    ui.on("", "Заглушка 5", BtnOk, 1);
+    ui.on("Заполнить поля ПС, ТД, Клиент", "Заглушка 5", BtnOk, 1);
     s.fillClients();
     EXPECT_EQ(ui.boxes().size(), 3u);
 }

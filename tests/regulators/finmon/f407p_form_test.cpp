@@ -31,7 +31,7 @@ TEST_F(F407PForm, TreeChecksEveryAttachmentAgainstItsFile) {
 
     test::ScriptedUi ui;
     ui.on("", "но не найден!", BtnOk);
-    ui.on("OK", "", BtnOk);
+    ui.on("Проверка ИдФайл", "", BtnOk);
     ui.on("Внимание!", "ТипКлиент", BtnOk);
     ui.on("", "быть не должно!", BtnOk);
     cF407PFormModel m(*exd, id, date);
@@ -41,7 +41,7 @@ TEST_F(F407PForm, TreeChecksEveryAttachmentAgainstItsFile) {
         captions.push_back(b.caption);
     ASSERT_EQ(ui.boxes().size(), 4u) << ui.transcript();
     EXPECT_NE(ui.boxes()[0].text.find(inc("04", "001", "txt")), std::string::npos);
-    EXPECT_EQ(ui.boxes()[0].caption, "OK");
+    EXPECT_EQ(ui.boxes()[0].caption, "Проверка ИдФайл");
     EXPECT_NE(ui.boxes()[1].text.find(inc("12", "003", "pdf")), std::string::npos);
     EXPECT_EQ(ui.boxes()[2].caption, "Внимание!");
     EXPECT_NE(ui.boxes()[3].text.find(diName), std::string::npos);

@@ -198,7 +198,7 @@ TEST_F(Files365, AnIndexThatCannotBeOpenedLeavesTheFilesToBeRead) {
     f.settings.FUSETPS = 1;
     EXPECT_EQ(f.openIndex(), -1);
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].caption, "Error open");
+    EXPECT_EQ(ui.boxes()[0].caption, "Локальная база 365-П не открыта");
     EXPECT_FALSE(sfs::exists(dir / "x_lx.sqlite"));
 
     f.settings.SZBANKBIC = "044525225";
@@ -207,7 +207,9 @@ TEST_F(Files365, AnIndexThatCannotBeOpenedLeavesTheFilesToBeRead) {
     ASSERT_TRUE(ini::putString(exd->mSecretsFile(), "EXD", "Lx365pOwner", "another").ok());
     EXPECT_EQ(f.openIndex(), -1);
     ASSERT_EQ(ui.boxes().size(), 2u);
-    EXPECT_EQ(ui.boxes()[1].caption.rfind("Error # ", 0), 0u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[1].caption, "Локальная база 365-П не открыта") << ui.transcript();
+    EXPECT_NE(ui.boxes()[1].text.find("||Подробности: Error # "), std::string::npos)
+        << ui.transcript();
     f.load();
     EXPECT_FALSE(f.indexInUse());
     EXPECT_EQ(f.missing(), 0u);

@@ -228,7 +228,7 @@ TEST_F(Transport, AFailedArchiveIsNeitherJournaledNorMoved) {
     add("A.xml", 2);
     add("B.xml", 2);
     crypto->failAt = 4; // two files, the first archive, then the second archive
-    ui.on("365p", "ошибка 17", BtnOk, 1);
+    ui.on("Файл не подписан", "ошибка 17", BtnOk, 1);
     ui.on("", "Record Not Available", BtnOk);
     EXPECT_EQ(t->mMakeTransport(date, 7), 17);
     EXPECT_TRUE(sfs::exists(out / "fns440.00001"));

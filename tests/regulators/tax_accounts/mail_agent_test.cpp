@@ -266,7 +266,7 @@ TEST_F(FormTabsTest, SentListMailsTheKeptTaxMessageThroughTheLegacyMailFile) {
     EXPECT_EQ(press(sent), 0);
     EXPECT_NE(ui.boxes().back().text.find("TQ_eMail_365p.ini|365P"), std::string::npos)
         << ui.transcript();
-    ui.on("SendMail", "Запись не выбрана", BtnOk, 1);
+    ui.on("Отправка по почте", "Запись не выбрана", BtnOk, 1);
     EXPECT_EQ(press(0), 0);
     auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
     ASSERT_NE(h, nullptr);

@@ -547,7 +547,7 @@ void ExchangeMainWindow::mainAction(std::string_view name) {
 void ExchangeMainWindow::bindKeys() {
     // The keys of regulator modules run what the module provides.
     auto na = [this](const char* action) { return [this, action] { mainAction(action); }; };
-    key(this, QKeySequence(Qt::Key_F3), [] { message("", "Заглушка!"); });
+    key(this, QKeySequence(Qt::Key_F3), [] { message("Клавиша F3", "Заглушка!"); });
     key(this, QKeySequence(Qt::Key_F4), [this] { runForm(); });
     // Keys a list gives a meaning of its own act on that list while it has the focus.
     key(this, QKeySequence(Qt::Key_F5), [this] {
@@ -1113,14 +1113,26 @@ void ExchangeMainWindow::recogniseCurrent(std::size_t pos) {
 void ExchangeMainWindow::gzipCheck() {
     static constexpr std::size_t kSampleMax = 64u << 20;
     std::string path = "test.gz"; // relative: in the start folder
+    // The button checks one sample file: without it (or with one too large to read) there is
+    // nothing to check, and the operator is told so rather than left with a button that
+    // seems dead.
     fs::Info info;
-    if (!fs::stat(path, info) || info.size > kSampleMax)
+    if (!fs::stat(path, info)) {
+        message("Проверка архива test.gz",
+                "Файл test.gz не найден в папке запуска программы: проверять нечего.|Положите "
+                "проверяемый архив test.gz в папку запуска и повторите.");
         return;
+    }
     std::string block;
-    if (!fs::readAll(path, block))
+    if (info.size > kSampleMax || !fs::readAll(path, block)) {
+        message("Проверка архива test.gz",
+                "Файл test.gz не прочитан: он больше 64 МБ или недоступен для чтения.",
+                Icon::Warning);
         return;
+    }
     if (block.size() < 2 || (unsigned char)block[0] != 0x1F || (unsigned char)block[1] != 0x8B) {
-        message("", "Not gZIP");
+        message("Проверка архива test.gz",
+                "Файл test.gz не сжат gzip: первые два байта не 1F 8B.||Подробности: Not gZIP");
         return;
     }
     if (exd_.mUnGZipBuff(block) == 0)
@@ -1160,7 +1172,7 @@ void ExchangeMainWindow::dateTest() {
         show(int(packed >> 25) + 1980, int(packed >> 21) & 15, int(packed >> 16) & 31,
              int(packed >> 11) & 31, int(packed >> 5) & 63, int(packed & 31) * 2) +
         "|" + std::to_string(packed);
-    message("", text);
+    message("Проверка даты и времени", text);
 }
 
 void ExchangeMainWindow::settingsSequence() {
@@ -1233,7 +1245,9 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
         if (!k)
             return;
         if (!exd_.modules().formTypeTraits(k->LTYPE).receiptResend)
-            message("", "Только по ПС");
+            message("Отправленные с этим ОКУДом",
+                    "Отправленные с этим ОКУДом открываются только для квитанций "
+                    "отчетности, принятой по ПС.||Подробности: Только по ПС");
         else
             exd_.mSent(k->ID_LIST, trimRight(k->SZOKUD.view()));
         break;

@@ -239,7 +239,11 @@ void cExdFileSelect::LoadUchF2() {
             for (int i = 0; i < 5; ++i)
                 totals[i] += tenThousandths(cols[i]);
         } else if (op != "3") {
-            message("", op);
+            message("Список учредителей",
+                    "Код операции \"" + op +
+                        "\" не известен: строка показана, в итоги не включена.||Подробности: " +
+                        op,
+                    Icon::Warning);
         }
         QUCH.add(u);
     }

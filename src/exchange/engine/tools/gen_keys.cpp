@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_setting_keys.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/number_text.h"
 #include "platform/text_trim.h"
@@ -38,14 +39,40 @@ cExdGenKeys::~cExdGenKeys() {
         w_->mKill();
 }
 
-bool cExdGenKeys::range(std::string_view text, int32_t& low, int32_t& high) {
+bool cExdGenKeys::range(std::string_view text, int32_t& low, int32_t& high, int32_t max) {
     low = high = 0;
     std::size_t dash = text.find('-');
     if (dash == std::string_view::npos)
         return false;
     low = std::atoi(std::string(trim(text.substr(0, dash))).c_str());
     high = std::atoi(std::string(trim(text.substr(dash + 1))).c_str());
-    return low != 0 && high != 0;
+    // A limit the field cannot hold (five digits of a key number, a negative one, the two
+    // the wrong way round) limits nothing.
+    if (low < 1 || high < 1 || low > max || high > max || low > high) {
+        low = high = 0;
+        return false;
+    }
+    return true;
+}
+
+std::string cExdGenKeys::refusal() const {
+    if (std::string s = checks::keySeries("Серия", g.SZSER.view()); !s.empty())
+        return s;
+    auto within = [](const char* field, int32_t n, bool limited, int32_t low, int32_t high,
+                     int32_t max) -> std::string {
+        const int32_t lo = limited ? low : 0, hi = limited ? high : max;
+        if (n >= lo && n <= hi)
+            return {};
+        return std::string(field) + ": от " + std::to_string(lo) + " до " + std::to_string(hi) +
+               ". Введено \"" + std::to_string(n) + "\"";
+    };
+    if (std::string s = within("Номер ключа", keyNum, keyLimited, keyLow, keyHigh, 9999);
+        !s.empty())
+        return s;
+    if (std::string s = within("Личный код", signNum, signLimited, signLow, signHigh, 99);
+        !s.empty())
+        return s;
+    return checks::regNumber("Рег.номер", trim(g.SZBANKREGN.view()));
 }
 
 bool cExdGenKeys::open() {
@@ -93,7 +120,7 @@ void cExdGenKeys::loadSettings() {
     exd_.SZBANKREGN = exd_.mGetIniValue("szBankRegn", exd_.SZBANKREGN.view());
     exd_.SZBANKNAME = exd_.mGetIniValue("szBankName", exd_.SZBANKNAME.view());
     keyLimited = range(exd_.SZGENKEYNUMS.view(), keyLow, keyHigh);
-    signLimited = range(exd_.SZGENSIGNNUMS.view(), signLow, signHigh);
+    signLimited = range(exd_.SZGENSIGNNUMS.view(), signLow, signHigh, 99);
 }
 
 void cExdGenKeys::computeAttributes() {
@@ -127,6 +154,12 @@ int cExdGenKeys::create() {
     // The key identifiers carry the series in six characters: without it nothing is made.
     if (g.SZSER.view().size() != 6 || g.SZSER.view().find(' ') != std::string_view::npos) {
         message("Внимание!", "Серия ключей должна состоять из 6 символов!", Icon::Warning);
+        return -1;
+    }
+    // The series and the numbers name the output folder and the keys: a value the key
+    // identifiers cannot hold (a path separator in the series, five digits) makes nothing.
+    if (std::string why = refusal(); !why.empty()) {
+        message("Ключи не созданы", why + "|Исправьте поле и повторите.", Icon::Warning);
         return -1;
     }
     g.SZDEV = "b:";

@@ -26,8 +26,13 @@ public:
     bool open();
     // Reloads the settings and the two ranges (after "Настройка путей").
     void loadSettings();
-    // "a-b": both limits when both are non-zero; false (no limit) otherwise.
-    static bool range(std::string_view text, int32_t& low, int32_t& high);
+    // "a-b": both limits when both are non-zero and within `max` (the four digits of a key
+    // number, the two of a personal code), the first not above the second; false (no limit)
+    // otherwise.
+    static bool range(std::string_view text, int32_t& low, int32_t& high, int32_t max = 9999);
+    // What is wrong with the key set as typed (the series, the numbers, the bank's
+    // registration number), in the words of the window's fields; empty when it may be made.
+    std::string refusal() const;
     // The attributes written into the keys.
     void computeAttributes();
     // The output folder from the key number, personal code and series.

@@ -94,7 +94,11 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     exd.mLoadSettings();
     ZN_EXDList form;
     if (int rc = exd.journal().mGet_EXDList_rec(form, formId); rc != 0 || form.ID != formId) {
-        message("", "Error get(dbEXDList, l:iID) " + cMisc().mGetErrorText(rc ? rc : 35));
+        message("Форма не запущена",
+                "Форма не найдена в списке форм журнала обмена.||Подробности: Error "
+                "get(dbEXDList, l:iID) " +
+                    cMisc().mGetErrorText(rc ? rc : 35),
+                Icon::Error);
         return 0;
     }
     if (form.lStatus == 0) {

@@ -764,8 +764,14 @@ void SettingsWindow::build() {
     genFio_->setObjectName(u"szGenFIO"_qs);
     genFio_->setEditable(true);
     genFio_->setEditText(qs(copy_.get("szGenFIO")));
-    keyEntry(gen, "Диапазон ключей шифрования", "szGenKeyNums");
-    keyEntry(gen, "Диапазон ключей подписи", "szGenSignNums");
+    // A key number has four digits, a personal code two: a range beyond them is refused here,
+    // where it is typed.
+    keyEntry(gen, "Диапазон ключей шифрования", "szGenKeyNums")->setCheck([](std::string_view v) {
+        return checks::numberRange("Диапазон ключей шифрования", v, 4);
+    });
+    keyEntry(gen, "Диапазон ключей подписи", "szGenSignNums")->setCheck([](std::string_view v) {
+        return checks::numberRange("Диапазон ключей подписи", v, 2);
+    });
 
     // ---- Сигнатура
     Form& sig = tab("Сигнатура");

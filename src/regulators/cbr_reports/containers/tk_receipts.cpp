@@ -243,7 +243,10 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
             if (FAUTO)
                 exd.mLog("Scan_TK: Буффер слишком мал! " + name, 1);
             else
-                message("Scan_TK", "Буффер слишком мал!", Icon::Warning);
+                message("Квитанция транспортного контейнера",
+                        "Квитанция " + name + " больше, чем сохраняется: ее текст сохранен не "
+                        "целиком.||Подробности: Scan_TK: Буффер слишком мал!",
+                        Icon::Warning);
         }
         e.SZORIGINBUFF = content.substr(0, kKeptText);
         e.LORIGINBUFFLEN = int32_t(std::min(content.size(), kKeptText));

@@ -36,6 +36,7 @@ SWListWindow::SWListWindow(cSWList& s, QWidget* parent) : kit::Window("SW_List",
     ctrlDel->setContext(Qt::WidgetShortcut);
     QObject::connect(ctrlDel, &QShortcut::activated, this, [this] { remove(false); });
     button("Запрос", [this] { search(); });
+    // The button has nothing to do: greyed, its tip says so.
     button(
         "Выполнить", [] {}, "Удаление выполняется из списка: Del или Ctrl+Del")
         ->setEnabled(false);

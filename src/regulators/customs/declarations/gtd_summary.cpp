@@ -31,7 +31,7 @@ std::string cExdGtdSummary::toDay() const {
 }
 
 void cExdGtdSummary::query() {
-    message("", "Заглушка 4");
+    message("Запрос", "Заглушка 4");
     mark();
 }
 
@@ -49,7 +49,7 @@ void cExdGtdSummary::mark() {
 }
 
 void cExdGtdSummary::fillClients() {
-    message("", "Заглушка 5");
+    message("Заполнить поля ПС, ТД, Клиент", "Заглушка 5");
 }
 
 int cExdGtdSummary::excel(int32_t mode) {

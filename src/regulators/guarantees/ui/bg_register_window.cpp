@@ -96,7 +96,7 @@ void BgRegisterWindow::workItem(int n) {
         return;
     }
     if (file.empty()) {
-        message("", "запись не выбрана");
+        message("Ведение БГ", "запись не выбрана");
         return;
     }
     switch (n) {
@@ -133,7 +133,7 @@ void BgRegisterWindow::sendItem(int n) {
     }
     const std::string file = selected(Send);
     if (file.empty()) {
-        message("", "запись не выбрана");
+        message("Ведение БГ", "запись не выбрана");
         return;
     }
     switch (n) {

@@ -42,7 +42,7 @@ std::string docText(const tqED274Mark& r) {
 } // namespace
 
 Ed274ListWindow::Ed274ListWindow(Ed274List& l, QWidget* parent)
-    : kit::Window("cUFEBC.mED274List Ответ на ED273 списком", parent), l_(l) {
+    : kit::Window("Ответ на ED273 списком", parent), l_(l) {
     moveOnWithEnter();
     // The filter: a switch and its value on each row.
     auto* box = new QWidget(host());

@@ -1,4 +1,4 @@
-// "cUFEBC.mED274List Ответ на ED273 списком": the day's collection orders and payment requests
+// "Ответ на ED273 списком": the day's collection orders and payment requests
 // grouped by payer, marked with notification codes and answered on leaving; with the two small
 // dialogs it opens, "ED274 найден" and "Изменение".
 #pragma once

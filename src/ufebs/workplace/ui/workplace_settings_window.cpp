@@ -167,8 +167,11 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     // that is not that file is named, so that its values are not taken for the ones in force.
     std::string file = "Файл настроек: " + u_.INIFILE.str();
     const std::string own = fs::fromPosix(fs::startFolder()) + "\\zn_UFEBC.ini";
-    if (fs::toPosix(own) != fs::toPosix(u_.INIFILE.view()) && fs::exists(own))
-        file += " (" + own + " не читается)";
+    if (fs::toPosix(own) != fs::toPosix(u_.INIFILE.view()) && fs::exists(own)) {
+        // Both files are named in the one form: the settings file's own, with its separators.
+        const bool posix = u_.INIFILE.view().find('\\') == std::string_view::npos;
+        file += " (" + (posix ? fs::toPosix(own) : own) + " не читается)";
+    }
     g.text(file);
     kit::Entry* mask = g.entry("Боевой контур: маска пути:", field(rec_, "SZPATHMASK"));
     mask->setToolTip(qs("Путь к папке дня: СС - столетие; ГГ - год; ДД - день; ММ - месяц. "

@@ -240,8 +240,11 @@ TEST_F(ReceiptActions, TheCurrentReceiptIsRecognisedAloneAndTheMarkedOnlyRunEnds
 TEST_F(ReceiptActions, TheGzipCheckListsThePackedArchiveOrSaysItIsNotGzip) {
     registerExdArjWriter(*exd);
     ExchangeMainWindow w(*exd);
-    // No sample: nothing happens.
+    // No sample: the button says there is nothing to check.
+    ui.clear();
+    ui.on("Проверка архива test.gz", "Файл test.gz не найден в папке запуска", BtnOk, 1);
     w.gzipCheck();
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
     ASSERT_TRUE(fs::writeAll((dir / "a.txt").string(), "первый"));
     std::string arj = (dir / "s.arj").string();
     auto r = test::run({"/usr/bin/arj", "a", "-e", "-y", arj, (dir / "a.txt").string()});
@@ -267,11 +270,12 @@ TEST_F(ReceiptActions, TheGzipCheckListsThePackedArchiveOrSaysItIsNotGzip) {
     EXPECT_EQ(listed, "test.gz|a.txt");
 
     ASSERT_TRUE(fs::writeAll((dir / "test.gz").string(), "plain text"));
-    ui.on("", "Not gZIP", BtnOk, 1);
+    ui.on("Проверка архива test.gz", "Файл test.gz не сжат gzip", BtnOk, 1);
     w.gzipCheck();
     bool said = false;
     for (const test::Box& b : ui.boxes())
-        said |= b.text == "Not gZIP";
+        said |= b.caption == "Проверка архива test.gz" &&
+                b.text.ends_with("||Подробности: Not gZIP");
     EXPECT_TRUE(said);
 }
 

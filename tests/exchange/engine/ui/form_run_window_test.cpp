@@ -276,7 +276,7 @@ TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
     ui.on("", "Форма неактивна!", BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, defaultForm(15, 0)), -3);
     EXPECT_EQ(mFormRunWindow(*exd, defaultForm(15)), EXD_NOT_AVAILABLE);
-    ui.on("", "Error get(dbEXDList", BtnOk, 1);
+    ui.on("Форма не запущена", "Error get(dbEXDList", BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, 99999), 0);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
@@ -331,7 +331,7 @@ TEST_F(FormRunWindowTest, FsfmRefusalTabListsTheStepsFolders) {
     const std::string a = fs::fromPosix((dir / "отказы1").string()),
                       b = fs::fromPosix((dir / "отказы2").string());
     const int32_t id = addForm(0, "FSFM", "45", {step(45, a + ", " + b), step(35, "")}, "Отказы");
-    ui.on("", "Заглушка FSFM_Refuse_Fill", BtnOk, 1);
+    ui.on("ФСФМ отказ", "Заглушка FSFM_Refuse_Fill", BtnOk, 1);
     bool seen = false;
     test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
         seen = true;

@@ -314,6 +314,46 @@ TEST_F(SettingsWindowTest, NumberFieldsRefuseLettersAndNothingIsSaved) {
     EXPECT_EQ(inFile("szBankName"), "Новое имя");
 }
 
+// The key-generation ranges are refused at "Сохранить" unless they are two numbers a key
+// number (four digits) or a personal code (two) can hold, the first not above the second.
+TEST_F(SettingsWindowTest, KeyRangesBeyondTheirDigitsAreRefused) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szGenKeyNums", "4776-4780"));
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szGenSignNums", "01-10"));
+    SettingsWindow w(*def);
+    w.show();
+    struct Row {
+        const char* key;
+        const char16_t* typed;
+        const char* said;
+    } rows[] = {
+        {"szGenKeyNums", u"4776-20000", "Диапазон ключей шифрования: диапазон - два числа"},
+        {"szGenKeyNums", u"4780-4776", "от 1 до 9999, первое не больше второго"},
+        {"szGenKeyNums", u"4776", "Введено \"4776\""},
+        {"szGenSignNums", u"01-100", "Диапазон ключей подписи: диапазон - два числа через \"-\", от 1 "
+                                     "до 99"},
+        {"szGenSignNums", u"0-10", "Введено \"0-10\""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.said);
+        ui.clear();
+        ui.on("", r.said, BtnOk, 1);
+        auto* e = child<Entry>(w, r.key);
+        e->setText(QString::fromUtf16(r.typed));
+        child<QPushButton>(w, "Save")->click();
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(inFile("szGenKeyNums"), "4776-4780");
+        EXPECT_EQ(inFile("szGenSignNums"), "01-10");
+        EXPECT_TRUE(w.isVisible());
+        e->setText(qs(inFile(r.key)));
+    }
+    ui.clear();
+    child<Entry>(w, "szGenKeyNums")->setText(u"1-9999"_qs);
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szGenKeyNums"), "1-9999");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
 // The arrow keys of the tab bar go through the tabs the operator sees: the pages of the
 // transports not chosen (Rex400, ПТК ПСД, УТА with Астра) are never opened.
 TEST_F(SettingsWindowTest, TabBarArrowsSkipThePagesOfOtherTransports) {

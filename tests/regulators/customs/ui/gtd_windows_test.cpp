@@ -259,7 +259,7 @@ TEST_F(GtdWindowsTest, SummaryShowsItsPeriodAndQueries) {
         labels << l->text();
     EXPECT_TRUE(labels.contains(qs("Вторник"))) << labels.join(u"|"_qs).toStdString();
     EXPECT_TRUE(labels.contains(qs("Пятница")));
-    ui.on("", "Заглушка 4", BtnOk, 1);
+    ui.on("Запрос", "Заглушка 4", BtnOk, 1);
     QAbstractButton* query = test::buttonOf(w, "Запрос");
     ASSERT_NE(query, nullptr);
     query->click();

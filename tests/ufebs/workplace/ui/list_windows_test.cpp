@@ -177,7 +177,7 @@ TEST(WorkplaceListWindows, ThePopupChecksOfTheDay) {
     EXPECT_TRUE(opened);
     // Excluded, nothing is found: the message, no window.
     AntiDrop::mAntiDropExcludeAdd(d.u, "7700000002");
-    d.ui.on("Ok", "Не найдено (по ИНН и БИК + Счет)", BtnOk, 1);
+    d.ui.on("Проверка AntiDrop", "Не найдено (по ИНН и БИК + Счет)", BtnOk, 1);
     EXPECT_EQ(workplaceActions().mCheckAllByAntiDrop(d.u), 0);
     // An empty base says so with its folder.
     workplaceLists(d.u).PQANTIDROP.free();

@@ -289,7 +289,10 @@ TEST(WorkplaceSettingsWindow, NamesTheSettingsFileItReads) {
     EXPECT_NE(shown.find("Файл настроек: " + (s.dir / "TQ_EXD.ini").string() + " ("),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("zn_UFEBC.ini не читается)"), std::string::npos) << shown;
+    // Named in the settings file's own form, not with a separator of another system.
+    EXPECT_NE(shown.find("(" + (s.dir / "zn_UFEBC.ini").string() + " не читается)"),
+              std::string::npos)
+        << shown;
 }
 
 TEST(WorkplaceSettingsWindow, AWrongBicOrCorrespondentAccountIsRefusedAndNothingIsSaved) {

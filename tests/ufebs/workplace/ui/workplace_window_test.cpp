@@ -1445,7 +1445,7 @@ TEST(UfebsWorkplaceWindow, TheAnswerByListEntryOpensTheED274List) {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (auto* l = qobject_cast<Ed274ListWindow*>(t); l && l->isVisible()) {
                 rows = static_cast<std::size_t>(l->orders()->model()->rowCount());
-                EXPECT_EQ(fromQs(l->windowTitle()), "cUFEBC.mED274List Ответ на ED273 списком");
+                EXPECT_EQ(fromQs(l->windowTitle()), "Ответ на ED273 списком");
                 for (QPushButton* b : l->findChildren<QPushButton*>())
                     if (fromQs(b->text()) == "Выход")
                         b->click();

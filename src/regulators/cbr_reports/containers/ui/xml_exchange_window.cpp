@@ -156,6 +156,7 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
         x_.mSave();
     });
 
+    // The button has nothing to do: greyed, its tip says so.
     button(
         "Test", [] {}, "Проверка в этом окне не предусмотрена")
         ->setEnabled(false);
