@@ -11,8 +11,10 @@
 #include "exchange/engine/ui/step_editor_window.h"
 #include "formats/dbf.h"
 #include "formats/ui/window_steps.h"
+#include "platform/isam/isam_file.h"
 #include "support/regulator_traits.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -150,6 +152,61 @@ TEST_F(StepEditorWindowTest, TheStepFormEditsAKindThroughItsPanel) {
     ASSERT_GE(p3.size(), 110u) << p3;
     EXPECT_EQ(p3.substr(65, 12), "1Courier New");
     EXPECT_EQ(p3.substr(104, 6), "80  40");
+}
+
+// Deleting shows the step with every field closed and "OK" ready; the step is what the file
+// holds, so a step removed from the file meanwhile is said, not edited from the stale row.
+TEST_F(StepEditorWindowTest, DeleteShowsTheStepClosedAndAStaleRowIsSaid) {
+    int32_t id = addForm(1, "K1X", "101", {step(16, "exec x"), step(6, "b")});
+    tqStepKind k;
+    k.ID = 16;
+    k.STR = "Запросить данные в АБС";
+    exd->PQSTEPS->add(k);
+    ui.on("Ошибка чтения шага", "Подробности: Error: get(dbEXDSteps, s:iID) ", BtnOk);
+    int forms = 0;
+    test::whenOpen<StepEditorWindow>([&](StepEditorWindow* w) {
+        w->stepList()->select(1);
+        test::whenOpen<kit::Window>([&](kit::Window* f) {
+            ++forms;
+            EXPECT_EQ(f->windowTitle(), u"Удаление шага"_qs);
+            for (QWidget* c : f->findChildren<QWidget*>()) {
+                const bool input = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
+                                   qobject_cast<QAbstractButton*>(c);
+                auto* b = qobject_cast<QPushButton*>(c);
+                if (!input || (b && (b->text() == u"OK"_qs || b->text() == u"Отказ"_qs)))
+                    continue;
+                if (qobject_cast<QLineEdit*>(c) && qobject_cast<QComboBox*>(c->parent()))
+                    continue;
+                EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString() << " "
+                                             << c->metaObject()->className();
+            }
+            EXPECT_TRUE(test::buttonOf(f, "OK")->hasFocus() ||
+                        f->focusWidget() == test::buttonOf(f, "OK"));
+            test::buttonOf(f, "OK")->click();
+        });
+        w->deleteButton()->click();
+        ASSERT_EQ(w->shown().records(), 1u);
+        // The other step goes from the file behind the window's back.
+        exd->journal().mWithJournal([&] {
+            isam::IsamFile* file = exd->journal().file(jfSteps);
+            ZN_EXDStep r;
+            r.ID = w->shown()[1].ID;
+            EXPECT_EQ(file->get(1, &r), 0);
+            EXPECT_EQ(file->remove(), 0);
+            return 0;
+        });
+        w->stepList()->select(1);
+        w->changeButton()->click();
+        w->closeWith(0);
+    });
+    ZN_EXDList form;
+    exd->journal().mGet_EXDList_rec(form, id);
+    EXPECT_EQ(exd->PCENGINE->mStepEditor(form, 5), 0);
+    EXPECT_EQ(forms, 1) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    Queue<ZN_EXDStep> q;
+    exd->journal().mGetSteps(q, id);
+    EXPECT_TRUE(q.empty());
 }
 
 TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {
