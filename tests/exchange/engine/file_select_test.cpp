@@ -125,7 +125,7 @@ TEST_F(FileSelectTest, FoundersAndTheirTotals) {
                        line("1", "3", "50", "5") + line("2", "7", "1", "1") +
                        "END_FORM UCH_F2\r\n" + line("1", "1", "99", "99");
     test::writeFile(dir / "in" / "UCH_F2.txt", cp1251ToCp866(text));
-    ui.on("", "7", BtnOk, 1);
+    ui.on("Неизвестная операция учредителя", "Подробности: 7", BtnOk, 1);
     cExdFileSelect s(*exd);
     s.setPaths({folder() + "UCH*.txt"});
     s.ListSelectFileFolder(0, 8);

@@ -239,7 +239,9 @@ void cExdFileSelect::LoadUchF2() {
             for (int i = 0; i < 5; ++i)
                 totals[i] += tenThousandths(cols[i]);
         } else if (op != "3") {
-            message("", op);
+            message("Неизвестная операция учредителя",
+                    "Строка учредителя с такой операцией не входит в итоги.||Подробности: " + op,
+                    Icon::Warning);
         }
         QUCH.add(u);
     }

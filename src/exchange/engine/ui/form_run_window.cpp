@@ -256,8 +256,8 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
             });
     recCount_ = choose.text("Записей: 0");
     choose.tabs();
-    dbfList_ = &choose.tab("DBF")
-                    .list(dbfShown_)
+    kit::Form& dbfTab = choose.tab("DBF");
+    dbfList_ = &dbfTab.list(dbfShown_)
                     .column("NUMB_P", "Numb_P", "", 30)
                     .column("DATE_P", "Date_P", "", 40)
                     .column("VO", "VO", "", 24)
@@ -268,6 +268,24 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     .column("NUM_PAY_D", "Num_pay_d", "", 30)
                     .column("DATE_PAY_D", "Date_PayD", "", 40)
                     .column("NAMEU0", "NameU0", "", 100);
+    // The sending order of the chosen file with its records: the popup of the records and the
+    // tab's print button. The order belongs to the module that owns the form type.
+    auto printOrder = [this] {
+        if (running_ || !run_->fileSelect.selected)
+            return;
+        ExdActionContext c{exd_};
+        c.window = this;
+        c.formId = run_->form.ID;
+        c.formType = run_->form.lType;
+        c.fileName = exd_.SZSELECTEDFILE.str();
+        exd_.modules().runAction(ExdWindow::FormRun, "Печать распоряжения", c);
+    };
+    dbfList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbfList_, &QWidget::customContextMenuRequested, this, [this, printOrder](QPoint at) {
+        if (kit::popup("Печать распоряжения", this, dbfList_->viewport()->mapToGlobal(at)) == 1)
+            printOrder();
+    });
+    dbfTab.button("Печать", printOrder, "Печать распоряжения");
     uchList_ = &choose.tab("Uch")
                     .list(uchShown_)
                     .column("SZOPER", "Опер", "", 30)
