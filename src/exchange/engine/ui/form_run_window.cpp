@@ -507,6 +507,16 @@ void FormRunWindow::showFileSelect() {
     uchList_->refresh();
     recCount_->setText(
         qs("Записей: " + std::to_string(run_->form.lType == 8 ? fsel.LUCHREC : fsel.LDBFREC)));
+    if (run_->form.lType == 8) {
+        // The five number columns show their totals under their headings.
+        static const char* const headings[5] = {"Предполагаемое участие", "Предполагаемое участие",
+                                                "Оплаченное участие", "Оплаченное участие",
+                                                "Голосов"};
+        for (int i = 0; i < 5; ++i)
+            uchList_->model()->setHeading(
+                2 + i, std::string(headings[i]) + "|" +
+                           std::string(trim(cExdFileSelect::total(fsel.totals[i], i == 4 ? 4 : 2))));
+    }
     if (cExdFileSelect::choiceReadsRecords(exd_, run_->form.lType)) {
         setWindowTitle(qs(fsel.title));
         next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);

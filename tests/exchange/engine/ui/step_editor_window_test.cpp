@@ -11,6 +11,7 @@
 #include "exchange/engine/ui/step_editor_window.h"
 #include "formats/dbf.h"
 #include "formats/ui/window_steps.h"
+#include "platform/codepage.h"
 #include "platform/isam/isam_file.h"
 #include "support/regulator_traits.h"
 
@@ -207,6 +208,53 @@ TEST_F(StepEditorWindowTest, DeleteShowsTheStepClosedAndAStaleRowIsSaid) {
     Queue<ZN_EXDStep> q;
     exd->journal().mGetSteps(q, id);
     EXPECT_TRUE(q.empty());
+}
+
+// A founders' text chosen on the tab: its totals stand under the headings of the five number
+// columns (two decimals, the votes four).
+TEST_F(StepEditorWindowTest, TheFoundersTotalsStandInTheHeadings) {
+    sfs::create_directories(dir / "in");
+    auto line = [](const std::string& pct, const std::string& sum) {
+        std::vector<std::string> f(48, "");
+        f[2] = "2";
+        f[4] = "ООО Ромашка";
+        f[21] = f[23] = pct;
+        f[22] = f[24] = sum;
+        f[35] = "0.3333";
+        f[44] = "1";
+        std::string s = "\"";
+        for (std::size_t i = 0; i < f.size(); ++i)
+            s += f[i] + (i + 1 < f.size() ? "\",\"" : "\"");
+        return s + "\r\n";
+    };
+    test::writeFile(dir / "in" / "UCH_F2.txt",
+                    cp1251ToCp866("BEGIN_FORM UCH_F2\r\n" + line("10.5", "1000000.10") +
+                                  line("20.25", "0.205") + "END_FORM UCH_F2\r\n"));
+    const std::string folder = fs::fromPosix((dir / "in").string()) + "\\";
+    int32_t id = addForm(8, "UCH", "8", {step(15, folder + "UCH*.txt"), step(35, "")});
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        kit::ListView* founders = nullptr;
+        for (kit::ListView* l : w->findChildren<kit::ListView*>())
+            if (l->model()->columnCount() > 1 &&
+                l->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString() ==
+                    u"Участник"_qs)
+                founders = l;
+        ASSERT_NE(founders, nullptr);
+        QStringList headings;
+        for (int c = 2; c <= 6; ++c)
+            headings << founders->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(headings, (QStringList{u"Предполагаемое участие\n30.75"_qs,
+                                         u"Предполагаемое участие\n1000000.31"_qs,
+                                         u"Оплаченное участие\n30.75"_qs,
+                                         u"Оплаченное участие\n1000000.31"_qs,
+                                         u"Голосов\n0.6666"_qs}));
+        w->reject();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {
