@@ -195,5 +195,27 @@ TEST_F(Checks, PrintLaysOutLinesPerPage) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript() << shown(trace);
 }
 
+// The move step replaces a file already at the target and makes the target's folders; a source
+// that is not there is said in a box, and the run goes on to its next step.
+TEST_F(Checks, MoveReplacesTheTargetAndSaysAMissingSource) {
+    test::writeFile(dir / "a.txt", "new");
+    test::writeFile(dir / "out" / "a.txt", "old");
+    const std::string from = fs::fromPosix((dir / "a.txt").string());
+    const std::string to = fs::fromPosix((dir / "out" / "a.txt").string());
+    test::writeFile(dir / "c.txt", "c");
+    const std::string c = fs::fromPosix((dir / "c.txt").string());
+    const std::string deep = fs::fromPosix((dir / "deep" / "er" / "c.txt").string());
+    int32_t id = addForm(0, "X", "34", {step(7, from, to), step(7, from, to), step(7, c, deep)});
+    ui.on("Файл не перемещен", "||Подробности: MoveFile.Rename|", BtnOk, 1);
+    Queue<tqRunMsg> trace;
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0);
+    EXPECT_EQ(test::readFile(dir / "out" / "a.txt"), "new");
+    EXPECT_FALSE(sfs::exists(dir / "a.txt"));
+    EXPECT_NE(traceText(trace).find("Файл перемещен в " + to), std::string::npos) << shown(trace);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    // The run went on past the failed move, and the last move made the target's folders.
+    EXPECT_EQ(test::readFile(dir / "deep" / "er" / "c.txt"), "c");
+}
+
 } // namespace
 } // namespace tq
