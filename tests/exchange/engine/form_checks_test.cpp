@@ -195,8 +195,8 @@ TEST_F(Checks, PrintLaysOutLinesPerPage) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript() << shown(trace);
 }
 
-// The move step replaces a file already at the target and makes the target's folders; a source
-// that is not there is said in a box, and the run goes on to its next step.
+// The move step replaces a file already at the target and makes the target's folders (as the
+// write step does); a source that is not there is said in a box, and the run goes on.
 TEST_F(Checks, MoveReplacesTheTargetAndSaysAMissingSource) {
     test::writeFile(dir / "a.txt", "new");
     test::writeFile(dir / "out" / "a.txt", "old");
@@ -205,7 +205,10 @@ TEST_F(Checks, MoveReplacesTheTargetAndSaysAMissingSource) {
     test::writeFile(dir / "c.txt", "c");
     const std::string c = fs::fromPosix((dir / "c.txt").string());
     const std::string deep = fs::fromPosix((dir / "deep" / "er" / "c.txt").string());
-    int32_t id = addForm(0, "X", "34", {step(7, from, to), step(7, from, to), step(7, c, deep)});
+    const std::string written = fs::fromPosix((dir / "w" / "x" / "c.txt").string());
+    int32_t id = addForm(0, "X", "34",
+                         {step(7, from, to), step(7, from, to), step(7, c, deep),
+                          step(1, deep, "m"), step(4, written, "m", "0")});
     ui.on("Файл не перемещен", "||Подробности: MoveFile.Rename|", BtnOk, 1);
     Queue<tqRunMsg> trace;
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0);
@@ -215,6 +218,8 @@ TEST_F(Checks, MoveReplacesTheTargetAndSaysAMissingSource) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
     // The run went on past the failed move, and the last move made the target's folders.
     EXPECT_EQ(test::readFile(dir / "deep" / "er" / "c.txt"), "c");
+    // The write step makes its target's folders the same way.
+    EXPECT_EQ(test::readFile(dir / "w" / "x" / "c.txt"), "c") << shown(trace);
 }
 
 } // namespace
