@@ -213,7 +213,11 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
         errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
         return 0;
     }
-    std::string drive = PCEXD->mGetIniValue("szFNSVDisk", "K:");
+    // The letter the caller chose for the kind's key folder (the tax service's letter unless
+    // the kind has one of its own).
+    std::string drive(trimRight(PCEXD->SZVD.view()));
+    if (drive.empty())
+        drive = PCEXD->mGetIniValue("szFNSVDisk", "K:");
     cryptDrive_ = drive;
     PCEXD->SZVDCURR_PATH = folder;
     openContexts(drive, false);
