@@ -159,6 +159,35 @@ TEST_F(ExdVerba, EachKindsEncryptionKeyIsMountedOnItsOwnLetter) {
     }
 }
 
+// A drive that cannot be made or removed is said with the system's error text and code; nothing
+// is recorded as made.
+TEST_F(ExdVerba, AFailedDriveMappingSaysTheSystemsCode) {
+    ui.clear();
+    std::string keyId;
+    EXPECT_EQ(c->mInitKey_Sign(keys("0001ABCDEF"), "BAD", keyId, "0001ABCDEF01"), 0);
+    EXPECT_EQ(exd->FVDCURR, 0);
+    ASSERT_GE(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Виртуальный диск не создан");
+    const std::string text = ui.boxes()[0].text;
+    EXPECT_NE(text.find("||Подробности: Ошибка создания виртуального диска \"BAD\"|Путь: \""),
+              std::string::npos)
+        << cp1251ToUtf8(text);
+    EXPECT_NE(text.find("|StrError: "), std::string::npos) << cp1251ToUtf8(text);
+    EXPECT_NE(text.find("|Код = 87"), std::string::npos) << cp1251ToUtf8(text);
+    // A recorded mapping that is no longer there cannot be removed: said with its code.
+    exd->FVDCURR = 1;
+    exd->SZVDCURR_DISK = "Q:";
+    exd->SZVDCURR_PATH = keys("0001ABCDEF");
+    ui.clear();
+    EXPECT_EQ(c->mDeleteVirtualDisk(), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: Ошибка удаления виртуального диска \"Q:\"."),
+              std::string::npos)
+        << cp1251ToUtf8(ui.boxes()[0].text);
+    EXPECT_NE(ui.boxes()[0].text.find("|Код = 2"), std::string::npos);
+    exd->FVDCURR = 0;
+}
+
 TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     auto readReceipt = [](std::string_view text, tqEsdtIdentity& who) {
