@@ -10,6 +10,7 @@
 #include "exchange/engine/tools/sign_key_dirs.h"
 #include "exchange/engine/tools/test_sign.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/report_preview.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -89,6 +91,19 @@ QComboBox* kindDrop(kit::Form& f, std::string_view prompt,
             at = int(i);
     }
     return f.drop(prompt, names, at);
+}
+
+// The page image of each card beside the keys: the key number with ".png" for the encryption
+// card, the key number and the personal code with ".png" for the signature card (page images are
+// PNG pictures here); an image already there is replaced.
+void saveCardImages(const cExdKeyCards& cards, std::string_view folder) {
+    const std::string dir = fs::withoutSeparators(std::string(trimRight(folder)));
+    for (std::size_t i = 0; i < cards.cards.size() && i < cards.pages.pages.size(); ++i) {
+        const cExdKeyCards::Card& c = cards.cards[i];
+        const std::string name = c.keyNumber + (c.encryption ? "" : c.personalCode) + ".png";
+        if (!dir.empty() && fs::isPlainName(name))
+            (void)kit::savePng(cards.pages.pages[i], dir + "\\" + name);
+    }
 }
 
 } // namespace
@@ -305,9 +320,17 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
         r.SZSIGNNUM = g.g.SZSIGNNUM;
         r.LCOPIES = g.copies;
         cExdKeyCards cards(exd);
-        // The preview's "Печать" prints the cards.
-        if (cards.mPrintKeyCards(g.g.SZVDPATH.view(), r) && kit::ReportPreview(cards.pages, &w) == 1)
-            kit::printReport(cards.pages);
+        if (!cards.mPrintKeyCards(g.g.SZVDPATH.view(), r))
+            return;
+        saveCardImages(cards, g.g.SZVDPATH.view());
+        // The preview's "Печать" prints the cards, as many copies as asked.
+        if (kit::ReportPreview(cards.pages, &w) == 1) {
+            QPrinter& p = kit::programPrinter();
+            const int before = p.copyCount();
+            p.setCopyCount(std::max(1, int(r.LCOPIES)));
+            kit::printReport(cards.pages, &p);
+            p.setCopyCount(before);
+        }
     };
     w.button("Создать", [&] {
         take();

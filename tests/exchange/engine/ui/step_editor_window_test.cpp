@@ -9,6 +9,8 @@
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "exchange/engine/ui/step_editor_window.h"
+#include "exchange/engine/tools/key_tool_windows.h"
+#include "platform/ui/report_preview.h"
 #include "formats/dbf.h"
 #include "formats/ui/window_steps.h"
 #include "platform/codepage.h"
@@ -255,6 +257,40 @@ TEST_F(StepEditorWindowTest, TheFoundersTotalsStandInTheHeadings) {
     });
     EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
     EXPECT_TRUE(seen);
+}
+
+// Key generation prints the registration cards of the new set: the preview shows them, and the
+// page image of each card is kept beside the keys under the key number (and personal code).
+TEST_F(StepEditorWindowTest, KeyCardsLeaveTheirPageImagesBesideTheKeys) {
+    exd->mPutIniValue("szGenPath", fs::fromPosix((dir / "gen").string()));
+    exd->mPutIniValue("szGenSignNums", "03-10");
+    exd->mPutIniValue("szGenTUName", "-");
+    exd->mPutIniValue("szBankName", "Банк");
+    exd->mPutIniValue("szGenFIO", "");
+    exd->mPutIniValue("GenKeyes_LastSer", "123456");
+    ui.on("Внимание!", "Создание ключей завершено!", BtnOk);
+    bool previewed = false;
+    test::whenOpen<kit::Window>([&](kit::Window* w) {
+        EXPECT_EQ(w->windowTitle(), u"Создание ключей"_qs);
+        test::whenOpen<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
+            previewed = true;
+            p->closeWith(2);
+        });
+        test::buttonOf(w, "Создать")->click();
+        w->closeWith(0);
+    });
+    ASSERT_NE(KeyToolWindows::bound(), nullptr);
+    KeyToolWindows::bound()->genKeys(*exd);
+    EXPECT_TRUE(previewed) << ui.transcript();
+    std::vector<std::string> images;
+    for (const auto& e : sfs::recursive_directory_iterator(dir / "gen"))
+        if (e.path().extension() == ".png")
+            images.push_back(e.path().filename().string());
+    std::sort(images.begin(), images.end());
+    ASSERT_EQ(images.size(), 2u) << ui.transcript();
+    EXPECT_EQ(images[0].size(), 8u) << images[0]; // the key number's four digits and ".png"
+    EXPECT_EQ(images[1].size(), 10u) << images[1]; // with the two-digit personal code
+    EXPECT_EQ(images[1].substr(0, 4), images[0].substr(0, 4));
 }
 
 TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {
