@@ -11,6 +11,7 @@
 #include "exchange/engine/tools/test_sign.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/printers.h"
 #include "platform/text_trim.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/report_preview.h"
@@ -286,6 +287,17 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
     QLineEdit* attrib = line(w, "Атрибуты:", g.g.SZATTRIB.view(), true);
     QLineEdit* out = line(w, "Выходная директория:", g.g.SZVDPATH.view(), true);
     QSpinBox* copies = w.spin("Копий:", 1, 99, g.copies);
+    // The printer of the cards: the installed printers, the default one chosen.
+    std::vector<std::string> printerNames;
+    int defaultAt = 0;
+    const std::string defaultName = printers::defaultPrinter();
+    for (const printers::Printer& p : printers::list()) {
+        if (p.name == defaultName)
+            defaultAt = int(printerNames.size());
+        printerNames.push_back(p.name.substr(0, std::min<std::size_t>(p.name.size(), 80)));
+    }
+    QComboBox* printer = w.drop("Принтер:", printerNames, defaultAt);
+    printer->setObjectName(u"Printer"_qs);
     auto take = [&] {
         g.g.SZREGN = fromQs(regn->text());
         g.g.SZSER = fromQs(series->text());
@@ -319,13 +331,19 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
         r.SZSER = g.g.SZSER.view();
         r.SZSIGNNUM = g.g.SZSIGNNUM;
         r.LCOPIES = g.copies;
+        r.SZPRINTER = fromQs(printer->currentText());
         cExdKeyCards cards(exd);
         if (!cards.mPrintKeyCards(g.g.SZVDPATH.view(), r))
             return;
         saveCardImages(cards, g.g.SZVDPATH.view());
-        // The preview's "Печать" prints the cards, as many copies as asked.
+        // The preview's "Печать" prints the cards on the chosen printer (the program's printer
+        // when none is), as many copies as asked.
         if (kit::ReportPreview(cards.pages, &w) == 1) {
-            QPrinter& p = kit::programPrinter();
+            QPrinter chosen(QPrinter::HighResolution);
+            const std::string name(trimRight(r.SZPRINTER.view()));
+            QPrinter& p = name.empty() ? kit::programPrinter() : chosen;
+            if (!name.empty())
+                p.setPrinterName(qs(name));
             const int before = p.copyCount();
             p.setCopyCount(std::max(1, int(r.LCOPIES)));
             kit::printReport(cards.pages, &p);

@@ -10,6 +10,7 @@
 #include "exchange/engine/ui/form_run_window.h"
 #include "exchange/engine/ui/step_editor_window.h"
 #include "exchange/engine/tools/key_tool_windows.h"
+#include "platform/printers.h"
 #include "platform/ui/report_preview.h"
 #include "formats/dbf.h"
 #include "formats/ui/window_steps.h"
@@ -272,6 +273,12 @@ TEST_F(StepEditorWindowTest, KeyCardsLeaveTheirPageImagesBesideTheKeys) {
     bool previewed = false;
     test::whenOpen<kit::Window>([&](kit::Window* w) {
         EXPECT_EQ(w->windowTitle(), u"Создание ключей"_qs);
+        // The cards' printer: the print system's printers, its default one chosen.
+        auto* printer = w->findChild<QComboBox*>(u"Printer"_qs);
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(std::size_t(printer->count()), printers::list().size());
+        if (!printers::defaultPrinter().empty())
+            EXPECT_EQ(fromQs(printer->currentText()), printers::defaultPrinter());
         test::whenOpen<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
             previewed = true;
             p->closeWith(2);
