@@ -133,6 +133,7 @@ public:
                     .column("DATE", "Дата", "@d6.", 40)
                     .column("TIME", "Время", "@t4", 30)
                     .column("SIZE", "Размер", "", 40)
+                    .column("ATTRIB", "Аттриб", "@n3", 20)
                     .column("SZSTATUS", "Статус", "", 120)
                     .column("SZFULLNAME", "Полный путь", "", 150);
         members_ = &gtd.list(membersShown_)
@@ -140,11 +141,18 @@ public:
                         .column("DATE", "Дата", "@d6.", 40)
                         .column("TIME", "Время", "@t4", 30)
                         .column("SZSTATUS", "Статус", "", 150);
-        arj_->onChoose([this](std::size_t row) {
+        // The members of the archive under the cursor: on Enter, a double click and a new
+        // selection.
+        auto members = [this](std::size_t row) {
             if (w_.running())
                 return;
             lists().CheckGtdArjMembers(w_.formRun(), row);
             w_.refreshTab(kGtdTab);
+        };
+        arj_->onChoose(members);
+        arj_->onSelect([this, members](std::size_t row) {
+            if (row != 0 && row != lists().arjCurrent)
+                members(row);
         });
         gtd.button(
             "Обновить",

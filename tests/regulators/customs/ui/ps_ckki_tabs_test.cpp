@@ -6,12 +6,17 @@
 #include "exchange/engine/ui/form_run_window.h"
 #include "formats/ui/window_steps.h"
 #include "regulators/customs/ckki_list.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts_ps_list.h"
+#include "regulators/customs/gtd_lists.h"
+#include "platform/clock.h"
+#include "support/test_env.h"
 #include "regulators/form_tabs_fixture.h"
 #include "support/when_modal.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +30,7 @@ void setupWindows();
 namespace {
 
 using test::FormTabsTest;
+namespace sfs = std::filesystem;
 
 kit::ListView* listWithHeading(QWidget* w, int column, const QString& heading) {
     for (kit::ListView* v : w->findChildren<kit::ListView*>())
@@ -140,6 +146,63 @@ TEST_F(FormTabsTest, CreditHistoryTabShowsItsMaskAndItsReadRequestsGreen) {
         ASSERT_EQ(requests->model()->rowCount(), 1);
         EXPECT_EQ(colour(requests, 0, 3), QColor(0, 128, 0));
         EXPECT_EQ(requests->current(), 1u);
+        w->reject();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
+    EXPECT_TRUE(seen);
+}
+
+// The KESDT archives of the day, in the "ARJ only" mode: listed with their attributes, and the
+// members of the archive the operator moves the cursor to are checked at once.
+TEST_F(FormTabsTest, KesdtArchivesShowTheMembersOfTheOneUnderTheCursor) {
+    setupExchangeEngineWindows();
+    modules::customs::setupWindows();
+    const Ymd d = ymdFromDate(today());
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", d.year, d.month, d.day);
+    exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath, win(dir / "gtd"));
+    exd->moduleSettings.set(customs_keys::szCopyFTS_406FZ_toVK, win(dir / "vk"));
+    exd->moduleSettings.set(customs_keys::lTypePOVK, "1");
+    exd->mPutIniValue("TBSVK_KESDT_SubPath", "");
+    exd->mPutIniValue("szNumFil", "0");
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "%04d/%02d/%02d", d.year, d.month, d.day);
+    const sfs::path kesdt = dir / "vk" / folder;
+    sfs::create_directories(kesdt);
+    const std::string member =
+        std::string("DT") + std::string(26, 'x') + "1234_0001_" + "ESDT12345678";
+    test::writeFile(dir / "req" / member, "data");
+    std::vector<std::string> names;
+    for (const char* n : {"_001.ARJ", "_002.ARJ"}) {
+        names.push_back(std::string("KESDT_1234_0000_") + day + n);
+        auto r = test::run({"/usr/bin/arj", "a", "-e", (kesdt / names.back()).string(),
+                            (dir / "req" / member).string()});
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+    const int32_t id = addForm(18, "GTD", "18", {step(43, "*.xml"), step(35, "")});
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        ASSERT_TRUE(test::until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        cExdGtdLists& g = w->formRun().part<cExdGtdLists>();
+        QComboBox* mode = nullptr;
+        for (QComboBox* c : w->findChildren<QComboBox*>())
+            if (c->count() == 3 && c->itemText(2) == u"Только ARJ:"_qs)
+                mode = c;
+        ASSERT_NE(mode, nullptr);
+        mode->setCurrentIndex(2);
+        kit::ListView* archives = listWithHeading(w, 6, u"Полный путь"_qs);
+        ASSERT_NE(archives, nullptr);
+        EXPECT_EQ(archives->model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  u"Аттриб"_qs);
+        ASSERT_EQ(archives->model()->rowCount(), 2) << g.SZMASKGTD_ARJ;
+        archives->select(2);
+        QApplication::processEvents();
+        EXPECT_EQ(g.arjCurrent, 2u);
+        EXPECT_EQ(g.LUNARJCOUNT, 1);
+        kit::ListView* members = listWithHeading(w, 3, u"Статус"_qs);
+        ASSERT_NE(members, nullptr);
+        EXPECT_EQ(members->model()->rowCount(), 1);
         w->reject();
     });
     EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
