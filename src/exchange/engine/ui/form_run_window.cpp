@@ -255,7 +255,7 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     fileChosen(std::size_t(at.row()) + 1);
             });
     recCount_ = choose.text("Записей: 0");
-    choose.tabs();
+    recordTabs_ = choose.tabs();
     kit::Form& dbfTab = choose.tab("DBF");
     dbfList_ = &dbfTab.list(dbfShown_)
                     .column("NUMB_P", "Numb_P", "", 30)
@@ -498,8 +498,12 @@ void FormRunWindow::showFileSelect() {
     if (fsel.current)
         folder_->select(fsel.current);
     const bool records = !fsel.noRecognise;
-    dbfList_->setVisible(records && exd_.modules().formTypeTraits(run_->form.lType).dbfFileChoice);
+    const bool dbf = exd_.modules().formTypeTraits(run_->form.lType).dbfFileChoice;
+    dbfList_->setVisible(records && dbf);
     uchList_->setVisible(records && run_->form.lType == 8);
+    // The sub-tab of the form type's records: "DBF" for a DBF choice, "Uch" for the founders.
+    recordTabs_->setTabVisible(0, dbf || run_->form.lType != 8);
+    recordTabs_->setTabVisible(1, run_->form.lType == 8);
     recCount_->setVisible(records);
     dbfShown_ = fsel.QDBF;
     uchShown_ = fsel.QUCH;

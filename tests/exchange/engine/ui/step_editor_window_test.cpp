@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace tq {
 namespace {
@@ -213,6 +214,15 @@ TEST_F(StepEditorWindowTest, DeleteShowsTheStepClosedAndAStaleRowIsSaid) {
     EXPECT_TRUE(q.empty());
 }
 
+// The sub-tabs "DBF" and "Uch" of the choose-file tab: whether each is shown.
+std::pair<bool, bool> recordTabsShown(QWidget* w) {
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        if (t->count() == 2 && t->tabText(0) == u"DBF"_qs && t->tabText(1) == u"Uch"_qs)
+            return {t->isTabVisible(0), t->isTabVisible(1)};
+    ADD_FAILURE() << "no DBF/Uch tabs";
+    return {false, false};
+}
+
 // A founders' text chosen on the tab: its totals stand under the headings of the five number
 // columns (two decimals, the votes four).
 TEST_F(StepEditorWindowTest, TheFoundersTotalsStandInTheHeadings) {
@@ -249,6 +259,7 @@ TEST_F(StepEditorWindowTest, TheFoundersTotalsStandInTheHeadings) {
         QStringList headings;
         for (int c = 2; c <= 6; ++c)
             headings << founders->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(recordTabsShown(w), (std::pair{false, true}));
         EXPECT_EQ(headings, (QStringList{u"Предполагаемое участие\n30.75"_qs,
                                          u"Предполагаемое участие\n1000000.31"_qs,
                                          u"Оплаченное участие\n30.75"_qs,
@@ -320,6 +331,7 @@ TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {
         ASSERT_EQ(w->shownFolder().records(), 2u);
         EXPECT_EQ(w->folderList()->current(), 2u);
         EXPECT_EQ(w->windowTitle(), qs("Выбран файл: " + folder + "CB_b0bb.dbf"));
+        EXPECT_EQ(recordTabsShown(w), (std::pair{true, false}));
         w->folderList()->select(1);
         QApplication::processEvents();
         EXPECT_EQ(exd->SZSELECTEDFILE.str(), folder + "CB_a1aa.dbf");
