@@ -305,6 +305,7 @@ constexpr ExdActionOwner kOldActionOwners[] = {
     // The settings window and the form run window.
     {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
     {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
+    {W::FormRun, "Печать распоряжения", "115fz", A::NotAvailable, "Печать распоряжения ФСФМ"},
 };
 
 std::string_view text(const char* s) {

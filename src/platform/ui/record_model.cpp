@@ -30,6 +30,13 @@ void RecordModel::bind(QueueAccess access, std::string levelField) {
     endResetModel();
 }
 
+void RecordModel::setHeading(int column, std::string heading) {
+    if (column < 0 || column >= static_cast<int>(cols_.size()))
+        return;
+    cols_[static_cast<std::size_t>(column)].heading = std::move(heading);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void RecordModel::addColumn(Column c) {
     c.index = q_.desc ? q_.desc->indexOf(c.label) : 0;
     c.styleIndex = q_.desc && !c.styleField.empty() ? q_.desc->indexOf(c.styleField) : 0;

@@ -70,6 +70,8 @@ public:
 
     void bind(QueueAccess access, std::string levelField = {});
     void addColumn(Column c);
+    // A new heading for a column already added (a total shown over its column).
+    void setHeading(int column, std::string heading);
     // The column of field `label` shows each code of `codes` by its text.
     void setCodes(std::string_view label, std::vector<std::pair<std::string, std::string>> codes);
     void setShown(std::string_view label, std::function<std::string(std::string_view)> shown);

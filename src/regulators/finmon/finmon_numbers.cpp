@@ -3,6 +3,7 @@
 #include "regulators/finmon/f407p_form.h"
 #include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/fm443.h"
+#include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/fsfm_order.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
@@ -10,6 +11,7 @@
 #include "regulators/finmon/u4077.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/engine/form/form_run.h"
 #include "exchange/core/exd_default_steps.h"
 #include "exchange/core/exd_intake_service.h"
 
@@ -103,6 +105,17 @@ ExdModule fz115Module() {
                          .sentListMenuKind = 3,
                          .sentRecords = ExdSentRecords::Fsfm}};
     m.ownedStepKinds = {{49, "115fz"}, {50, "115fz"}};
+    // The form window's print of the chosen file's sending order, for the run's report date.
+    m.actions.push_back(
+        {ExdWindow::FormRun, "Печать распоряжения", [](const ExdActionContext& c) {
+             FinmonWindows* w = FinmonWindows::bound();
+             cExdFormRun* run = w ? w->formRunOf(c.window) : nullptr;
+             if (!run || c.fileName.empty())
+                 return 0;
+             return mPrint_FSFM_ByDbfType(c.exd, c.fileName, run->DATE);
+         }});
+    m.ownedActions.push_back({ExdWindow::FormRun, "Печать распоряжения", "115fz",
+                              ExdActionAnswer::NotAvailable, "Печать распоряжения ФСФМ"});
     return m;
 }
 

@@ -12,6 +12,10 @@ namespace tq::report {
 struct Report;
 }
 
+namespace tq {
+class cExdFormRun;
+}
+
 namespace tq::modules::finmon {
 
 class cRfm349FormModel;
@@ -27,6 +31,11 @@ public:
     virtual int mF407PFormRunWindow(cF407PFormModel& model) = 0;
     // The 321-P operations browse over its opened model; returns when it closes.
     virtual int mFz115OperationsWindow(cFz115Operations& model) = 0;
+    // The run of a form processing window (null for any other window).
+    virtual cExdFormRun* formRunOf(void* window) {
+        (void)window;
+        return nullptr;
+    }
     // The pages on a printer (empty: the print system's default), shown in the preview first
     // when asked; 1 when they were printed. Unbound, nothing is printed.
     virtual int mPrintReport(const report::Report& r, std::string_view printer, int32_t preview) {

@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
+#include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/crypto/exd_verba_crypto.h"
 #include "platform/clock.h"
 #include "platform/crypto/verba_api.h"
@@ -130,6 +131,61 @@ TEST_F(ExdVerba, EncryptedBlocksOpenOnlyWithTheRecipientsKey) {
     EXPECT_FALSE(err.empty());
     std::string block = data;
     EXPECT_EQ(c->mCryptMem_Short(block, 0, err, "0009ABCDEF", "0001ABCDEF"), 0);
+}
+
+// The encryption key of a kind is mounted on that kind's drive letter: financial monitoring on
+// its own, customs on its own, the Bank of Russia on the tax service's letter.
+TEST_F(ExdVerba, EachKindsEncryptionKeyIsMountedOnItsOwnLetter) {
+    exd->SZFNSVDISK = "K:";
+    exd->SZKFMVDISK = "M:";
+    exd->SZFTSVDISK = "N:";
+    exd->SZKFMPATH = exd->SZFTSPATH = exd->SZBASEDIR = keys("0001ABCDEF");
+    exd->SZKFMCODEBY = exd->SZFTSCODEBY = exd->SZVERBACODE = "0001ABCDEF";
+    exd->SZKFMCODEFOR = exd->SZFTSCODEFOR = exd->SZVERBACODEFOR = "0002ABCDEF";
+    const struct {
+        int kind;
+        const char* letter;
+    } cases[] = {{7, "M:"}, {6, "N:"}, {1, "K:"}};
+    cExdKeys k(*exd);
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.kind);
+        std::string own, recipient, error;
+        ASSERT_EQ(k.mSetCrypt_Short(t.kind, own, recipient, error), 1) << cp1251ToUtf8(error);
+        EXPECT_EQ(exd->SZVDCURR_DISK.str(), t.letter);
+        std::string targets;
+        EXPECT_TRUE(bool(fs::queryDrive(t.letter, targets)));
+        EXPECT_NE(targets.find(keys("0001ABCDEF")), std::string::npos) << targets;
+        EXPECT_EQ(k.mDeleteVirtualDisk(), 1);
+    }
+}
+
+// A drive that cannot be made or removed is said with the system's error text and code; nothing
+// is recorded as made.
+TEST_F(ExdVerba, AFailedDriveMappingSaysTheSystemsCode) {
+    ui.clear();
+    std::string keyId;
+    EXPECT_EQ(c->mInitKey_Sign(keys("0001ABCDEF"), "BAD", keyId, "0001ABCDEF01"), 0);
+    EXPECT_EQ(exd->FVDCURR, 0);
+    ASSERT_GE(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Виртуальный диск не создан");
+    const std::string text = ui.boxes()[0].text;
+    EXPECT_NE(text.find("||Подробности: Ошибка создания виртуального диска \"BAD\"|Путь: \""),
+              std::string::npos)
+        << cp1251ToUtf8(text);
+    EXPECT_NE(text.find("|StrError: "), std::string::npos) << cp1251ToUtf8(text);
+    EXPECT_NE(text.find("|Код = 87"), std::string::npos) << cp1251ToUtf8(text);
+    // A recorded mapping that is no longer there cannot be removed: said with its code.
+    exd->FVDCURR = 1;
+    exd->SZVDCURR_DISK = "Q:";
+    exd->SZVDCURR_PATH = keys("0001ABCDEF");
+    ui.clear();
+    EXPECT_EQ(c->mDeleteVirtualDisk(), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: Ошибка удаления виртуального диска \"Q:\"."),
+              std::string::npos)
+        << cp1251ToUtf8(ui.boxes()[0].text);
+    EXPECT_NE(ui.boxes()[0].text.find("|Код = 2"), std::string::npos);
+    exd->FVDCURR = 0;
 }
 
 TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {

@@ -195,5 +195,44 @@ TEST_F(Checks, PrintLaysOutLinesPerPage) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript() << shown(trace);
 }
 
+// The move step replaces a file already at the target and makes the target's folders (as the
+// write step does); a source that is not there is said in a box, and the run goes on.
+TEST_F(Checks, MoveReplacesTheTargetAndSaysAMissingSource) {
+    test::writeFile(dir / "a.txt", "new");
+    test::writeFile(dir / "out" / "a.txt", "old");
+    const std::string from = fs::fromPosix((dir / "a.txt").string());
+    const std::string to = fs::fromPosix((dir / "out" / "a.txt").string());
+    test::writeFile(dir / "c.txt", "c");
+    const std::string c = fs::fromPosix((dir / "c.txt").string());
+    const std::string deep = fs::fromPosix((dir / "deep" / "er" / "c.txt").string());
+    const std::string written = fs::fromPosix((dir / "w" / "x" / "c.txt").string());
+    test::writeFile(dir / "old.txt", "old");
+    const std::string old = fs::fromPosix((dir / "old.txt").string());
+    int32_t id = addForm(0, "X", "34",
+                         {step(7, from, to), step(7, from, to), step(7, c, deep),
+                          step(1, deep, "m"), step(4, written, "m", "0"), step(18, deep, old),
+                          step(18, deep, fs::fromPosix((dir / "cp" / "y" / "c.txt").string()))});
+    ui.on("Файл не перемещен", "||Подробности: MoveFile.Rename|", BtnOk, 1);
+    Queue<tqRunMsg> trace;
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0);
+    EXPECT_EQ(test::readFile(dir / "out" / "a.txt"), "new");
+    EXPECT_FALSE(sfs::exists(dir / "a.txt"));
+    EXPECT_NE(traceText(trace).find("Файл перемещен в " + to), std::string::npos) << shown(trace);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    // The run went on past the failed move, and the last move made the target's folders.
+    EXPECT_EQ(test::readFile(dir / "deep" / "er" / "c.txt"), "c");
+    // The write step makes its target's folders the same way.
+    EXPECT_EQ(test::readFile(dir / "w" / "x" / "c.txt"), "c") << shown(trace);
+    // The copy step onto an existing file says the deletion first, then the copy; into a
+    // folder chain that is not there it makes the chain.
+    const std::string t = traceText(trace);
+    const std::size_t removed = t.find("Выходный файл для копирования уделен: " + old);
+    const std::size_t copied = t.find("Файла скопирован " + deep + " в " + old);
+    EXPECT_NE(removed, std::string::npos) << shown(trace);
+    EXPECT_LT(removed, copied) << shown(trace);
+    EXPECT_EQ(test::readFile(dir / "old.txt"), "c");
+    EXPECT_EQ(test::readFile(dir / "cp" / "y" / "c.txt"), "c") << shown(trace);
+}
+
 } // namespace
 } // namespace tq

@@ -9,6 +9,7 @@
 #include "exchange/engine/tools/gen_keys.h"
 #include "exchange/engine/tools/key_cards.h"
 #include "exchange/engine/tools/key_folder.h"
+#include "exchange/engine/tools/sign_key_dirs.h"
 #include "exchange/engine/tools/test_sign.h"
 
 namespace tq {
@@ -187,6 +188,28 @@ TEST_F(KeyTools, OwnAndCustomsKeysOfAKeyFolder) {
     EXPECT_EQ(
         cExdKeyFolder::mFindOwnAndFTSKey(fs::fromPosix(k.string()), own, ownName, reg, regName),
         -1);
+}
+
+// The directory-signing window maps its key folder on "B:" and reads the keys there; a carrier
+// without keys hides both buttons with the library's text; a mapping that went away meanwhile is
+// said on closing with the system's code.
+TEST_F(KeyTools, TheDirectorySigningWindowSaysAMappingItCouldNotRemove) {
+    sfs::create_directories(dir / "empty");
+    const std::string folder = fs::fromPosix((dir / "empty").string());
+    {
+        cExdSignKeyDirs w(*exd);
+        w.open(folder, folder);
+        std::string targets;
+        ASSERT_TRUE(bool(fs::queryDrive("B:", targets)));
+        EXPECT_NE(targets.find(folder), std::string::npos) << targets;
+        EXPECT_FALSE(w.signShown);
+        EXPECT_FALSE(w.cryptShown);
+        EXPECT_FALSE(w.errorS.empty());
+        ASSERT_TRUE(bool(fs::removeDrive("B:", folder)));
+        ui.on("", "Ошибка удаления виртуального диска \"B:\". Путь \"" + folder + "\"|Код = 2",
+              BtnOk, 1);
+    }
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 TEST_F(KeyTools, KeyGenerationWritesTheSetAndItsCards) {

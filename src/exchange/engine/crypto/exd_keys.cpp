@@ -152,7 +152,14 @@ int cExdKeys::mSetCrypt_Short(int kind, std::string& own, std::string& recipient
     }
     own = c.own;
     recipient = c.recipient;
-    return mInitKey_Crypt(c.folder, c.own, c.recipient, errorText);
+    // The kind's own letter: customs and currency control on theirs, financial monitoring on
+    // its own.
+    exd_.mInit();
+    exd_.PCCRYPTO->mDeleteVirtualDisk();
+    exd_.SZVD = c.drive;
+    return exd_.PCCRYPTO->mInitKey_Crypt(c.folder, errorText, c.recipient, leftChars(c.own, 21))
+               ? 1
+               : 0;
 }
 
 int cExdKeys::mInitKey_Sign(std::string_view folder, std::string_view drive, std::string& name,

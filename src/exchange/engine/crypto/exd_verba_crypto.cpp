@@ -1,5 +1,6 @@
 #include "exchange/engine/crypto/exd_verba_crypto.h"
 
+#include "common/misc.h"
 #include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/der.h"
@@ -87,10 +88,14 @@ int cExdVerbaCrypto::mCreateVirtualDisk(std::string_view drive, std::string_view
         message("Виртуальный диск не создан", "Флаг fVD занят", Icon::Error);
         return -1;
     }
-    if (!fs::defineDrive(drive, folder)) {
+    if (Status st = fs::defineDrive(drive, folder); !st) {
+        const std::string code = std::to_string(st.code());
         message("Виртуальный диск не создан",
-                "Ошибка создания виртуального диска \"" + std::string(drive) + "\"|Путь: \"" +
-                    std::string(folder) + "\"",
+                "Папка ключей " + std::string(folder) + " не подключена как диск " +
+                    std::string(drive) + ".||Подробности: Ошибка создания виртуального диска \"" +
+                    std::string(drive) + "\"|Путь: \"" + std::string(folder) +
+                    "\"|StrError: " + cMisc().mGetErrorText(int32_t(st.code())) + "|Код = " +
+                    code,
                 Icon::Error);
         PCEXD->FVDCURR = 0;
         return 0;
@@ -104,10 +109,13 @@ int cExdVerbaCrypto::mCreateVirtualDisk(std::string_view drive, std::string_view
 int cExdVerbaCrypto::mDeleteVirtualDisk() {
     if (!PCEXD || !PCEXD->FUSEVDFORSIGN || !PCEXD->FVDCURR)
         return 0;
-    if (!fs::removeDrive(PCEXD->SZVDCURR_DISK.view(), PCEXD->SZVDCURR_PATH.view())) {
+    if (Status st = fs::removeDrive(PCEXD->SZVDCURR_DISK.view(), PCEXD->SZVDCURR_PATH.view());
+        !st) {
         message("Виртуальный диск не удален",
-                "Ошибка удаления виртуального диска \"" + PCEXD->SZVDCURR_DISK.str() +
-                    "\". Путь \"" + PCEXD->SZVDCURR_PATH.str() + "\"",
+                "Диск " + PCEXD->SZVDCURR_DISK.str() + " с папкой ключей не отключен.||"
+                "Подробности: Ошибка удаления виртуального диска \"" +
+                    PCEXD->SZVDCURR_DISK.str() + "\". Путь \"" + PCEXD->SZVDCURR_PATH.str() +
+                    "\"|Код = " + std::to_string(st.code()),
                 Icon::Error);
         return 0;
     }
@@ -213,7 +221,11 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
         errorText = ExdCrypto::mErrorText(EXD_NOT_AVAILABLE);
         return 0;
     }
-    std::string drive = PCEXD->mGetIniValue("szFNSVDisk", "K:");
+    // The letter the caller chose for the kind's key folder (the tax service's letter unless
+    // the kind has one of its own).
+    std::string drive(trimRight(PCEXD->SZVD.view()));
+    if (drive.empty())
+        drive = PCEXD->mGetIniValue("szFNSVDisk", "K:");
     cryptDrive_ = drive;
     PCEXD->SZVDCURR_PATH = folder;
     openContexts(drive, false);

@@ -186,9 +186,9 @@ cExdFormRun::End cExdFormRun::kWrite() {
         AddSentRecord();
         return End::Next;
     }
-    std::size_t slash = target.find_last_of('\\');
-    if (slash != std::string::npos)
-        (void)fs::createFolders(target.substr(0, slash));
+    if (const std::string dir = fs::withoutSeparators(fs::folderOf(target), fs::kSeparators);
+        !dir.empty())
+        (void)fs::createFolders(dir);
     if (fs::exists(target)) {
         if (message("Внимание!", "Файл с таким именем уже есть " + target + "||Продолжать?",
                     Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)

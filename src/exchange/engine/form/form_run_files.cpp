@@ -47,12 +47,14 @@ cExdFormRun::End cExdFormRun::kMove() {
     std::string from, to;
     if (!expand(step.szParam1.view(), from) || !expand(step.szParam2.view(), to))
         return End::Next; // a path that does not expand is not touched; the run goes on
-    if (const std::string dir = fs::withoutBackslash(fs::folderOf(to, fs::kBackslash));
+    if (const std::string dir = fs::withoutSeparators(fs::folderOf(to), fs::kSeparators);
         !dir.empty())
         (void)fs::createFolders(dir);
     if (Status st = fs::rename(from, to, true); !st) {
-        message("Файл не переименован",
-                "MoveFile.Rename|" + failureText(st) + "||" + from + "|" + to, Icon::Error);
+        message("Файл не перемещен",
+                "Файл " + from + " не перемещен в " + to + ": " + failureText(st) +
+                    ".||Подробности: MoveFile.Rename|" + failureText(st) + "||" + from + "|" + to,
+                Icon::Error);
         return End::Next;
     }
     AddTrace("Файл перемещен в " + to);
@@ -74,7 +76,7 @@ cExdFormRun::End cExdFormRun::kCopy() {
         else
             AddTrace("Выходный файл для копирования уделен: " + to);
     }
-    if (const std::string dir = fs::withoutBackslash(fs::folderOf(to, fs::kBackslash));
+    if (const std::string dir = fs::withoutSeparators(fs::folderOf(to), fs::kSeparators);
         !dir.empty())
         (void)fs::createFolders(dir);
     // Through a temporary name beside the target: the folder never shows a half copy.

@@ -247,6 +247,31 @@ std::size_t cExdStepEditor::MoveStepDown(std::size_t row) {
     return steps.findIf([&](const ZN_EXDStep& s) { return s.ID == id; });
 }
 
+bool cExdStepEditor::ReadStep(int32_t id, ZN_EXDStep& out) {
+    std::string error;
+    exd.journal().mWithJournal([&] {
+        isam::IsamFile* f = exd.journal().file(jfSteps);
+        ZN_EXDStep r;
+        r.ID = id;
+        if (!f || f->get(1, &r) != kOk) {
+            error = "Error: get(dbEXDSteps, s:iID) " + (f ? f->errorText() : std::string()) +
+                    "|ID = " + std::to_string(id);
+            return -1;
+        }
+        out = r;
+        return 0;
+    });
+    if (!error.empty()) {
+        message("Ошибка чтения шага",
+                "Шаг не прочитан из файла шагов: его могли удалить или изменить с другого "
+                "места.||Подробности: " +
+                    error,
+                Icon::Error);
+        return false;
+    }
+    return true;
+}
+
 void cExdStepEditor::ToTokens(ZN_EXDStep& s) const {
     for (const TokenSlot& t : tokenSlots(exd)) {
         if (t.at.kind != s.lStep)

@@ -53,6 +53,9 @@ public:
     std::size_t MoveStepUp(std::size_t row);
     std::size_t MoveStepDown(std::size_t row);
 
+    // The step as the steps file holds it now; false (after the message) when it is not there.
+    bool ReadStep(int32_t id, ZN_EXDStep& out);
+
     // Saves the edited step in the mode; the step's ID (0 on failure, after the message).
     // `password` is the load step's password as typed (kinds 1 only).
     int32_t SaveStep(Mode mode, ZN_EXDStep rec, std::string_view password = {});

@@ -1,5 +1,6 @@
 #include "exchange/engine/tools/sign_key_dirs.h"
 
+#include "common/misc.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
@@ -25,11 +26,13 @@ void cExdSignKeyDirs::open(std::string_view dirsFolder, std::string_view keyFold
     if (mapped_) {
         message("", "Предыдущий диск не отключен!");
     } else if (!SZDEVPATH.empty()) {
-        if (fs::defineDrive(kDrive, SZDEVPATH))
+        if (Status st = fs::defineDrive(kDrive, SZDEVPATH); st)
             mapped_ = true;
         else
             message("", "Ошибка создания виртуального диска \"" + std::string(kDrive) +
-                            "\"|Путь: \"" + SZDEVPATH + "\"");
+                            "\"|Путь: \"" + SZDEVPATH + "\"|StrError: " +
+                            cMisc().mGetErrorText(int32_t(st.code())) +
+                            "|Код = " + std::to_string(st.code()));
     }
     auto read = [&](char kind, std::string& id, std::string& series, std::string& error,
                     bool& shown) {
@@ -92,9 +95,10 @@ void cExdSignKeyDirs::close() {
     if (!opened_)
         return;
     opened_ = false;
-    if (mapped_ && !fs::removeDrive(kDrive, SZDEVPATH))
-        message("", "Ошибка удаления виртуального диска \"" + std::string(kDrive) + "\". Путь \"" +
-                        SZDEVPATH + "\"|Код = 0");
+    if (mapped_)
+        if (Status st = fs::removeDrive(kDrive, SZDEVPATH); !st)
+            message("", "Ошибка удаления виртуального диска \"" + std::string(kDrive) +
+                            "\". Путь \"" + SZDEVPATH + "\"|Код = " + std::to_string(st.code()));
     mapped_ = false;
     tcWBotho& w = exdWBotho(exd_);
     w.mCryptoSignDone();

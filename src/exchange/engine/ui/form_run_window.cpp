@@ -255,9 +255,9 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     fileChosen(std::size_t(at.row()) + 1);
             });
     recCount_ = choose.text("Записей: 0");
-    choose.tabs();
-    dbfList_ = &choose.tab("DBF")
-                    .list(dbfShown_)
+    recordTabs_ = choose.tabs();
+    kit::Form& dbfTab = choose.tab("DBF");
+    dbfList_ = &dbfTab.list(dbfShown_)
                     .column("NUMB_P", "Numb_P", "", 30)
                     .column("DATE_P", "Date_P", "", 40)
                     .column("VO", "VO", "", 24)
@@ -268,6 +268,24 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     .column("NUM_PAY_D", "Num_pay_d", "", 30)
                     .column("DATE_PAY_D", "Date_PayD", "", 40)
                     .column("NAMEU0", "NameU0", "", 100);
+    // The sending order of the chosen file with its records: the popup of the records and the
+    // tab's print button. The order belongs to the module that owns the form type.
+    auto printOrder = [this] {
+        if (running_ || !run_->fileSelect.selected)
+            return;
+        ExdActionContext c{exd_};
+        c.window = this;
+        c.formId = run_->form.ID;
+        c.formType = run_->form.lType;
+        c.fileName = exd_.SZSELECTEDFILE.str();
+        exd_.modules().runAction(ExdWindow::FormRun, "Печать распоряжения", c);
+    };
+    dbfList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbfList_, &QWidget::customContextMenuRequested, this, [this, printOrder](QPoint at) {
+        if (kit::popup("Печать распоряжения", this, dbfList_->viewport()->mapToGlobal(at)) == 1)
+            printOrder();
+    });
+    dbfTab.button("Печать", printOrder, "Печать распоряжения");
     uchList_ = &choose.tab("Uch")
                     .list(uchShown_)
                     .column("SZOPER", "Опер", "", 30)
@@ -480,8 +498,12 @@ void FormRunWindow::showFileSelect() {
     if (fsel.current)
         folder_->select(fsel.current);
     const bool records = !fsel.noRecognise;
-    dbfList_->setVisible(records && exd_.modules().formTypeTraits(run_->form.lType).dbfFileChoice);
+    const bool dbf = exd_.modules().formTypeTraits(run_->form.lType).dbfFileChoice;
+    dbfList_->setVisible(records && dbf);
     uchList_->setVisible(records && run_->form.lType == 8);
+    // The sub-tab of the form type's records: "DBF" for a DBF choice, "Uch" for the founders.
+    recordTabs_->setTabVisible(0, dbf || run_->form.lType != 8);
+    recordTabs_->setTabVisible(1, run_->form.lType == 8);
     recCount_->setVisible(records);
     dbfShown_ = fsel.QDBF;
     uchShown_ = fsel.QUCH;
@@ -489,6 +511,16 @@ void FormRunWindow::showFileSelect() {
     uchList_->refresh();
     recCount_->setText(
         qs("Записей: " + std::to_string(run_->form.lType == 8 ? fsel.LUCHREC : fsel.LDBFREC)));
+    if (run_->form.lType == 8) {
+        // The five number columns show their totals under their headings.
+        static const char* const headings[5] = {"Предполагаемое участие", "Предполагаемое участие",
+                                                "Оплаченное участие", "Оплаченное участие",
+                                                "Голосов"};
+        for (int i = 0; i < 5; ++i)
+            uchList_->model()->setHeading(
+                2 + i, std::string(headings[i]) + "|" +
+                           std::string(trim(cExdFileSelect::total(fsel.totals[i], i == 4 ? 4 : 2))));
+    }
     if (cExdFileSelect::choiceReadsRecords(exd_, run_->form.lType)) {
         setWindowTitle(qs(fsel.title));
         next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);

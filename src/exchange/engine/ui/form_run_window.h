@@ -141,6 +141,7 @@ private:
     kit::ListView* folder_ = nullptr;
     kit::ListView* dbfList_ = nullptr;
     kit::ListView* uchList_ = nullptr;
+    QTabWidget* recordTabs_ = nullptr; // "DBF" and "Uch" of the tab "Выбрать файл"
     QLabel* recCount_ = nullptr;
     QLabel* maskCount_ = nullptr;
     Queue<tqFiles> folderShown_;

@@ -10,6 +10,8 @@
 #include "exchange/engine/tools/sign_key_dirs.h"
 #include "exchange/engine/tools/test_sign.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/printers.h"
 #include "platform/text_trim.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/report_preview.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -89,6 +92,19 @@ QComboBox* kindDrop(kit::Form& f, std::string_view prompt,
             at = int(i);
     }
     return f.drop(prompt, names, at);
+}
+
+// The page image of each card beside the keys: the key number with ".png" for the encryption
+// card, the key number and the personal code with ".png" for the signature card (page images are
+// PNG pictures here); an image already there is replaced.
+void saveCardImages(const cExdKeyCards& cards, std::string_view folder) {
+    const std::string dir = fs::withoutSeparators(std::string(trimRight(folder)));
+    for (std::size_t i = 0; i < cards.cards.size() && i < cards.pages.pages.size(); ++i) {
+        const cExdKeyCards::Card& c = cards.cards[i];
+        const std::string name = c.keyNumber + (c.encryption ? "" : c.personalCode) + ".png";
+        if (!dir.empty() && fs::isPlainName(name))
+            (void)kit::savePng(cards.pages.pages[i], dir + "\\" + name);
+    }
 }
 
 } // namespace
@@ -271,6 +287,17 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
     QLineEdit* attrib = line(w, "Атрибуты:", g.g.SZATTRIB.view(), true);
     QLineEdit* out = line(w, "Выходная директория:", g.g.SZVDPATH.view(), true);
     QSpinBox* copies = w.spin("Копий:", 1, 99, g.copies);
+    // The printer of the cards: the installed printers, the default one chosen.
+    std::vector<std::string> printerNames;
+    int defaultAt = 0;
+    const std::string defaultName = printers::defaultPrinter();
+    for (const printers::Printer& p : printers::list()) {
+        if (p.name == defaultName)
+            defaultAt = int(printerNames.size());
+        printerNames.push_back(p.name.substr(0, std::min<std::size_t>(p.name.size(), 80)));
+    }
+    QComboBox* printer = w.drop("Принтер:", printerNames, defaultAt);
+    printer->setObjectName(u"Printer"_qs);
     auto take = [&] {
         g.g.SZREGN = fromQs(regn->text());
         g.g.SZSER = fromQs(series->text());
@@ -304,10 +331,24 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
         r.SZSER = g.g.SZSER.view();
         r.SZSIGNNUM = g.g.SZSIGNNUM;
         r.LCOPIES = g.copies;
+        r.SZPRINTER = fromQs(printer->currentText());
         cExdKeyCards cards(exd);
-        // The preview's "Печать" prints the cards.
-        if (cards.mPrintKeyCards(g.g.SZVDPATH.view(), r) && kit::ReportPreview(cards.pages, &w) == 1)
-            kit::printReport(cards.pages);
+        if (!cards.mPrintKeyCards(g.g.SZVDPATH.view(), r))
+            return;
+        saveCardImages(cards, g.g.SZVDPATH.view());
+        // The preview's "Печать" prints the cards on the chosen printer (the program's printer
+        // when none is), as many copies as asked.
+        if (kit::ReportPreview(cards.pages, &w) == 1) {
+            QPrinter chosen(QPrinter::HighResolution);
+            const std::string name(trimRight(r.SZPRINTER.view()));
+            QPrinter& p = name.empty() ? kit::programPrinter() : chosen;
+            if (!name.empty())
+                p.setPrinterName(qs(name));
+            const int before = p.copyCount();
+            p.setCopyCount(std::max(1, int(r.LCOPIES)));
+            kit::printReport(cards.pages, &p);
+            p.setCopyCount(before);
+        }
     };
     w.button("Создать", [&] {
         take();

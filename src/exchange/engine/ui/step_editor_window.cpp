@@ -289,8 +289,8 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
             into != panel.setters.end())
             into->second(q.szParam2.view());
     });
-    w.check("Активна", kit::field(loc, "lStatus"));
-    w.check("Запрос к АБС", kit::field(loc, "fAbs"));
+    QWidget* active = w.check("Активна", kit::field(loc, "lStatus"));
+    QWidget* abs = w.check("Запрос к АБС", kit::field(loc, "fAbs"));
 
     auto showPanel = [&] {
         const int32_t k =
@@ -317,7 +317,8 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
     QObject::connect(kind, &QComboBox::currentIndexChanged, &w, [&](int) { showPanel(); });
     showPanel();
     if (mode == Mode::Delete)
-        sort->setEnabled(false);
+        for (QWidget* field : std::initializer_list<QWidget*>{sort, active, abs, byDefault})
+            field->setEnabled(false);
     QPushButton* ok = w.button("OK", [&] {
         if (!w.storeAll())
             return;
@@ -446,13 +447,17 @@ void StepEditorWindow::EditStep(cExdStepEditor::Mode mode, bool copy) {
         const ZN_EXDStep* at = ed_.steps.get(row);
         if (!at) {
             if (mode != Mode::Insert) {
-                message("Ошибка чтения записи", "Error to get records");
+                message("Ошибка чтения записи",
+                        "Шаг под курсором не найден в списке.||Подробности: Error to get records");
                 return;
             }
         } else {
             rec = *at;
         }
         if (rec.ID == 0 && mode != Mode::View && mode != Mode::Insert)
+            return;
+        // What is edited is the step as the file holds it now, not the row as once listed.
+        if (mode != Mode::View && rec.ID != 0 && !ed_.ReadStep(rec.ID, rec))
             return;
     }
     if (mode == Mode::Insert) {

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QColor>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -23,17 +24,38 @@ namespace tq::modules::customs {
 
 namespace {
 
+// The list styles of the customs and credit-history tabs: 1 an error (red), 2 blue, 3 ready
+// (green), 4 grey, 5 black and bold.
+void defineStateStyles(kit::ListView& list) {
+    kit::CellStyle error, blue, ready, grey, bold;
+    error.fg = QColor(255, 0, 0);
+    blue.fg = QColor(0, 0, 255);
+    ready.fg = QColor(0, 128, 0);
+    grey.fg = QColor(128, 128, 128);
+    bold.fg = QColor(0, 0, 0);
+    bold.bold = true;
+    list.defineStyle(1, error)
+        .defineStyle(2, blue)
+        .defineStyle(3, ready)
+        .defineStyle(4, grey)
+        .defineStyle(5, bold);
+}
+
 class CkkiTab : public FormRunTabView {
 public:
     CkkiTab(FormRunWindow& w, kit::Form& page) : w_(w) {
+        mask_ = page.text("");
+        mask_->setObjectName(u"CkkiMask"_qs);
+        warning_ = page.text("");
         list_ = &page.list(shown_)
-                     .column("M", "m", "", 10)
-                     .column("SZFN", "Файл", "", 80)
-                     .column("SZTRFN", "Тр.файл", "", 50)
-                     .column("SZDESC", "Описание", "", 100)
-                     .column("SZCLIENT", "Клиент", "", 100)
-                     .column("DTMO", "Дата", "", 40)
-                     .column("SZFN_FULL", "Файл", "", 150);
+                     .column("M", "m", "", 10, "LSTYLE01")
+                     .column("SZFN", "Файл", "", 80, "LSTYLE02")
+                     .column("SZTRFN", "Тр.файл", "", 50, "LSTYLE03")
+                     .column("SZDESC", "Описание", "", 100, "LSTYLE04")
+                     .column("SZCLIENT", "Клиент", "", 100, "LSTYLE05")
+                     .column("DTMO", "Дата", "", 40, "LSTYLE06")
+                     .column("SZFN_FULL", "Файл", "", 150, "LSTYLE07");
+        defineStateStyles(*list_);
         list_->onChoose([this](std::size_t row) {
             // The request's text in the tag window.
             if (const tqCkkiFile* f = shown_.get(row); f && !f->data.empty()) {
@@ -54,8 +76,13 @@ public:
             "Обновить список файлов по маске");
     }
     void show() override {
+        const std::size_t at = list_->current();
         shown_ = list().QFILES39;
         list_->refresh();
+        if (!shown_.empty())
+            list_->select(at ? std::min(at, shown_.records()) : 1);
+        mask_->setText(qs(list().SZCKKI_FULLMASK));
+        warning_->setText(qs(list().SZCKKI_WARNING));
     }
 
 private:
@@ -63,6 +90,8 @@ private:
     FormRunWindow& w_;
     Queue<tqCkkiFile> shown_;
     kit::ListView* list_ = nullptr;
+    QLabel* mask_ = nullptr;
+    QLabel* warning_ = nullptr;
 };
 
 class GtdTab : public FormRunTabView {
@@ -104,6 +133,7 @@ public:
                     .column("DATE", "Дата", "@d6.", 40)
                     .column("TIME", "Время", "@t4", 30)
                     .column("SIZE", "Размер", "", 40)
+                    .column("ATTRIB", "Аттриб", "@n3", 20)
                     .column("SZSTATUS", "Статус", "", 120)
                     .column("SZFULLNAME", "Полный путь", "", 150);
         members_ = &gtd.list(membersShown_)
@@ -111,11 +141,18 @@ public:
                         .column("DATE", "Дата", "@d6.", 40)
                         .column("TIME", "Время", "@t4", 30)
                         .column("SZSTATUS", "Статус", "", 150);
-        arj_->onChoose([this](std::size_t row) {
+        // The members of the archive under the cursor: on Enter, a double click and a new
+        // selection.
+        auto members = [this](std::size_t row) {
             if (w_.running())
                 return;
             lists().CheckGtdArjMembers(w_.formRun(), row);
             w_.refreshTab(kGtdTab);
+        };
+        arj_->onChoose(members);
+        arj_->onSelect([this, members](std::size_t row) {
+            if (row != 0 && row != lists().arjCurrent)
+                members(row);
         });
         gtd.button(
             "Обновить",
@@ -163,13 +200,14 @@ class FtsPsTab : public FormRunTabView {
 public:
     FtsPsTab(FormRunWindow& w, kit::Form& ps) : w_(w) {
         list_ = &ps.list(shown_)
-                     .column("SZFN", "Файл", "", 100)
-                     .column("M", "m", "", 10)
-                     .column("SZPS", "ПС", "", 60)
-                     .column("SZOPER", "Операция", "", 60)
-                     .column("SZDATE", "Дата", "", 40)
-                     .column("SZCLIENT", "Клиент", "", 100)
-                     .column("SZOKUD", "ОКУД", "", 40);
+                     .column("SZFN", "Файл", "", 100, "LSTYLE01")
+                     .column("M", "m", "", 10, "LSTYLE02")
+                     .column("SZPS", "ПС", "", 60, "LSTYLE03")
+                     .column("SZOPER", "Операция", "", 60, "LSTYLE04")
+                     .column("SZDATE", "Дата", "", 40, "LSTYLE05")
+                     .column("SZCLIENT", "Клиент", "", 100, "LSTYLE06")
+                     .column("SZOKUD", "ОКУД", "", 40, "LSTYLE07");
+        defineStateStyles(*list_);
         auto viewError = [this] {
             if (const tqFtsPs* e = list().qFTS.get(list_->current()))
                 w_.exd().PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(),
@@ -182,27 +220,53 @@ public:
             list().FillFtsPsList(w_.formRun());
             w_.refreshTab(kFtsPsTab);
         });
-        ps.button("Снять ошибку", [this] {
+        auto clearError = [this] {
             list().ClearFtsPsError(list_->current());
             w_.refreshTab(kFtsPsTab);
-        });
-        ps.button("Снять все ошибки", [this] {
+        };
+        auto clearAll = [this] {
             list().ClearAllFtsPsErrors();
             w_.refreshTab(kFtsPsTab);
-        });
+        };
+        ps.button("Снять ошибку", clearError);
+        ps.button("Снять все ошибки", clearAll);
         ps.button("Просмотр ошибки", viewError);
         auto order = [this] { mPrintSendOrder(w_.exd(), list().qFTS); };
-        ps.button("Печать Распоряжения", order,
-                  "Распоряжение об отправке в ФТС по отмеченным файлам");
+        ps.button("Печать", order, "Распоряжение об отправке в ФТС по отмеченным файлам");
+        // The popup of a message row; a folder row has none.
         list_->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(list_, &QWidget::customContextMenuRequested, list_, [this, order] {
-            if (kit::popup("Печать Распоряжения списком", list_, QCursor::pos()) == 1)
-                order();
-        });
+        QObject::connect(
+            list_, &QWidget::customContextMenuRequested, list_,
+            [this, order, clearError, clearAll, viewError](QPoint at) {
+                const tqFtsPs* e = list().qFTS.get(list_->current());
+                if (!e || cExdFtsPsList::folderRow(*e))
+                    return;
+                switch (kit::popup("Печать Распоряжения списком|-|Снять ошибку|Снять все ошибки|-|"
+                                   "Просмотр ошибки",
+                                   list_, list_->viewport()->mapToGlobal(at))) {
+                case 1:
+                    order();
+                    break;
+                case 2:
+                    clearError();
+                    break;
+                case 3:
+                    clearAll();
+                    break;
+                case 4:
+                    viewError();
+                    break;
+                default:
+                    break;
+                }
+            });
     }
     void show() override {
+        const std::size_t at = list_->current();
         shown_ = list().qFTS;
         list_->refresh();
+        if (!shown_.empty())
+            list_->select(at ? std::min(at, shown_.records()) : 1);
     }
 
 private:

@@ -45,10 +45,17 @@ public:
         list_ = &fz.list(shown_)
                      .column("M", "m", "", 10)
                      .column("NAME", "Файл", "", 120)
-                     .column("SZTYPE", "Тип", "", 80)
-                     .column("LRECS", "Записей", "", 30)
-                     .column("SZTRNFN", "Тр.файл", "", 80)
-                     .column("SZFULLNAME", "Путь", "", 150);
+                     .column("SZTYPE", "Тип", "", 80, "LSTYLE01")
+                     .column("LRECS", "Записей", "", 30, "LSTYLE02")
+                     .column("SZTRNFN", "Тр.файл", "", 80, "LSTYLE03")
+                     .column("SZFULLNAME", "Путь", "", 150, "LSTYLE04");
+        // A file to send in green and bold, one left out in grey.
+        kit::CellStyle marked;
+        marked.fg = QColor(0, 128, 0);
+        marked.bold = true;
+        kit::CellStyle left;
+        left.fg = QColor(128, 128, 128);
+        list_->defineStyle(1, marked).defineStyle(2, left);
         list_->onSelect([this](std::size_t row) { showRows(row); });
         // Whether the lower list shows the records of the file under the cursor; on as the
         // window opens.
@@ -112,28 +119,45 @@ public:
             list().RefreshFz115List(w_.formRun());
             w_.refreshTab(kFz115Tab);
         });
-        fz.button(
-            "Просмотр DBF",
-            [this] {
-                if (const tqFz115File* e = list().QLISTDBF_FZ115.get(list_->current())) {
-                    cstring<255> name = e->SZFULLNAME;
-                    cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
-                }
-            },
-            "Просмотр всех полей DBF файла");
-        fz.button(
-            "Печать",
-            [this] {
-                if (const tqFz115File* e = list().QLISTDBF_FZ115.get(list_->current()))
-                    mPrint_FSFM_ByDbfType(w_.formRun().exd, e->SZFULLNAME.view(),
-                                          w_.formRun().DATE);
-            },
-            "Печать распоряжения");
+        fz.button("Просмотр DBF", [this] { browse(); }, "Просмотр всех полей DBF файла");
+        fz.button("Печать", [this] { print(); }, "Печать распоряжения");
+        list_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list_, &QWidget::customContextMenuRequested, &w, [this](QPoint at) {
+            if (w_.running() || list_->current() == 0)
+                return;
+            switch (kit::popup("Печать распоряжения|-|Просмотр DBF", &w_,
+                               list_->viewport()->mapToGlobal(at))) {
+            case 1:
+                print();
+                break;
+            case 2:
+                browse();
+                break;
+            default:
+                break;
+            }
+        });
+    }
+    // The sending order of the file under the cursor, for the run's report date.
+    void print() {
+        if (const tqFz115File* e = list().QLISTDBF_FZ115.get(list_->current()))
+            mPrint_FSFM_ByDbfType(w_.formRun().exd, e->SZFULLNAME.view(), w_.formRun().DATE);
+    }
+    // Every field of the file under the cursor.
+    void browse() {
+        if (const tqFz115File* e = list().QLISTDBF_FZ115.get(list_->current())) {
+            cstring<255> name = e->SZFULLNAME;
+            cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
+        }
     }
     void show() override {
         const cExdFz115List& l = list();
         shown_ = l.QLISTDBF_FZ115;
         list_->refresh();
+        if (!shown_.empty() && list_->current() == 0) {
+            list_->select(1);
+            showRows(1);
+        }
         count_->setText(qs("Выбрано: " + std::to_string(l.LCOUNT_DBF_FZ115) + " из " +
                            std::to_string(l.LTOT_DBF_FZ115)));
     }

@@ -1,5 +1,6 @@
 // Financial monitoring (349-P, 4077-U, 550-P, 407-P, 443-P, 115-FZ): the module's windows.
 #include "regulators/finmon/finmon_windows.h"
+#include "exchange/engine/ui/form_run_window.h"
 #include "regulators/finmon/ui/f407p_form_window.h"
 #include "regulators/finmon/ui/finmon_tabs.h"
 #include "regulators/finmon/ui/fz115_operations_window.h"
@@ -22,6 +23,10 @@ public:
     int mFz115OperationsWindow(cFz115Operations& model) override {
         Fz115OperationsWindow w(model);
         return w.run();
+    }
+    cExdFormRun* formRunOf(void* window) override {
+        auto* w = qobject_cast<FormRunWindow*>(static_cast<QWidget*>(window));
+        return w ? &w->formRun() : nullptr;
     }
     int mPrintReport(const report::Report& r, std::string_view printer, int32_t preview) override {
         return printCertificates(r, printer, preview);

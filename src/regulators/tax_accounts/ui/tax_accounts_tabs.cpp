@@ -10,6 +10,7 @@
 #include "regulators/tax_accounts/fns211_requests.h"
 #include "regulators/tax_accounts/tax_accounts_form_run.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -22,15 +23,30 @@ public:
     Fns211Tab(FormRunWindow& w, kit::Form& fns) : w_(w) {
         number_ = fns.spin("Номер:", 0, 1000, 1);
         info_ = fns.text("");
+        mask_ = fns.text("");
+        mask_->setObjectName(u"Fns211Mask"_qs);
         list_ = &fns.list(shown_)
-                     .column("M", "m", "", 10)
-                     .column("SZFN", "Файл", "", 80)
-                     .column("LDATE", "Дата", "@d6.", 40)
-                     .column("LTIME", "Время", "@t4", 30)
-                     .column("LSIZE", "Разм.", "", 30)
-                     .column("SZNAME", "Клиент", "", 100)
-                     .column("SZACC", "Счет", "", 80)
-                     .column("SZSWIFT", "Код BIC", "", 40);
+                     .column("M", "m", "", 10, "LSTYLE01")
+                     .column("SZFN", "Файл", "", 80, "LSTYLE02")
+                     .column("LDATE", "Дата", "@d6.", 40, "LSTYLE03")
+                     .column("LTIME", "Время", "@t4", 30, "LSTYLE04")
+                     .column("LSIZE", "Разм.", "", 30, "LSTYLE05")
+                     .column("SZNAME", "Клиент", "", 100, "LSTYLE06")
+                     .column("SZACC", "Счет", "", 80, "LSTYLE07")
+                     .column("SZSWIFT", "Код BIC", "", 40, "LSTYLE08");
+        // 1 an error, 2 blue, 3 ready to send, 4 grey, 5 black and bold.
+        kit::CellStyle error, blue, ready, grey, bold;
+        error.fg = QColor(255, 0, 0);
+        blue.fg = QColor(0, 0, 255);
+        ready.fg = QColor(0, 128, 0);
+        grey.fg = QColor(128, 128, 128);
+        bold.fg = QColor(0, 0, 0);
+        bold.bold = true;
+        list_->defineStyle(1, error)
+            .defineStyle(2, blue)
+            .defineStyle(3, ready)
+            .defineStyle(4, grey)
+            .defineStyle(5, bold);
         QObject::connect(number_, &QSpinBox::editingFinished, &w, [this] {
             if (w_.running() || w_.filling())
                 return;
@@ -46,34 +62,57 @@ public:
                 w_.refreshTab(kFns211Tab);
             },
             "Обновить список файлов по маске");
-        fns.button("Снять ошибку", [this] {
-            list().ClearFns211Error(list_->current());
-            w_.refreshTab(kFns211Tab);
-        });
-        fns.button("Снять все ошибки", [this] {
-            list().ClearAllFns211Errors();
-            w_.refreshTab(kFns211Tab);
-        });
-        fns.button(
-            "Печать",
-            [this] { mFNS211_Report(w_.exd(), list().qFNS211_List, 0, 0); },
-            "Печать отмеченных запросов");
+        fns.button("Снять ошибку", [this] { clearError(); });
+        fns.button("Снять все ошибки", [this] { clearAllErrors(); });
+        fns.button("Печать", [this] { printOrder(); }, "Печать распоряжения");
         list_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(list_, &QWidget::customContextMenuRequested, &w, [this](QPoint at) {
-            if (kit::popup("Печать распоряжения", &w_, list_->viewport()->mapToGlobal(at)) == 1 &&
-                list_->current() != 0)
-                mFNS211_Report(w_.exd(), list().qFNS211_List, 1, list_->current());
+            if (list_->current() == 0)
+                return;
+            switch (kit::popup("Печать распоряжения|-|Снять ошибку|Снять все ошибки|-|"
+                               "Просмотр ошибки",
+                               &w_, list_->viewport()->mapToGlobal(at))) {
+            case 1:
+                printOrder();
+                break;
+            case 2:
+                clearError();
+                break;
+            case 3:
+                clearAllErrors();
+                break;
+            case 4:
+                viewError();
+                break;
+            default:
+                break;
+            }
         });
-        fns.button("Просмотр ошибки", [this] {
-            if (const tqFns211* e = list().qFNS211_List.get(list_->current()))
-                w_.exd().PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(),
-                                                   e->SZFN.view(), e->SZNAME.view());
-        });
+        fns.button("Просмотр ошибки", [this] { viewError(); });
+    }
+    // The sending order of the requests ready to send.
+    void printOrder() { mFNS211_Report(w_.exd(), list().qFNS211_List, 0, 0); }
+    void clearError() {
+        list().ClearFns211Error(list_->current());
+        w_.refreshTab(kFns211Tab);
+    }
+    void clearAllErrors() {
+        list().ClearAllFns211Errors();
+        w_.refreshTab(kFns211Tab);
+    }
+    void viewError() {
+        if (const tqFns211* e = list().qFNS211_List.get(list_->current()))
+            w_.exd().PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(),
+                                               e->SZFN.view(), e->SZNAME.view());
     }
     void show() override {
         const cExdFns211List& l = list();
         shown_ = l.qFNS211_List;
+        const std::size_t at = list_->current();
         list_->refresh();
+        if (!shown_.empty())
+            list_->select(at ? std::min(at, shown_.records()) : 1);
+        mask_->setText(qs(l.SZFNS211_FULLMASK));
         number_->setValue(l.LFNS211_N_TRFILE);
         info_->setText(qs(l.SZFNS211_TRFILE + "  Записей: " + std::to_string(l.LFNS211) +
                           "  Готово: " + std::to_string(l.LFNS211_OK) + "  " + l.SZFNS211_WARNING));
@@ -86,6 +125,7 @@ private:
     kit::ListView* list_ = nullptr;
     QSpinBox* number_ = nullptr;
     QLabel* info_ = nullptr;
+    QLabel* mask_ = nullptr;
 };
 
 } // namespace

@@ -8,6 +8,20 @@
 #include "platform/ui/report_render.h"
 #include "regulators/finmon/fsfm_order.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
+#include "exchange/engine/ui/exchange_engine_windows.h"
+#include "exchange/engine/ui/form_run_window.h"
+#include "formats/dbf.h"
+#include "formats/ui/window_steps.h"
+#include "exchange/engine/form/file_select.h"
+#include "regulators/finmon/finmon_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -16,6 +30,12 @@ namespace {
 
 using namespace modules::finmon;
 using test::Rfm349Form;
+
+} // namespace
+namespace modules::finmon {
+void setupWindows();
+}
+namespace {
 
 // The PDF of the report as pdftotext reads it back (UTF-8).
 std::string printed(const report::Report& r, const sfs::path& pdf) {
@@ -184,6 +204,84 @@ TEST(OrderSheet, LaysItsPagesOutForItsWidestLine) {
         // The wide line whole, whichever lines it went on in.
         EXPECT_NE(text.find(cp1251ToUtf8(line)), std::string::npos) << text;
     }
+}
+
+// The form window prints the sending order of its file from both 115-FZ tabs: the print button
+// of the chosen file's "DBF" records, and the popup of the list of files to send (its first
+// entry). The order of a file without records is refused with the order's own box, which shows
+// the order was asked for that file.
+TEST_F(Rfm349Form, TheFormWindowPrintsTheOrderOfItsFile) {
+    setupExchangeEngineWindows();
+    setupWindows();
+    sfs::create_directories(dir / "in");
+    Queue<tqDbfFz115> none;
+    ASSERT_EQ(cDBF().mQueue2DBF((dir / "in" / "CB_b00b.dbf").string(), none, cDBF::kLabelNames),
+              0);
+    const std::string folder = win(dir / "in") + "\\";
+    const int32_t id = addForm(4, "FZ115", "115", {step(15, folder + "*.dbf"), step(35, "")});
+    ui.on("Распоряжение не напечатано", "records(pqDBF_FSFM) = 0", BtnOk);
+    bool seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        ASSERT_TRUE(test::until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        QPushButton* print = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == u"Печать"_qs && b->toolTip() == u"Печать распоряжения"_qs)
+                print = b;
+        ASSERT_NE(print, nullptr);
+        print->click();
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        w->reject();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(id), 0);
+    EXPECT_TRUE(seen);
+
+    // The list of files to send: the cursor on its first file, the popup's entries.
+    const int32_t listId = addForm(4, "FZ115", "115", {step(49, "*.dbf"), step(35, "")});
+    ZN_EXDList f;
+    exd->journal().mGet_EXDList_rec(f, listId);
+    f.szFN = win(dir / "in");
+    std::string error;
+    exd->journal().mPut_EXDList(f, error);
+    ui.clear();
+    ui.on("Распоряжение не напечатано", "records(pqDBF_FSFM) = 0", BtnOk);
+    QStringList entries;
+    seen = false;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        seen = true;
+        ASSERT_TRUE(test::until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        kit::ListView* files = nullptr;
+        for (kit::ListView* l : w->findChildren<kit::ListView*>())
+            if (l->model()->columnCount() > 4 &&
+                l->model()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString() == u"Тр.файл"_qs)
+                files = l;
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->current(), 1u);
+        // A file to send shows green and bold.
+        const QModelIndex type = files->model()->index(0, 2);
+        EXPECT_EQ(files->model()->data(type, Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
+        EXPECT_TRUE(files->model()->data(type, Qt::FontRole).value<QFont>().bold());
+        QTimer::singleShot(50, files, [&] {
+            QMenu* m = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<QMenu*>(t); menu && menu->isVisible())
+                    m = menu;
+            ASSERT_NE(m, nullptr);
+            for (QAction* a : m->actions())
+                entries << (a->isSeparator() ? u"-"_qs : a->text());
+            m->setActiveAction(m->actions()[0]);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(m, &enter);
+            if (m->isVisible())
+                m->close();
+        });
+        emit files->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        w->reject();
+    });
+    EXPECT_EQ(exd->PCENGINE->mFormRunWindow(listId), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(entries, (QStringList{u"Печать распоряжения"_qs, u"-"_qs, u"Просмотр DBF"_qs}));
 }
 
 } // namespace
