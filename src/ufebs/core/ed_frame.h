@@ -36,7 +36,8 @@ struct EdFrameRow {
     std::string label;
     std::string value;
     std::string hint;
-    bool off = false; // a detail the message does not carry: greyed and disabled
+    bool off = false;  // a detail the message does not carry: greyed and disabled
+    bool text = false; // a long text: a box of several lines in a fixed-pitch font
 };
 
 struct EdFrameButton {
@@ -81,6 +82,11 @@ struct EdFrameGroup {
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});
+        return *this;
+    }
+    // A long text of the message (its lines kept) in a box of its own, without a label.
+    EdFrameGroup& textBox(std::string value) {
+        rows.push_back({"", std::move(value), {}, false, true});
         return *this;
     }
     // The last row greyed and disabled unless the message carries it.

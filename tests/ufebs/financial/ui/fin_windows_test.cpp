@@ -5,7 +5,9 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -31,6 +34,7 @@ struct Assembled {
     Assembled() {
         assembleUfebs();
         setupFinancialFamilyWindows();
+        setupUfebsCoreWindows();
     }
 };
 
@@ -133,6 +137,26 @@ TEST_F(FinWindowsTest, TheDirectoryStylesItsLevelsAndFindsABankByEnter) {
         EXPECT_EQ(fromQs(found->item(1, 0)->text()), "Гамма банк");
     });
     EXPECT_EQ(mXML_ViewED574(u, &r, 0), 0);
+}
+
+// A schedule correction shows its whole description, lines and all, in a text box of its own.
+TEST_F(FinWindowsTest, TheCorrectionNoticeShowsItsWholeDescriptionInATextBox) {
+    EdAny a = edRegistry().make("ED530");
+    ASSERT_TRUE(a);
+    auto& r = *static_cast<gED530*>(a.rec.get());
+    r.EDNO = 3;
+    r.EDDATE = 81527;
+    r.EDAUTHOR = "7777777000";
+    const std::string whole = "Регламент меняется:\r\n" + std::string(300, 'x') + "\r\nконец";
+    r.DESCRIPTION = whole;
+    r.CORRECTIONDESCRIPTION = whole.substr(0, 254);
+    std::string shown;
+    whenOpen("ed530", "Выход", [&shown](QWidget* w) {
+        for (auto* t : w->findChildren<QPlainTextEdit*>())
+            shown = fromQs(t->toPlainText());
+    });
+    EXPECT_EQ(edRegistry().view(u, a, 0), 0);
+    EXPECT_EQ(shown, "Регламент меняется:\n" + std::string(300, 'x') + "\nконец");
 }
 
 // The SWIFT BIC search takes its name part when Enter confirms it.
