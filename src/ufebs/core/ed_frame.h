@@ -36,9 +36,10 @@ struct EdFrameRow {
     std::string label;
     std::string value;
     std::string hint;
-    bool off = false; // a detail the message does not carry: greyed and disabled
+    bool off = false;       // a detail the message does not carry: greyed and disabled
     bool multiLine = false; // a text of several lines, shown in a box of its own
     std::string caption;    // a text shown beside the field ("" none)
+    bool text = false;      // a long text: a box of several lines in a fixed-pitch font
 };
 
 struct EdFrameButton {
@@ -97,6 +98,14 @@ struct EdFrameGroup {
     EdFrameGroup& multiLine() {
         if (!rows.empty())
             rows.back().multiLine = true;
+        return *this;
+    }
+    // A long text of the message (its lines kept) in a box of its own, without a label.
+    EdFrameGroup& textBox(std::string value) {
+        EdFrameRow r;
+        r.value = std::move(value);
+        r.text = true;
+        rows.push_back(std::move(r));
         return *this;
     }
     // The last row greyed and disabled unless the message carries it.

@@ -76,7 +76,7 @@ int viewED530(cUFEBC& u, void* rec, int mode) {
     return finView(u, *t, rec, mode, [&](EdFrameModel& m) {
         finIdentityRows(m.group(), r);
         m.group("CorrectionDescription")
-            .row("", r.DESCRIPTION.empty() ? r.CORRECTIONDESCRIPTION.str() : r.DESCRIPTION);
+            .textBox(r.DESCRIPTION.empty() ? r.CORRECTIONDESCRIPTION.str() : r.DESCRIPTION);
     });
 }
 

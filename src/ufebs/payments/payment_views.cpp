@@ -324,7 +324,10 @@ template <class R> void fillRequest(cUFEBC& u, const R& r, bool parties, gTestED
     d.ACCDOCDATE = r.GACCDOC.ACCDOCDATE;
     d.ACCDOCNO = r.GACCDOC.ACCDOCNO.view();
     d.SUM = r.SUM;
-    if constexpr (requires { r.GPAYEE; r.GDI; })
+    if constexpr (requires {
+                      r.GPAYEE;
+                      r.GDI;
+                  })
         if (parties) {
             d.PAYERACC = r.GPAYER.PERSONALACC.view();
             d.PAYERNAME = r.GPAYER.NAME.view();
@@ -344,9 +347,8 @@ template <class R> void fillRequest(cUFEBC& u, const R& r, bool parties, gTestED
 // the bank itself.
 void requestReceiver(cUFEBC& u, const gED101& r, gTestEDParams& p) {
     const std::string_view payerBic = r.GPAYER.GBANK.BIC.view();
-    const std::string_view bic = !payerBic.empty() && payerBic == u.SZBIC.view()
-                                     ? r.GPAYEE.GBANK.BIC.view()
-                                     : payerBic;
+    const std::string_view bic =
+        !payerBic.empty() && payerBic == u.SZBIC.view() ? r.GPAYEE.GBANK.BIC.view() : payerBic;
     std::string uis;
     if (!bic.empty())
         WorkplaceTools::mBIC2UIS(bic, uis);
@@ -411,6 +413,30 @@ void PaymentViews::showCheck(int rc, const std::string& text) {
                 "Проверка нашла ошибки в документе:|" + text +
                     "||Подробности: результат проверки " + std::to_string(rc),
                 Icon::Question);
+}
+
+int PaymentViews::viewInitial(cUFEBC& u, const gEDRef& ref) {
+    if (ref.EDNO == 0 || ref.EDDATE == 0) {
+        message("Просмотр Запроса", "Исходный ЭПС не указан", Icon::Information);
+        return -1;
+    }
+    return u.mViewED_ByRef(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO);
+}
+
+bool PaymentViews::openSourceFile(std::string_view file) {
+    if (file.empty()) {
+        message("Просмотр исходного файла", "Имя исходного файла сообщения не указано",
+                Icon::Information);
+        return false;
+    }
+    if (ui().shellOpen(file))
+        return true;
+    message("Просмотр исходного файла",
+            "Файл \"" + std::string(file) +
+                "\" открыть не удалось: на этом рабочем месте нет программы, которая его "
+                "открывает.",
+            Icon::Warning);
+    return false;
 }
 
 int PaymentViews::viewCarrier(cUFEBC& u, int32_t fileId) {

@@ -83,6 +83,13 @@ public:
     // The box "Проверить" shows for the checks' result: nothing found, or the checks' lines
     // with their result number as a detail line.
     static void showCheck(int rc, const std::string& text);
+    // "Просмотр Запроса": the message the payment answers (its GInitialED) in its own view; a
+    // reference without a number names none and the operator is told. mViewED_ByRef's result,
+    // -1 when there is nothing to show.
+    static int viewInitial(cUFEBC& u, const gEDRef& ref);
+    // "Файл:": the file the message came in, opened with the desktop's program for it; the
+    // operator is told when there is no file or nothing could open it. true opened.
+    static bool openSourceFile(std::string_view file);
     // "Пакет": the message's carrier by the identifier of the file that brought it - the day's
     // ED273 of that file, else its PacketEID. 0 shown, -1 none found (the operator is told).
     static int viewCarrier(cUFEBC& u, int32_t fileId);

@@ -5,10 +5,12 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/payments/packet_creation.h"
+#include "ufebs/workplace/ed_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,7 @@ public:
     int viewPacket(cUFEBC&, gPacket& head, std::vector<tqED1__>&, std::vector<tqED2>& others,
                    int mode) override {
         heads.push_back(head);
+        items = others;
         shown = others.size();
         modes.push_back(mode);
         return accept ? 1 : 0;
@@ -55,6 +58,7 @@ public:
     std::vector<gPacket> heads;
     std::vector<int> modes;
     std::size_t shown = 0;
+    std::vector<tqED2> items;
 
 private:
     IncomingWindows* previous_;
@@ -137,6 +141,60 @@ TEST(PacketCreation, ADeclinedViewSendsNothingAndTheNumbersAreFreeAgain) {
     EXPECT_EQ(PacketCreation::mCreatePacketEID_ED244(d.u), 0);
     EXPECT_NE(ui.transcript().find(test::utf8(u8"День не загружен")), std::string::npos);
     EXPECT_EQ(d.views.heads.size(), 2u);
+}
+
+// The crediting confirmations of the day's urgent incoming payments: one ED244 per payment with
+// a payee account, answer code 09 on request code 00 with the payment's amount, in a PacketEID
+// the schema accepts.
+TEST(PacketCreation, Ed244ConfirmsTheUrgentPaymentsThatHaveAPayeeAccount) {
+    Day d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    d.u.FENCENV_SKIPPREVIEW = 1;
+    d.u.PQED1__->free();
+    for (int no : {11, 12}) {
+        tqURow row;
+        row.DC = 2;
+        row.SYSTEMCODE = "05";
+        row.SZSYSTEMCODE = "Сроч";
+        row.EDNO = no;
+        row.EDDATE = d.u.LDATE;
+        row.EDAUTHOR = "4525000000";
+        edTree(d.u).PQU.add(row);
+        tqED1__ p;
+        p.ED_TYPE = 101;
+        p.EDNO = no;
+        p.EDDATE = d.u.LDATE;
+        p.EDAUTHOR = "4525000000";
+        p.ACCDOCNO = 7;
+        p.ACCDOCDATE = d.u.LDATE;
+        p.SUM.setText("1500.25");
+        p.PAYERPERSONALACC = "40702810900000000001";
+        // The second payment has no payee account: no confirmation for it.
+        if (no == 11)
+            p.PAYEEPERSONALACC = "40702810900000000002";
+        d.u.PQED1__->add(p);
+    }
+    // The view accepted: its answer.
+    EXPECT_EQ(PacketCreation::mCreatePacketEID_ED244(d.u), 1);
+    ASSERT_EQ(d.views.items.size(), 1u) << ui.transcript();
+    const EdAny& a = d.views.items[0].SZBUFFER;
+    ASSERT_TRUE(a);
+    auto value = [&](const char* path) { return edValueText(*a.type->table, a.rec.get(), path); };
+    EXPECT_EQ(value("EDDEFINEANSWERCODE"), "09");
+    EXPECT_EQ(value("EDDEFINEREQUESTCODE"), "00");
+    EXPECT_EQ(value("GEDDEFINEANSWERINFO/SUM"), "150025");
+    EXPECT_EQ(value("GORIGINALEPD/EDNO"), "11");
+    EXPECT_EQ(value("GEDDEFINEANSWERINFO/F"), "79");
+    ASSERT_EQ(d.facade.wrapped.size(), 1u) << ui.transcript();
+    const fsys::path f = d.root / "packet_eid.xml";
+    test::writeFile(f, d.facade.wrapped[0]);
+    const std::string xsd =
+        test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_packeteid_v2019.2.0.xsd";
+    if (test::haveProgram("xmllint") && fsys::exists(xsd)) {
+        const auto lint = test::run({"xmllint", "--noout", "--schema", xsd, f.string()});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err << d.facade.wrapped[0];
+    }
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
-#include <QTreeWidget>
 #include <QColor>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,10 +15,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -85,6 +87,14 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
         v->setContentsMargins(0, 0, 0, 0);
     auto* form = new QFormLayout();
     for (const EdFrameRow& r : g.rows) {
+        if (r.text) {
+            auto* t = new QPlainTextEdit(qs(r.value), box);
+            t->setReadOnly(true);
+            t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            t->setMinimumHeight(120);
+            form->addRow(t);
+            continue;
+        }
         auto* label = new QLabel(qs(r.label), box);
         if (r.multiLine) {
             auto* text = new QPlainTextEdit(qs(r.value), box);

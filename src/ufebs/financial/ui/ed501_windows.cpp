@@ -295,6 +295,9 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
                            ? std::to_string(g.GINITIALED.EDNO) + "  " +
                                  dateText(g.GINITIALED.EDDATE) + "  " + g.GINITIALED.EDAUTHOR.str()
                            : std::string());
+    // The letter this one answers, beside its key.
+    QPushButton* viewInitial = makeButton(t1, "Просмотр", "", "viewInitial");
+    head->addWidget(viewInitial, row - 1, 2);
     head->setColumnStretch(1, 1);
     l1->addLayout(head);
 
@@ -388,13 +391,11 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
     vboxOf(host())->addWidget(tabs, 1);
 
     auto* bottom = new QHBoxLayout();
-    QPushButton* viewInitial = makeButton(host(), "Просмотр", "", "viewInitial");
     QPushButton* answer = makeButton(host(), "Ответ", "Написать ответ\r\nED501", "answer");
     QPushButton* toAbs = makeButton(host(), "в АБС", "Загрузить в АБС", "toAbs");
     QPushButton* contacts =
         makeButton(host(), "Список", "Список банков, работающих с ED501", "contacts");
     QPushButton* print = makeButton(host(), "Печать", "", "print");
-    bottom->addWidget(viewInitial);
     bottom->addWidget(answer);
     bottom->addWidget(toAbs);
     bottom->addWidget(contacts);
@@ -413,6 +414,11 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
     bottom->addWidget(quit);
     vboxOf(host())->addLayout(bottom);
 
+    // Without an attachment or a document its buttons have nothing to convert or save.
+    for (QPushButton* b : {attTxt, attSave})
+        b->setEnabled(!g.PROPRIETORYATTACHMENT.empty());
+    for (QPushButton* b : {docTxt, docSave, docOpen})
+        b->setEnabled(!g.PROPRIETORYDOCUMENT.empty());
     attachment_->setPlainText(shownBytes(v_.att));
     showDocument();
     // The kind decides the show button and the document's "Dos" box.
@@ -467,23 +473,26 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
             v_.openDocument();
     });
     connect(showButton_, &QPushButton::toggled, this, [this](bool on) { showContents(on); });
-    connect(members_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedMember(); });
+    // Enter or a double click on a member opens it.
+    connect(members_, &QTreeWidget::itemActivated, this, [this] { openSelectedMember(); });
     connect(members_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m(this);
         QAction* open = m.addAction(qs("Открыть"));
         if (m.exec(members_->viewport()->mapToGlobal(p)) == open)
             openSelectedMember();
     });
-    connect(viewInitial, &QPushButton::clicked, this, [this] {
-        const gEDRef& k = v_.letter().GINITIALED;
+    // A key without a number names no message: the operator is told there is nothing to show.
+    auto viewKey = [this](const gEDRef& k, const char* what) {
         if (k.EDNO)
             u_.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
-    });
-    connect(viewReply, &QPushButton::clicked, this, [this] {
-        const gEDRef& k = v_.letter().GREPLY.GEDREF;
-        if (k.EDNO)
-            u_.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
-    });
+        else
+            message("Просмотр", std::string("В письме не указан ") + what + ": показывать нечего.",
+                    Icon::Information);
+    };
+    connect(viewInitial, &QPushButton::clicked, this,
+            [this, viewKey] { viewKey(v_.letter().GINITIALED, "исходный ЭС (InitialED)"); });
+    connect(viewReply, &QPushButton::clicked, this,
+            [this, viewKey] { viewKey(v_.letter().GREPLY.GEDREF, "ЭС ответа"); });
     connect(answer, &QPushButton::clicked, this, [this] {
         gEDRef k;
         k.EDNO = v_.letter().EDNO;

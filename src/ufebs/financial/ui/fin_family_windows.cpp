@@ -19,8 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -157,7 +160,8 @@ public:
             m_.resort(i + 1);
             refill();
         });
-        connect(search_, &QLineEdit::returnPressed, this, [this] {
+        // Enter moves on to the next field: the text is taken when it is left.
+        connect(search_, &QLineEdit::editingFinished, this, [this] {
             if (m_.search(fromQs(search_->text())))
                 refillFound();
         });
@@ -186,6 +190,37 @@ public:
 private:
     void refill() {
         fill(tree_, treeRows(m_.tree), -1);
+        // Every column of a row in the style of its level: the banks bold blue, their exchange
+        // entries green; an open folder before a bank, a dot before the rows under it.
+        const QIcon folder = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        QPixmap dot(8, 8);
+        dot.fill(Qt::transparent);
+        {
+            QPainter p(&dot);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(Qt::darkGray);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(1, 1, 6, 6);
+        }
+        for (std::size_t r = 0; r < m_.tree.size(); ++r) {
+            const int level = m_.tree[r].LSTYLE1;
+            for (int c = 0; c < tree_->columnCount(); ++c) {
+                QTableWidgetItem* it = tree_->item(static_cast<int>(r), c);
+                if (!it)
+                    continue;
+                if (level == 1) {
+                    QFont f = it->font();
+                    f.setBold(true);
+                    it->setFont(f);
+                    it->setForeground(Qt::blue);
+                } else if (level == 2) {
+                    it->setForeground(Qt::darkGreen);
+                }
+            }
+            if (QTableWidgetItem* it = tree_->item(static_cast<int>(r), 0))
+                it->setIcon(m_.tree[r].ICON == 1 ? folder : QIcon(dot));
+        }
+        tree_->resizeColumnsToContents();
         refillFound();
     }
     void refillFound() {
@@ -232,7 +267,8 @@ public:
             m_.searchOn = b;
             text_->setEnabled(b);
         });
-        connect(text_, &QLineEdit::returnPressed, this, [this] { refresh(); });
+        // Enter moves on to the next field: the text is taken when it is left.
+        connect(text_, &QLineEdit::editingFinished, this, [this] { refresh(); });
         connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { choose(); });
         connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
             QMenu menu(this);

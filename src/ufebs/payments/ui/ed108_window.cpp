@@ -32,7 +32,7 @@ PaymentRows orderRows(const gED108& r, std::string_view error, std::string_view 
                         {"П/п №:", r.GACCDOC.ACCDOCNO.str()},
                         {"Дата:", paymentDate(r.GACCDOC.ACCDOCDATE)},
                         {"Вид платежа:", r.SZPAYTKIND.str()},
-                        {"Статус составителя (101)", r.GDI.DRAWERSTATUS.str()},
+                        {"Статус составителя расчетного документа (101)", r.GDI.DRAWERSTATUS.str()},
                         {"Сумма:", paymentSum(r.SUM)}};
     // This window shows the record's texts as they are.
     viewPartyRows(rows, true, r.GPAYER, r.GPAYER.NAME.str());
@@ -150,13 +150,7 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
     Form& second = tab("Поля сопровождения");
     second.add(pairsTable(second.host(), settleRows(r)));
     // The outgoing message this order answers ("Исх ЭПС"), in its own view window.
-    second.button("Просмотр Запроса", [&u, &r] {
-        if (r.GINITIALED.EDNO == 0 || r.GINITIALED.EDDATE == 0) {
-            message("Просмотр Запроса", "Исходный ЭПС не указан", Icon::Information);
-            return;
-        }
-        u.mViewED_ByRef(r.GINITIALED.EDAUTHOR.view(), r.GINITIALED.EDDATE, r.GINITIALED.EDNO);
-    });
+    second.button("Просмотр Запроса", [&u, &r] { PaymentViews::viewInitial(u, r.GINITIALED); });
 
     Form& zk = tab("ЗК");
     std::string xml;
@@ -180,9 +174,15 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
     // The code with the normalised text it was computed over.
     zk.button("SigValue", [&u, &r] { cUFEBC_ZK(&u).mView_ZK_ED108(r); });
 
-    text("Файл: " + std::to_string(r.GFILEPOS.ID) + " " + r.GFILEPOS.SZFN.str() + "    EDNo " +
+    text(std::to_string(r.GFILEPOS.ID) + " " + r.GFILEPOS.SZFN.str() + "    EDNo " +
          std::to_string(r.EDNO) + (verdict.empty() ? "" : "    " + verdict));
     endRows();
+    // The source file: not while the file is being taken in (the accept button names it), nor
+    // for another day's message.
+    if (mode != 1 && today)
+        button(
+            "Файл:", [&r] { PaymentViews::openSourceFile(r.GFILEPOS.SZFN.view()); },
+            "Просмотр исходного файла средствами ОС");
     if (mode == 1 && today)
         accept_ = button(
             "Принять", [this] { closeWith(1); },
@@ -192,8 +192,9 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
         const int rc = PaymentViews::checkPayment(u, "ED108", &r, text);
         PaymentViews::showCheck(rc, text);
     });
-    // A view-only workplace makes no requests from a document.
-    if (today && !u.FVIEWMODE)
+    // A view-only workplace makes no requests from a document, nor does the taking in of a
+    // file.
+    if (mode != 1 && today && !u.FVIEWMODE)
         button("Создать ED243", [&u, &r] { PaymentViews::requestED243(u, "ED108", &r); });
     QPushButton* print =
         button("Печать", [&u, &r] { PaymentViews::print(u, r.EDAUTHOR.view(), r.EDDATE, r.EDNO); });

@@ -170,6 +170,8 @@ PaymentViewForm paymentForm(cUFEBC& u, gED104& r, std::string_view error,
     side.push_back({"БИК косвенного участника-плательщика", r.IPBIC.str()});
     side.push_back({"Исх ЭПС:", refText(r.GINITIALED)});
     f.pages = {{"Инкассо", std::move(rows)}, {"Поля сопровождения", std::move(side)}};
+    f.initialRef = true;
+    f.initial = r.GINITIALED;
     f.anyDate = true;
     f.historyKey = false;
     f.viewZK = [&u, &r] { cUFEBC_ZK(&u).mView_ZK_ED104(r); };
@@ -179,7 +181,10 @@ PaymentViewForm paymentForm(cUFEBC& u, gED104& r, std::string_view error,
 PaymentViewForm paymentForm(cUFEBC& u, gED105& r, std::string_view /*error*/,
                             std::string_view session) {
     PaymentViewForm f = base("ED105", "Платежный ордер", r);
-    PaymentRows rows = {{"П/п №:", r.GACCDOC.ACCDOCNO.str()},
+    // The order carries no dates of receipt and write-off: their lines stay empty.
+    PaymentRows rows = {{"Поступило в банк:", ""},
+                        {"Списано", ""},
+                        {"П/п №:", r.GACCDOC.ACCDOCNO.str()},
                         {"Дата:", paymentDate(r.GACCDOC.ACCDOCDATE)},
                         {"Вид платежа:", r.SZPAYTKIND.str()},
                         {"Статус составителя расчетного документа (101)", r.GDI.DRAWERSTATUS.str()},
@@ -199,6 +204,8 @@ PaymentViewForm paymentForm(cUFEBC& u, gED105& r, std::string_view /*error*/,
     PaymentRows side = sideRows(r, false);
     side.push_back({"Исх ЭПС:", refText(r.GINITIALED)});
     f.pages = {{"Инкассо", std::move(rows)}, {"Поля сопровождения", std::move(side)}};
+    f.initialRef = true;
+    f.initial = r.GINITIALED;
     f.anyDate = true;
     f.historyKey = false;
     f.viewZK = [&u, &r] { cUFEBC_ZK(&u).mView_ZK_ED105(r); };

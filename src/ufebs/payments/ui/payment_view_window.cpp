@@ -32,6 +32,8 @@ PaymentViewWindow::PaymentViewWindow(cUFEBC& u, PaymentViewForm form, void* rec,
         Form& p = tab(name);
         tables_.push_back(pairsTable(p.host(), rows));
         p.add(tables_.back());
+        if (tables_.size() == 2 && f.initialRef)
+            p.button("Просмотр Запроса", [this] { PaymentViews::viewInitial(u_, form_.initial); });
     }
     if (f.verify && !f.sigValue.empty()) {
         std::string text;
@@ -62,13 +64,18 @@ PaymentViewWindow::PaymentViewWindow(cUFEBC& u, PaymentViewForm form, void* rec,
                 form_.viewZK();
         });
     }
-    text("Файл: " + std::to_string(f.fileId) + " " + f.fileName + "    EDNo " +
-         std::to_string(f.no));
+    text(std::to_string(f.fileId) + " " + f.fileName + "    EDNo " + std::to_string(f.no));
     if (verdict_)
         add(verdict_);
     endRows();
 
     const bool own = f.author == u.SZCODE.view();
+    // The source file: not while the file is being taken in (the accept button names it), nor
+    // for another day's message.
+    if (mode != 1 && today)
+        button(
+            "Файл:", [this] { PaymentViews::openSourceFile(form_.fileName); },
+            "Просмотр исходного файла средствами ОС");
     if (mode == 1 && today)
         accept_ = button(
             "Принять", [this] { closeWith(1); },

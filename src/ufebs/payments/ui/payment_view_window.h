@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/window.h"
+#include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/payments/ui/payment_rows.h"
 
 #include <functional>
@@ -32,6 +33,9 @@ struct PaymentViewForm {
     int32_t fileId = 0;
     std::string fileName;
     std::string sigValue;
+    // The message this one answers ("Исх ЭПС"): its second tab offers "Просмотр Запроса".
+    bool initialRef = false;
+    gEDRef initial;
 
     bool zkTab = true;          // the "ЗК" tab with its "SigValue" button
     bool zkXml = false;         // the tab also holds the message's XML text and the check's result

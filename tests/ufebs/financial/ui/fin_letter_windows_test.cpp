@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 
 #include <QLabel>
@@ -194,6 +195,14 @@ TEST_F(LetterWindows, ViewShowsPictureZipAndRtfByKind) {
         EXPECT_NE(w.findChild<QPushButton*>(QStringLiteral("accept")), nullptr);
         w.show();
         shot(&w, "ed501_view_zip");
+        // Enter on a member opens it with the desktop's program; the window stays open.
+        w.members()->setFocus();
+        w.members()->setCurrentItem(w.members()->topLevelItem(0));
+        ui.opened.clear();
+        QTest::keyClick(w.members(), Qt::Key_Return);
+        ASSERT_EQ(ui.opened.size(), 1u);
+        EXPECT_TRUE(ui.opened[0].ends_with("a.txt")) << ui.opened[0];
+        EXPECT_TRUE(w.isVisible());
     }
     {
         Ed501ViewWindow w(u,
@@ -213,6 +222,33 @@ TEST_F(LetterWindows, ViewShowsPictureZipAndRtfByKind) {
         EXPECT_EQ(ui.boxes().back().text, "DocType = 7");
         shot(&w, "ed501_view_rtf");
     }
+}
+
+// A letter without document, attachment, initial message or answer: its save and "txt" buttons
+// cannot be pressed, and the view buttons say there is nothing to show.
+TEST_F(LetterWindows, ALetterWithoutPartsSaysWhatItLacks) {
+    gED501 g = letter("");
+    g.PROPRIETORYATTACHMENT.clear();
+    Ed501ViewWindow w(u, g, 0);
+    for (const char* name : {"attTxt", "attSave", "docTxt", "docSave", "docOpen"}) {
+        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+    }
+    // The initial message's button stands beside its key on the letter's tab.
+    auto* initial = w.findChild<QPushButton*>(QStringLiteral("viewInitial"));
+    ASSERT_NE(initial, nullptr);
+    QWidget* tab = initial->parentWidget();
+    bool keyBeside = false;
+    for (auto* l : tab->findChildren<QLabel*>())
+        keyBeside = keyBeside || l->text() == qs("InitialED:");
+    EXPECT_TRUE(keyBeside);
+    ui.clear();
+    initial->click();
+    w.findChild<QPushButton*>(QStringLiteral("viewReply"))->click();
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("InitialED"), std::string::npos);
+    EXPECT_NE(ui.boxes()[1].text.find("ответа"), std::string::npos);
 }
 
 } // namespace

@@ -5,16 +5,22 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/financial/ui/fin_window_parts.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,6 +34,7 @@ struct Assembled {
     Assembled() {
         assembleUfebs();
         setupFinancialFamilyWindows();
+        setupUfebsCoreWindows();
     }
 };
 
@@ -86,6 +93,97 @@ TEST_F(FinWindowsTest, TheDirectoryShowsItsTreeAndClosesWithNothing) {
         EXPECT_EQ(tables.front()->rowCount(), 2);
     });
     EXPECT_EQ(mXML_ViewED574(u, &r, 0), 0);
+}
+
+// The banks stand out by their level's style, and a part of a name typed into "Поиск" and
+// confirmed with Enter lists the banks that carry it.
+TEST_F(FinWindowsTest, TheDirectoryStylesItsLevelsAndFindsABankByEnter) {
+    gED574 r;
+    r.EDNO = 30;
+    r.EDDATE = 81527;
+    for (const char* name : {"Альфа Банк", "Бета Кредит", "Гамма банк"}) {
+        tqCOSCustomerInfo c;
+        c.UIS = "4525000000";
+        c.NAME = name;
+        c.ID = static_cast<int32_t>(r.PQCOSCUSTOMERINFO.size() + 1);
+        tqESExchangeInfo e;
+        e.SERVICESCODE = "1";
+        c.PQESEXCHANGEINFO.push_back(e);
+        r.PQCOSCUSTOMERINFO.push_back(c);
+    }
+    whenOpen("ed574_found", "Выход", [](QWidget* w) {
+        auto tables = w->findChildren<QTableWidget*>();
+        ASSERT_EQ(tables.size(), 2);
+        QTableWidget* tree = tables[0];
+        QTableWidget* found = tables[1];
+        if (found->columnCount() != 2)
+            std::swap(tree, found);
+        ASSERT_EQ(tree->rowCount(), 6);
+        EXPECT_TRUE(tree->item(0, 0)->font().bold());
+        EXPECT_EQ(tree->item(0, 1)->foreground().color(), QColor(Qt::blue));
+        EXPECT_FALSE(tree->item(0, 0)->icon().isNull());
+        EXPECT_EQ(tree->item(1, 0)->foreground().color(), QColor(Qt::darkGreen));
+        EXPECT_FALSE(tree->item(1, 0)->font().bold());
+        auto* search = w->findChild<QLineEdit*>(QString(), Qt::FindChildrenRecursively);
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (!e->isReadOnly())
+                search = e;
+        ASSERT_NE(search, nullptr);
+        search->setFocus();
+        search->setText(qs("БАНК"));
+        QTest::keyClick(search, Qt::Key_Return);
+        ASSERT_EQ(found->rowCount(), 2);
+        EXPECT_EQ(fromQs(found->item(0, 0)->text()), "Альфа Банк");
+        EXPECT_EQ(fromQs(found->item(1, 0)->text()), "Гамма банк");
+    });
+    EXPECT_EQ(mXML_ViewED574(u, &r, 0), 0);
+}
+
+// A schedule correction shows its whole description, lines and all, in a text box of its own.
+TEST_F(FinWindowsTest, TheCorrectionNoticeShowsItsWholeDescriptionInATextBox) {
+    EdAny a = edRegistry().make("ED530");
+    ASSERT_TRUE(a);
+    auto& r = *static_cast<gED530*>(a.rec.get());
+    r.EDNO = 3;
+    r.EDDATE = 81527;
+    r.EDAUTHOR = "7777777000";
+    const std::string whole = "Регламент меняется:\r\n" + std::string(300, 'x') + "\r\nконец";
+    r.DESCRIPTION = whole;
+    r.CORRECTIONDESCRIPTION = whole.substr(0, 254);
+    std::string shown;
+    whenOpen("ed530", "Выход", [&shown](QWidget* w) {
+        for (auto* t : w->findChildren<QPlainTextEdit*>())
+            shown = fromQs(t->toPlainText());
+    });
+    EXPECT_EQ(edRegistry().view(u, a, 0), 0);
+    EXPECT_EQ(shown, "Регламент меняется:\n" + std::string(300, 'x') + "\nконец");
+}
+
+// The SWIFT BIC search takes its name part when Enter confirms it.
+TEST_F(FinWindowsTest, TheSwiftSearchTakesItsTextByEnter) {
+    FinSwiftSearchModel m;
+    m.kind = "ED503";
+    m.rows.resize(1);
+    std::vector<std::string> asked;
+    m.refresh = [&m, &asked] {
+        asked.push_back(m.searchText);
+        return true;
+    };
+    m.resort = [] {};
+    m.addFavourite = [] {};
+    whenOpen("swift_search", "Выход", [](QWidget* w) {
+        auto* on = w->findChild<QCheckBox*>();
+        ASSERT_NE(on, nullptr);
+        on->setChecked(true);
+        auto* text = w->findChild<QLineEdit*>();
+        ASSERT_NE(text, nullptr);
+        text->setFocus();
+        text->setText(qs("СБЕР"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    FinWindows::bound()->selectSWIFTBIC(m);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "СБЕР");
 }
 
 TEST_F(FinWindowsTest, TheRequestWindowOpensOnCodeThreeAndRefusalCreatesNothing) {

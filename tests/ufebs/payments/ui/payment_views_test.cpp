@@ -167,16 +167,16 @@ TEST(PaymentViews, TheOrderWindowsGroupsAndLabels) {
         return at != got.end();
     };
     const auto first = labels(form.pages[0].second);
-    EXPECT_TRUE(run(first, {"Плательщик", "Счет:", "ИНН:", "КПП:", "Плат.:", "БИК:", "Счет:",
-                            "Банк:", "Получатель", "Счет:", "ИНН:", "КПП:", "Получ.:", "БИК:",
-                            "Счет:", "Банк:"}));
+    EXPECT_TRUE(
+        run(first, {"Плательщик", "Счет:", "ИНН:", "КПП:", "Плат.:", "БИК:", "Счет:", "Банк:",
+                    "Получатель", "Счет:", "ИНН:", "КПП:", "Получ.:", "БИК:", "Счет:", "Банк:"}));
     const auto second = labels(form.pages[1].second);
-    EXPECT_TRUE(run(second, {"Session - Тип и номер рейса", "SessionType:", "SessionID:",
-                             "SettlementTime:",
-                             "SettlementCondition - Реквизиты условия исполнения распоряжения",
-                             "ConditionCode:",
-                             "CoverFunds - исполнение с использованием обеспечивающих ден/средств",
-                             "ParticipantToBeNotified:", "Min:", "Max:"}));
+    EXPECT_TRUE(run(
+        second,
+        {"Session - Тип и номер рейса", "SessionType:", "SessionID:", "SettlementTime:",
+         "SettlementCondition - Реквизиты условия исполнения распоряжения",
+         "ConditionCode:", "CoverFunds - исполнение с использованием обеспечивающих ден/средств",
+         "ParticipantToBeNotified:", "Min:", "Max:"}));
     EXPECT_TRUE(run(second, {"SettleNotEarlier -Исполнить не ранее, чем", "SessionID",
                              "SettlementTime:", "SettleNotLater -Исполнить не позднее, чем",
                              "SettlementTime:", "XMLNS"}));
@@ -282,6 +282,123 @@ TEST(PaymentViews, APaymentOfTheDayOpensByItsKey) {
                                         : "Инкассовое поручение");
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// The source file's button: shown except while a file is taken in (mode 1) and for another
+// day's message; pressed, it hands the file to the desktop, or says why it cannot.
+TEST(PaymentViews, TheSourceFileButtonOpensTheFileTheMessageCameIn) {
+    PaymentViewsFixture f;
+    test::ScriptedUi ui;
+    struct Case {
+        const char* type;
+        int mode;
+        int day;
+        bool shown;
+    } const cases[] = {
+        {"ED101", 0, 15, true},  {"ED101", 2, 15, true},  {"ED101", 1, 15, false},
+        {"ED101", 0, 14, false}, {"ED107", 0, 15, true},  {"ED107", 1, 15, false},
+        {"ED103", 0, 15, true},  {"ED104", 1, 15, false}, {"ED105", 0, 14, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " mode " + std::to_string(c.mode) + " day " +
+                     std::to_string(c.day));
+        EdAny a = f.make(c.type);
+        withRec(a, [&](auto& g) {
+            g.EDDATE = dateFromYmd(2024, 3, c.day);
+            g.GFILEPOS.SZFN = "/in/ed.xml";
+        });
+        std::string tip;
+        bool shown = false;
+        whenOpen([&](PaymentViewWindow* w) {
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == qs("Файл:") && b->isVisible()) {
+                    shown = true;
+                    tip = fromQs(b->toolTip());
+                }
+            paymentViewsPress(w, "Файл:");
+            paymentViewsPress(w, "Закрыть");
+        });
+        edRegistry().view(f.u, a, c.mode);
+        EXPECT_EQ(shown, c.shown);
+        if (c.shown)
+            EXPECT_EQ(tip, "Просмотр исходного файла средствами ОС");
+    }
+    // Each shown button opened the message's file.
+    EXPECT_EQ(ui.opened, std::vector<std::string>(4, "/in/ed.xml"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+
+    // No file, or nothing on the workplace opens it: the operator is told.
+    ui.on("Просмотр исходного файла", "Имя исходного файла сообщения не указано", BtnOk);
+    ui.on("Просмотр исходного файла", "открыть не удалось", BtnOk);
+    EdAny none = f.make("ED101");
+    whenOpen([&](PaymentViewWindow* w) {
+        paymentViewsPress(w, "Файл:");
+        paymentViewsPress(w, "Закрыть");
+    });
+    edRegistry().view(f.u, none, 0);
+    ui.openAnswer = false;
+    EdAny refused = f.make("ED101");
+    withRec(refused, [](auto& g) { g.GFILEPOS.SZFN = "/in/ed.xml"; });
+    whenOpen([&](PaymentViewWindow* w) {
+        paymentViewsPress(w, "Файл:");
+        paymentViewsPress(w, "Закрыть");
+    });
+    edRegistry().view(f.u, refused, 0);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
+// The collection orders name the message they answer on their second tab: "Просмотр Запроса"
+// opens it from the day, and says so when the order names none.
+TEST(PaymentViews, ACollectionOrderOpensTheMessageItAnswers) {
+    PaymentViewsFixture f;
+    test::ScriptedUi ui;
+    EdAny asked = f.make("ED101");
+    f.u.PQED->insert(tqEDDay{42, f.u.LDATE, kOther, "ED101"});
+    tqED1__ p;
+    p.ED_TYPE = 101;
+    p.EDNO = 42;
+    p.EDDATE = f.u.LDATE;
+    p.EDAUTHOR = kOther;
+    p.SZBUFFER = asked;
+    f.u.PQED1__->add(p);
+    ui.on("Просмотр Запроса", "Исходный ЭПС не указан", BtnOk);
+    for (const char* type : {"ED104", "ED105"})
+        for (bool ref : {true, false}) {
+            SCOPED_TRACE(std::string(type) + (ref ? " with" : " without"));
+            EdAny a = f.make(type);
+            withRec(a, [&](auto& g) {
+                if constexpr (requires { g.GINITIALED; })
+                    if (ref) {
+                        g.GINITIALED.EDNO = 42;
+                        g.GINITIALED.EDDATE = f.u.LDATE;
+                        g.GINITIALED.EDAUTHOR = kOther;
+                    }
+            });
+            std::string opened;
+            bool onSecond = false;
+            whenOpen([&](PaymentViewWindow* w) {
+                QWidget* second = w->pages()->widget(1);
+                for (auto* b : second->findChildren<QPushButton*>())
+                    onSecond = onSecond || b->text() == qs("Просмотр Запроса");
+                w->pages()->setCurrentIndex(1);
+                // Only a reference opens a window of its own, which the timer then closes.
+                if (ref)
+                    QTimer::singleShot(0, [w, &opened] {
+                        for (QWidget* t : QApplication::topLevelWidgets())
+                            if (auto* v = qobject_cast<PaymentViewWindow*>(t);
+                                v && v != w && v->isVisible()) {
+                                opened = fromQs(v->windowTitle());
+                                paymentViewsPress(v, "Закрыть");
+                            }
+                    });
+                paymentViewsPress(w, "Просмотр Запроса");
+                paymentViewsPress(w, "Закрыть");
+            });
+            EXPECT_EQ(edRegistry().view(f.u, a, 0), 0);
+            EXPECT_TRUE(onSecond);
+            EXPECT_EQ(opened, ref ? "Платежное поручение 4583001999 2024-03-15 42" : "");
+        }
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 TEST(PaymentViews, AnAuthorThatIsNotTenDigitsGetsNoFileName) {

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -182,6 +183,46 @@ TEST(PaymentWindows, ED108ShowsItsRegisterAndOpensTheListAndATransfer) {
     EXPECT_EQ(wp.w.calls, (std::vector<std::string>{"history ED108 4525225000 2024-03-15 108",
                                                     "print 4525225000 2024-03-15 108"}));
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// The ED108 window's buttons by mode and day: taking a file in offers "Принять" alone of the
+// creation and file buttons; another day's order only looks.
+TEST(PaymentWindows, ED108ButtonsFollowTheModeAndTheDay) {
+    Fixture f;
+    EdAny a = f.read(f.dir.str() + "/ED108_500.xml", "ED108");
+    gED108& r = *static_cast<gED108*>(a.rec.get());
+    r.GFILEPOS.SZFN = "/in/ed108.xml";
+    test::ScriptedUi ui;
+    struct Case {
+        int mode;
+        int day;
+        std::vector<const char*> shown, hidden;
+    } const cases[] = {
+        {0, 15, {"Файл:", "Создать ED243", "Проверить"}, {"Принять"}},
+        {1, 15, {"Принять", "Проверить"}, {"Файл:", "Создать ED243"}},
+        {0, 16, {"Проверить"}, {"Файл:", "Создать ED243", "Принять"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " day " + std::to_string(c.day));
+        f.u.LDATE = dateFromYmd(2024, 3, c.day);
+        std::vector<std::string> shown;
+        std::string drawer;
+        paymentWhenOpen<Ed108Window>([&](Ed108Window* w) {
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->isVisible())
+                    shown.push_back(fromQs(b->text()));
+            drawer = valueOf(w->order(), "Статус составителя расчетного документа (101)");
+            press(w, "Файл:");
+            press(w, "Закрыть");
+        });
+        edRegistry().view(f.u, a, c.mode);
+        EXPECT_NE(drawer, "<none>");
+        for (const char* b : c.shown)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), b), shown.end()) << b;
+        for (const char* b : c.hidden)
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), b), shown.end()) << b;
+    }
+    EXPECT_EQ(ui.opened, std::vector<std::string>{"/in/ed108.xml"});
 }
 
 TEST(PaymentWindows, BankOrderAcceptsInModeOneOnlyOnTheLoadedDay) {
