@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -104,6 +105,18 @@ private:
         // Confirm the field as leaving it would.
         if (auto* s = qobject_cast<QAbstractSpinBox*>(self))
             s->interpretText();
+        // The field's own answer to Enter (a search that runs on it) comes first; when it moved
+        // the focus or closed the window, that is where Enter ends.
+        if (auto* le = qobject_cast<QLineEdit*>(self)) {
+            QPointer<QWidget> alive(self), window(window_);
+            emit le->returnPressed();
+            if (!alive || !window || window->focusWidget() != self)
+                return true;
+            c = controlsOf(window_);
+            n = controlNumber(c, self);
+            if (!n)
+                return true;
+        }
         auto at = [&](int k) -> QWidget* {
             return k >= 1 && k <= static_cast<int>(c.size()) ? c[static_cast<std::size_t>(k - 1)]
                                                              : nullptr;

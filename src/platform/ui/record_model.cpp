@@ -172,13 +172,6 @@ void RecordModel::setShown(std::string_view label,
             c.shown = shown;
 }
 
-void RecordModel::setHeading(int column, std::string heading) {
-    if (column < 0 || column >= static_cast<int>(cols_.size()))
-        return;
-    cols_[static_cast<std::size_t>(column)].heading = std::move(heading);
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
 QString RecordModel::cellText(std::size_t pos, int column) const {
     if (column < 0 || column >= static_cast<int>(cols_.size()) || !q_.at)
         return {};

@@ -70,13 +70,12 @@ public:
 
     void bind(QueueAccess access, std::string levelField = {});
     void addColumn(Column c);
-    // A new heading for a column already added (a total shown over its column).
+    // A new heading for a column already added ("Group|Column" as when made; a total shown
+    // over its column).
     void setHeading(int column, std::string heading);
     // The column of field `label` shows each code of `codes` by its text.
     void setCodes(std::string_view label, std::vector<std::pair<std::string, std::string>> codes);
     void setShown(std::string_view label, std::function<std::string(std::string_view)> shown);
-    // A column's heading changed after the columns were made ("Group|Column" as when made).
-    void setHeading(int column, std::string heading);
     void defineStyle(int number, CellStyle s) { styles_[number] = s; }
     void setRowStyle(std::function<int(const void* rec, std::size_t pos)> f) {
         rowStyle_ = std::move(f);

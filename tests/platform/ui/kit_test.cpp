@@ -117,6 +117,17 @@ TEST(WindowKeys, TheUsualKeysReachTheControlsTheWindowHasWhenItShows) {
     settle();
     EXPECT_EQ(w.focusWidget(), second);
     EXPECT_EQ(pressed, 0) << "Enter in a field presses no button";
+    // A field that answers Enter itself (a search) still gets it, once, before the focus
+    // moves on; an answer that takes the focus elsewhere keeps it there.
+    int searched = 0;
+    QObject::connect(second, &QLineEdit::returnPressed, [&] {
+        ++searched;
+        first->setFocus();
+    });
+    QTest::keyClick(second, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(searched, 1);
+    EXPECT_EQ(w.focusWidget(), first);
     EXPECT_TRUE(list->property("tqRowHeight").isValid());
 
     Window styled("Проба");
