@@ -17,6 +17,7 @@ namespace tq {
 
 FormFilesWindow::FormFilesWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Список файлов Форм отчетности", parent), exd_(exd) {
+    moveOnWithEnter();
     exd_.journal().mFill_qList(forms_);
     kit::Form& page = tab("Формы EXD");
     fromEdit_ = new QDateEdit(page.host());

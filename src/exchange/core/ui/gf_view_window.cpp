@@ -45,6 +45,7 @@ std::string gfCustomsText(std::string_view dummy) {
 
 GfViewWindow::GfViewWindow(cEXD& exd, int32_t idGF, QWidget* parent)
     : kit::Window("mView_GF Просмотр записи", parent), exd_(exd), id_(idGF) {
+    moveOnWithEnter();
     Queue<ZN_EXDGF> one;
     exd_.journal().mFill_qGF_ByID(idGF, one);
     if (!one.empty())

@@ -29,6 +29,7 @@ void fileFault(std::string_view caption, std::string_view lead, std::string_view
 
 IniViewWindow::IniViewWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Просмотр", parent), exd_(exd) {
+    moveOnWithEnter();
     setObjectName(u"IniViewWindow"_qs);
     const std::string name = exd_.INIFILE.str();
     std::string text;

@@ -28,6 +28,7 @@ template <class T> void allColumns(kit::ListView& l) {
 
 JournalImportWindow::JournalImportWindow(cEXD& exd, const ExdJournalDump& dump, QWidget* parent)
     : kit::Window("Просмотр базы", parent), exd_(exd), dump_(dump) {
+    moveOnWithEnter();
     button("Сохранить", [this] { save(); });
     sheet_ = tabs();
     allColumns<ZN_EXDList>(tab("EXDList").list(dump_.forms));

@@ -8,6 +8,7 @@ KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, i
                                  std::string_view folder, QWidget* parent)
     : kit::Window(std::string("Выбор ключа ") + (kind == 1 ? "Подписи" : "Шифрования"), parent),
       exd_(exd), current_(std::move(current)), folder_(folder), mode_(mode), kind_(kind) {
+    moveOnWithEnter();
     list_ = &Form::list(kind == 1 ? sign_ : crypt_)
                  .column("KEY_ID", "Key_ID", "", 50)
                  .column("SZALIAS", "Alias", "", 120)

@@ -19,6 +19,7 @@ namespace tq {
 
 KvtInspectWindow::KvtInspectWindow(cEXD& exd, QKVT& entry, QWidget* parent)
     : kit::Window("Отчет об отправке ОЭС", parent), exd_(exd), e_(entry) {
+    moveOnWithEnter();
     // A copy for the entries (their edits never reach the list); the heap blocks stay the
     // list's to free.
     shown_ = e_;

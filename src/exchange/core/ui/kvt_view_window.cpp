@@ -11,6 +11,7 @@ namespace tq {
 KvtViewWindow::KvtViewWindow(cEXD& exd, int32_t idSent, int32_t type, const std::string& fileName,
                              const std::string& text, QWidget* parent)
     : kit::Window("Просмотр", parent) {
+    moveOnWithEnter();
     Form::text("ID_Sent: " + std::to_string(idSent));
     Form::text("Type: " + std::to_string(type));
     Form::text("KVT: " + fileName);

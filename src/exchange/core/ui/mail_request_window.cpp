@@ -24,6 +24,7 @@ MailRequestWindow::MailRequestWindow(cEXD& exd, int32_t kind, std::string_view f
                                      std::string_view phone, std::string_view person,
                                      QWidget* parent)
     : kit::Window("Создание Заявки", parent), exd_(exd), kind_(kind) {
+    moveOnWithEnter();
     exd_.mMailRegRequest_Init(kind, folder, phone, person, data_, folder_, archive_);
     const tqMailRequestKind* k = cEXD::mMailRegRequest_Kind(kind);
     kit::Form& page = tab(k ? k->tab : "Заявка");

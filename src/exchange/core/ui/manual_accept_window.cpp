@@ -15,6 +15,7 @@ namespace tq {
 
 ManualAcceptWindow::ManualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry, QWidget* parent)
     : kit::Window("Ручной прием вторичной ИЭС2", parent), exd_(exd), entry_(entry) {
+    moveOnWithEnter();
     refresh();
     const tqSecondReceiptEntry& e = entry_;
     kit::Form& main = tab("Общее");

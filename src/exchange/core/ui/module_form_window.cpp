@@ -11,6 +11,7 @@ namespace tq {
 
 ModuleFormWindow::ModuleFormWindow(ExdFormModel& model, QWidget* parent)
     : kit::Window(model.title(), parent), model_(model) {
+    moveOnWithEnter();
     setObjectName(u"ModuleFormWindow"_qs);
     for (const auto& [label, value] : model_.defaults())
         text(label + ": " + value);

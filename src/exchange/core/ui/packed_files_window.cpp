@@ -12,6 +12,7 @@ namespace tq {
 
 PackedFilesWindow::PackedFilesWindow(std::string_view text, QWidget* parent)
     : kit::Window("тест 407П", parent) {
+    moveOnWithEnter();
     setObjectName(u"PackedFilesWindow"_qs);
     Queue<tqMarkedValue> parts;
     mParseMarkedValues(text, parts);

@@ -16,6 +16,7 @@ namespace tq {
 
 PrintBufferWindow::PrintBufferWindow(ExdMainLocals& locals, QWidget* parent)
     : kit::Window("Просмотр", parent), locals_(locals) {
+    moveOnWithEnter();
     text("");
     kit::ListView& rows = list(locals_.qPrintBuff);
     rows.column("STR", "Текст", "@s80", 300);

@@ -19,6 +19,7 @@ PrintSetupWindow::PrintSetupWindow(std::string_view title, std::string& printer,
                                    int32_t& preview, int32_t* fromFiles, QWidget* parent)
     : kit::Window("Печать", parent), printer_(printer), copiesValue_(copies),
       previewValue_(preview), fromFilesValue_(fromFiles) {
+    moveOnWithEnter();
     text(title);
     std::vector<std::string> names;
     for (const printers::Printer& p : printers::list())

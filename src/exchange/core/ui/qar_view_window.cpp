@@ -90,6 +90,7 @@ tqArjRow arjRowOf(const tqArjMember& m) {
 
 QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
     : kit::Window("mView_qAR Запись", parent), exd_(exd), entry_(entry) {
+    moveOnWithEnter();
     if (entry.PTR && entry.LSIZE > 0)
         content_.assign(entry.PTR, std::size_t(entry.LSIZE));
     sheet_ = tabs();

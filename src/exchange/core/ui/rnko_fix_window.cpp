@@ -7,6 +7,7 @@ namespace tq {
 
 RnkoFixWindow::RnkoFixWindow(cEXD& exd, const Queue<ZN_EXDSent>& sent, QWidget* parent)
     : kit::Window("Исправление RNKO", parent), exd_(exd), sent_(sent) {
+    moveOnWithEnter();
     list_ = &Form::list(fixes_)
                  .column("ID", "ID", "", 30)
                  .column("SZPS", "ПС", "", 100)

@@ -5,6 +5,7 @@ namespace tq {
 SelectFolderWindow::SelectFolderWindow(std::string_view base, std::string_view mask,
                                        const Queue<tqFolderRow>& rows, QWidget* parent)
     : kit::Window("Выберите папку для отправки", parent), rows_(rows) {
+    moveOnWithEnter();
     text(std::string(base));
     text(std::string(mask));
     list_ = &Form::list(rows_)

@@ -12,6 +12,7 @@ namespace tq {
 SelectSentWindow::SelectSentWindow(cEXD& exd, std::string_view OKUD, std::string_view RNKO,
                                    std::string_view DTMO, QWidget* parent)
     : kit::Window("Выберите отправку", parent), exd_(exd), okud_(OKUD), rnko_(RNKO), dtmo_(DTMO) {
+    moveOnWithEnter();
     list_ = &Form::list(sent_);
     addSentColumns(*list_, false);
     list_->onChoose([this](std::size_t) { choose(); });

@@ -10,6 +10,7 @@ namespace tq {
 SentBrowseWindow::SentBrowseWindow(cEXD& exd, int32_t idList, std::string_view OKUD,
                                    QWidget* parent)
     : kit::Window("Отправленные", parent), exd_(exd) {
+    moveOnWithEnter();
     exd_.journal().mFill_qSent_OfOKUD(idList, OKUD, sent_);
     list_ = &Form::list(sent_);
     addSentColumns(*list_, true);

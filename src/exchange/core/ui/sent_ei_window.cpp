@@ -7,6 +7,7 @@ namespace tq {
 
 SentEiWindow::SentEiWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Доп. значения отправок", parent) {
+    moveOnWithEnter();
     exd.journal().mFill_qSent_EI(0, rows_);
     list_ = &Form::list(rows_)
                  .column("ID_Sent", "ID_Sent", "@n_9", 40)

@@ -14,6 +14,7 @@ constexpr uint64_t kMaxFile = 64u << 20;
 
 SentImportWindow::SentImportWindow(cEXD& exd, QWidget* parent)
     : kit::Window("Импорт записей из файла (TXT)", parent), exd_(exd) {
+    moveOnWithEnter();
     kit::Form& page = tab("EXDSent");
     list_ = &page.list(records_);
     const RecordDesc& d = descriptor<ZN_EXDSent>();

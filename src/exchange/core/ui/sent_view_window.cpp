@@ -36,6 +36,7 @@ QPlainTextEdit* sentTextBox(QWidget* parent) {
 
 SentViewWindow::SentViewWindow(cEXD& exd, int32_t idSent, QWidget* parent)
     : kit::Window("Просмотр отправленного отчёта", parent), exd_(exd) {
+    moveOnWithEnter();
     view_.idSent = idSent;
     button("Закрыть", [this] { closeWith(0); });
     button("Печать", [this] { print(); });

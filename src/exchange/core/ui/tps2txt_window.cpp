@@ -6,6 +6,7 @@
 namespace tq {
 
 Tps2TxtWindow::Tps2TxtWindow(cEXD& exd, QWidget* parent) : kit::Window("TPS2TXT", parent) {
+    moveOnWithEnter();
     for (const std::string& name : cEXD::mTps2Txt_Names()) {
         auto* b = new QPushButton(qs(name), this);
         connect(b, &QPushButton::clicked, this, [&exd, name] { exd.mTps2Txt_Export(name); });

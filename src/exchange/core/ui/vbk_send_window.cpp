@@ -11,6 +11,7 @@ namespace tq {
 
 VbkSendWindow::VbkSendWindow(cEXD& exd, int32_t formId, QWidget* parent)
     : kit::Window("Дата отчета", parent), send_(exd, formId) {
+    moveOnWithEnter();
     opened_ = send_.open();
     date_ = new QDateEdit(qDate(send_.date()), this);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -76,6 +76,7 @@ FormRunWindow* FormRunWindow::of(const cExdFormRun& run) {
 
 FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidget* parent)
     : kit::Window(run->form.szName.view(), parent), exd_(exd), run_(std::move(run)) {
+    moveOnWithEnter();
     {
         std::lock_guard lock(windowsMutex());
         windows()[run_.get()] = this;

@@ -349,6 +349,7 @@ int editStepForm(cExdStepEditor& ed, cExdStepEditor::Mode mode, bool readOnly, Z
 
 StepEditorWindow::StepEditorWindow(cExdStepEditor& ed, QWidget* parent)
     : kit::Window("Обработка формы (" + std::to_string(ed.formId) + ")", parent), ed_(ed) {
+    moveOnWithEnter();
     std::vector<std::string> forms;
     int current = 0;
     for (const tqStepForm& f : ed_.forms) {

@@ -51,6 +51,7 @@ void styleItem(QTableWidgetItem* it, int style) {
 
 BespWindow::BespWindow(BespSending& b, QWidget* parent)
     : kit::Window("v2 Выбор БЭСП на отправку", parent), b_(b) {
+    moveOnWithEnter();
     const tqCustomerInfo& o = b.OWN;
     text("БИК: " + o.BIC.str() + "  " + o.NAME.str() + "  " + o.SZMEMBERTYPE.str());
     text("Участие: " + o.SZREGISTRATIONMODE.str() + "   Даты: " +
