@@ -590,7 +590,7 @@ std::string cSignatura::requestFileName(const Queue<QSPKI_CERTLIST>& list) {
 
 int cSignatura::mRequest(int32_t ctx, const Queue<QSPKI_CERTLIST>& list, std::string& lastRequest) {
     lastRequest = requestFileName(list);
-    (void)fs::createFolders(fs::folderOf(lastRequest, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(lastRequest));
     return mExport(ctx, spki::kExportRequest, lastRequest);
 }
 

@@ -1054,7 +1054,7 @@ int16_t putInDirectory(const std::string& folder, std::string_view rec, char kin
         }
     if (!replaced)
         b.append(rec);
-    (void)fs::createFolders(fs::folderOf(file, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(file));
     return fs::writeAtomic(file, b) ? ERR_NO : ERR_WRITE_SPR;
 }
 

@@ -163,7 +163,7 @@ void cAutoProcess::makeCommandFile(const std::string& path, bool receipts) {
         text += "echo \"" + std::string(l) + "$" + std::to_string(++n) + "\" >> '" + quoted + "'\n";
     text += "echo \"" + std::string(60, '-') + "\" >> '" + quoted + "'\n";
     text += "echo \"\" >> '" + quoted + "'\n";
-    (void)fs::createFolders(fs::folderOf(path, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(path));
     if (fs::writeAtomic(path, settings.FOEM ? cp1251ToCp866(text) : text))
         ::chmod(fs::toPosix(path).c_str(), 0700);
 }

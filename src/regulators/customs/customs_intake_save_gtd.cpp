@@ -105,7 +105,7 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
     const std::string_view arj =
         archive ? std::string_view(a->ARJPTR, std::size_t(a->ARJSIZE)) : std::string_view();
     auto writeArj = [&](const std::string& target) {
-        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+        (void)fs::createFolders(fs::folderOf(target));
         if (!fs::exists(target) && r.writeText(target, arj)) {
             (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
             exd.mLog(std::string(kLog) + " Записан ARJ: " + target, 1);

@@ -107,7 +107,7 @@ int SaveKVT_PS(ExdIntake& r, QKVT& e) {
             }
         }
         const std::string target = org + file2;
-        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+        (void)fs::createFolders(fs::folderOf(target));
         if (r.askOverwrite(target)) {
             if (fromMemory) {
                 exd.mLog((r.writeText(target, e.SZBUFFFILE2.view()) ? "Ответ ФТС сохранен в: "

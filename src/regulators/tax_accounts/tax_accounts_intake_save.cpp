@@ -137,7 +137,7 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
     }
     if (!file2.empty()) {
         const std::string target = org + file2;
-        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+        (void)fs::createFolders(fs::folderOf(target));
         if (!r.askOverwrite(target)) {
             if (sub != 1)
                 exd.mLog("Файл почему-то уже существует " + target, 1);

@@ -339,7 +339,7 @@ int ExdIntake::runTransfers() {
             }
             exd.mLog("Файл-приемник удален для перезаписи " + to, 1);
         }
-        (void)fs::createFolders(fs::folderOf(to, fs::kBackslash));
+        (void)fs::createFolders(fs::folderOf(to));
         // Written beside the target and put in its place at once: the target is never a
         // half-written file.
         std::string data;

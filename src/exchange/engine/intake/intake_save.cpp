@@ -39,7 +39,7 @@ std::string memberPart(std::string_view s) {
 // ---- Primitives -------------------------------------------------------------------------------
 
 bool ExdIntake::writeText(std::string_view target, std::string_view data) {
-    (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(target));
     // A file that was there before is no success of this write.
     return fs::writeAtomic(target, data).ok() && fs::exists(target);
 }
@@ -53,7 +53,7 @@ bool ExdIntake::writeWhenAbsent(std::string_view target, std::string_view data) 
 bool ExdIntake::copyReplacing(std::string_view source, std::string_view target,
                               std::string& error) {
     error.clear();
-    (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(target));
     std::string data;
     Status st = fs::readAll(source, data);
     if (st.ok())
@@ -117,7 +117,7 @@ int ExdIntake::zipFiles(std::string_view zipName,
     cBSZIP zip;
     if (zip.mInit() != 0)
         return 0;
-    (void)fs::createFolders(fs::folderOf(zipName, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(zipName));
     // An archive that exists is added to; one that cannot be opened is left as it is (a new
     // archive in its place would lose the receipts of the month).
     if (zip.mOpenZipFile(zipName) != 0) {
@@ -301,7 +301,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
     std::vector<ExdReceiptMoves::Move> unmoved;
     auto moveIn = [&](int n, std::string_view file, std::string_view source) {
         const std::string target = saveDir + std::string(file);
-        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+        (void)fs::createFolders(fs::folderOf(target));
         Status st = fs::rename(source, target, true);
         const std::string k = std::to_string(n);
         if (!st.ok()) {

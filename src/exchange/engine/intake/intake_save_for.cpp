@@ -133,7 +133,7 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
     }
     if (!e.SZFILE3.empty() && fs::isPlainName(trimRight(e.SZFILE3.view()))) {
         const std::string target = dir + e.SZFILE3.str();
-        (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+        (void)fs::createFolders(fs::folderOf(target));
         if (!fs::rename(e.SZFN3.view(), target, false).ok())
             forBox("Квитанция не перемещена", "Файл квитанции не перемещен в архив.",
                    "(FOR) Error move file:|From " + e.SZFN3.str() + "|To " + target);
@@ -221,7 +221,7 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
         return -1;
     }
     const std::string target = exd.SZSAVEDIR.str() + file2;
-    (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(target));
     if (!fs::rename(e.SZFN2.view(), target, false).ok())
         forBox("Квитанция не перемещена", "Файл квитанции не перемещен в архив.",
                "(FOR) Error move file:|From " + e.SZFN2.str() + "|To " + target);

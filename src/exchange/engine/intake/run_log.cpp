@@ -18,7 +18,7 @@ std::string RunLog::load(cEXD& exd, int32_t date, int32_t formId, int32_t allFor
                          Queue<tqRunLogLine>& out) {
     out.free();
     const std::string name = fileName(exd, date);
-    (void)fs::createFolders(fs::folderOf(name, fs::kBackslash));
+    (void)fs::createFolders(fs::folderOf(name));
     std::string text;
     // A day's log is the program's own file; a damaged or huge one is shown only in part.
     constexpr std::size_t kMax = 64u << 20;

@@ -368,7 +368,7 @@ struct VbkFiling {
         }
         if (!replace && fs::exists(path))
             return;
-        const bool done = fs::createFolders(fs::folderOf(path, fs::kBackslash)).ok() &&
+        const bool done = fs::createFolders(fs::folderOf(path)).ok() &&
                           fs::writeAtomic(path, data).ok();
         log((done ? ok : fail) + path);
     }

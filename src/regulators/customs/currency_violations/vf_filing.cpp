@@ -257,7 +257,7 @@ private:
             xml(folder + file + ".xml");
         if (!trimRight(e.SZSAVEDIRKVT.view()).empty()) {
             const std::string path = expand(e.SZSAVEDIRKVT.str() + file + ".xml", e, D);
-            (void)fs::createFolders(fs::folderOf(path, fs::kBackslash));
+            (void)fs::createFolders(fs::folderOf(path));
             xml(path);
         }
     }

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "regulators/customs/customs_intake_save.h"
@@ -164,6 +165,22 @@ std::string receipt(std::string tied, std::string res) {
 }
 
 // The Bank of Russia's text receipt: keys, receipt number and outcome, and the binding.
+// The saves make the target's folders whichever separators its path takes (settings may give
+// "/" as well as "\\"): the text, the copy and the replace each land where they are sent.
+TEST_F(Intake, SavesMakeTheTargetsFoldersWhateverTheSeparators) {
+    ExdReceiptLists lists;
+    ExdIntake run(*exd, lists);
+    const std::string root = fs::fromPosix(dir.str());
+    EXPECT_TRUE(run.writeText(root + "/kvt/2024\\03/a.txt", "квитанция"));
+    EXPECT_EQ(test::readFile(dir / "kvt" / "2024" / "03" / "a.txt"), "квитанция");
+    std::string error;
+    test::writeFile(dir / "src.txt", "копия");
+    EXPECT_TRUE(run.copyReplacing(root + "\\src.txt", root + "\\copy/x/y.txt", error)) << error;
+    EXPECT_EQ(test::readFile(dir / "copy" / "x" / "y.txt"), "копия");
+    EXPECT_TRUE(run.writeWhenAbsent(root + "/new\\b/c.txt", "новый"));
+    EXPECT_EQ(test::readFile(dir / "new" / "b" / "c.txt"), "новый");
+}
+
 TEST_F(Intake, BankOfRussiaReceiptIsReadAndBound) {
     const int32_t id = sent("0409101", "20240101", "20240102103000");
     cExdIntake in(*exd);
