@@ -6,6 +6,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/engine/ui/form_run_window.h"
+#include "exchange/engine/ui/run_state_styles.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/qt_text.h"
 #include "regulators/customs/ckki_list.h"
@@ -24,23 +25,6 @@ namespace tq::modules::customs {
 
 namespace {
 
-// The list styles of the customs and credit-history tabs: 1 an error (red), 2 blue, 3 ready
-// (green), 4 grey, 5 black and bold.
-void defineStateStyles(kit::ListView& list) {
-    kit::CellStyle error, blue, ready, grey, bold;
-    error.fg = QColor(255, 0, 0);
-    blue.fg = QColor(0, 0, 255);
-    ready.fg = QColor(0, 128, 0);
-    grey.fg = QColor(128, 128, 128);
-    bold.fg = QColor(0, 0, 0);
-    bold.bold = true;
-    list.defineStyle(1, error)
-        .defineStyle(2, blue)
-        .defineStyle(3, ready)
-        .defineStyle(4, grey)
-        .defineStyle(5, bold);
-}
-
 class CkkiTab : public FormRunTabView {
 public:
     CkkiTab(FormRunWindow& w, kit::Form& page) : w_(w) {
@@ -55,7 +39,7 @@ public:
                      .column("SZCLIENT", "Клиент", "", 100, "LSTYLE05")
                      .column("DTMO", "Дата", "", 40, "LSTYLE06")
                      .column("SZFN_FULL", "Файл", "", 150, "LSTYLE07");
-        defineStateStyles(*list_);
+        defineRunStateStyles(*list_);
         list_->onChoose([this](std::size_t row) {
             // The request's text in the tag window.
             if (const tqCkkiFile* f = shown_.get(row); f && !f->data.empty()) {
@@ -207,7 +191,7 @@ public:
                      .column("SZDATE", "Дата", "", 40, "LSTYLE05")
                      .column("SZCLIENT", "Клиент", "", 100, "LSTYLE06")
                      .column("SZOKUD", "ОКУД", "", 40, "LSTYLE07");
-        defineStateStyles(*list_);
+        defineRunStateStyles(*list_);
         auto viewError = [this] {
             if (const tqFtsPs* e = list().qFTS.get(list_->current()))
                 w_.exd().PCENGINE->mViewTextWindow(e->SZERROR.view(), e->SZBUFF.view(),

@@ -2,6 +2,7 @@
 #include "regulators/tax_accounts/ui/tax_accounts_tabs.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/engine/ui/run_state_styles.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "platform/ui/kit.h"
@@ -34,19 +35,7 @@ public:
                      .column("SZNAME", "Клиент", "", 100, "LSTYLE06")
                      .column("SZACC", "Счет", "", 80, "LSTYLE07")
                      .column("SZSWIFT", "Код BIC", "", 40, "LSTYLE08");
-        // 1 an error, 2 blue, 3 ready to send, 4 grey, 5 black and bold.
-        kit::CellStyle error, blue, ready, grey, bold;
-        error.fg = QColor(255, 0, 0);
-        blue.fg = QColor(0, 0, 255);
-        ready.fg = QColor(0, 128, 0);
-        grey.fg = QColor(128, 128, 128);
-        bold.fg = QColor(0, 0, 0);
-        bold.bold = true;
-        list_->defineStyle(1, error)
-            .defineStyle(2, blue)
-            .defineStyle(3, ready)
-            .defineStyle(4, grey)
-            .defineStyle(5, bold);
+        defineRunStateStyles(*list_);
         QObject::connect(number_, &QSpinBox::editingFinished, &w, [this] {
             if (w_.running() || w_.filling())
                 return;
