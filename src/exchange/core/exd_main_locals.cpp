@@ -409,7 +409,9 @@ int ExdMainLocals::refreshReceipts(ExdReceiptLists& lists, bool release) const {
     if (!exd.PCENGINE)
         return 0;
     exd.PCENGINE->mScanInFolders(lists);
+    lists.timerCall = 0;
     exd.PCENGINE->mSearchKVTFiles(lists);
+    lists.timerCall = 1;
     return 0;
 }
 

@@ -32,6 +32,9 @@ public:
     // rescan that found a change listed; empty: their plain captions.
     std::string kvtTab, arTab;
     int32_t markedOnly = 0;   // recognition takes only the receipts marked "*"
+    // 1 while the timer searches, 0 while the operator's "Обновить" does (only then are the
+    // keys of the virtual disk put into a free slot).
+    int32_t timerCall = 1;
     // The receipt sheet's tab: 1 "Распознано", 2 "Список", 3 "Распознано2" (by printer).
     int32_t sheetTab = 1;
     std::string unrecognised; // "Нераспознано N" when items were not recognised

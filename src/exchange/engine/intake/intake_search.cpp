@@ -166,6 +166,7 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
         return -1;
     if (!changed)
         return 0;
+    FTIMERCALL = lists.timerCall;
     if (!exd_.FWBOTHOERROR)
         prepareSlots();
     exd_.mWStatus_Open();

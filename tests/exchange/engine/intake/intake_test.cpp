@@ -930,8 +930,8 @@ TEST_F(Intake, SearchLoadsTheVirtualDiskKeysIntoASlot) {
         verba::resetDriver();
         ui.on("Ошибка - ручная обработка", "r.txt:", BtnOk, 1);
         cExdIntake intake(*exd);
-        intake.FTIMERCALL = c.timerCall;
         ExdReceiptLists lists;
+        lists.timerCall = c.timerCall; // 0: the receipts tab's "Обновить"
         ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
         EXPECT_EQ(intake.slotsText, c.text);
         exd->mFree_qAr_Main(lists.qAr);
