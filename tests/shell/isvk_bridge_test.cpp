@@ -138,7 +138,7 @@ TEST_F(IsvkBridge, OurSwiftBicAndBase64ComeFromTheClient) {
     // Without a client the object says so and gives nothing.
     cUFEBC bare;
     bare.mInit();
-    ui.on("", "pcISVK is null", BtnOk, 1);
+    ui.on("БИК SWIFT отправителя", "Подробности: pcISVK is null", BtnOk, 1);
     std::string bic = "kept";
     EXPECT_EQ(bare.mGetOurSWIFTBIC(bic), -1);
     EXPECT_EQ(bic, "kept");

@@ -123,7 +123,10 @@ int cUFEBC::mFillCodeList(Queue<tqPickCode>& pick, std::string_view list) {
 
 int cUFEBC::mGetOurSWIFTBIC(std::string& out) {
     if (!PCISVK) {
-        message("", "pcISVK is null", Icon::Warning);
+        message("БИК SWIFT отправителя",
+                "БИК SWIFT банка хранит клиент транспортного сервера, а он не запущен: БИК "
+                "берется из справочника УИС - SWIFT BIC.||Подробности: pcISVK is null",
+                Icon::Warning);
         return -1;
     }
     std::string bic;
