@@ -449,7 +449,13 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         e.SZTIED = "1";
         e.FXML = 1;
         in.setEntryData(e, data);
-        mParse_KVT_TU_ARH(exd, data, e.GUV_XML);
+        if (std::string why; mParse_KVT_TU_ARH(exd, data, e.GUV_XML, &why) != 0) {
+            // Not read whole: nothing in it is bound.
+            exd.mLog(P + " уведомление не прочитано: " + why, 2);
+            e.FOK = -1;
+            e.ID_GF = 0;
+            break;
+        }
         const std::string arh = upper1251(trimmedBoth(e.GUV_XML.ARH.view()));
         e.ID_GF = exd.journal().mGet_ID_GF_szGF(arh);
         if (!e.ID_GF) {

@@ -398,6 +398,15 @@ TEST_F(VbkIntake, ForeignForgedAndMisnamedFilesAreNeverBound) {
     EXPECT_TRUE(nodes(b).empty());
     ASSERT_FALSE(ui.boxes().empty());
     EXPECT_NE(ui.boxes().back().text.find("Неверная длина имени файла 31"), std::string::npos);
+
+    // A notice of our own archive with a date that is no date: not read, nothing bound.
+    std::string damaged = vbkOfficeNotice("DIVBK_1234_0000_190101_001.arj", "принят");
+    damaged.replace(damaged.find("02.01.2019"), 10, "31.02.2019");
+    const std::string ownName = "UVDIVBK_12340000_190102_0003.xml";
+    QAR& c = receive("UV3.ARJ", arj("UV3.ARJ", {{ownName, signedFile(ownName, damaged)}}),
+                     mScanKVT_ARJ_onType_DIVBK_Uv);
+    EXPECT_EQ(c.FOK, -1);
+    EXPECT_TRUE(nodes(c).empty());
 }
 
 } // namespace

@@ -77,7 +77,12 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
     cEXD& exd = w.exd;
     tqUvXml& g = e.GUV_XML;
     g = tqUvXml{};
-    mParse_KVT_TU_ARH(exd, f.data, g);
+    if (std::string why; mParse_KVT_TU_ARH(exd, f.data, g, &why) != 0) {
+        // Not read whole: nothing in it is bound.
+        w.log(" уведомление не прочитано: " + why);
+        e.FOK = -1;
+        return;
+    }
     const std::string shown = vbkReadable(exd, f.data);
     w.in.setEntryData(e, shown, request ? 512 : 0);
     e.ARJDATE = f.date;

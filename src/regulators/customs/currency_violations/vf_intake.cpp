@@ -103,7 +103,12 @@ int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjLis
         e.FOK = 1;
         tqUvXml& g = e.GUV_XML;
         g = tqUvXml{};
-        mParse_KVT_TU_ARH(w.exd, f.data, g);
+        if (std::string why; mParse_KVT_TU_ARH(w.exd, f.data, g, &why) != 0) {
+            // Not read whole: nothing in it is bound.
+            w.log(" уведомление не прочитано: " + why);
+            e.FOK = -1;
+            return;
+        }
         const std::string transport = cutAtDot(trimmedRight(g.ARH.view()));
         w.log(" транспортный файл " + transport);
         // The notice's own acceptance does not change FOK.
