@@ -594,7 +594,10 @@ TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
         EXPECT_EQ(kind, kDocTK);
         EXPECT_EQ(parts, c.parts);
         const double ratio = double(peak) / double(size);
+#if !defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer pads every block it hands out: the plain build checks the bound.
         EXPECT_LT(ratio, c.most) << peak << " bytes for a file of " << size;
+#endif
         RecordProperty(std::string(c.what) == "one large part" ? "large" : "parts",
                        std::to_string(ratio));
     }
