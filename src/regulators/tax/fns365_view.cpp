@@ -314,7 +314,7 @@ bool p365DocView(cEXD* exd, const G365PGN& g, P440View& v) {
     v.tabs.push_back(serviceTab365(g.GOFFICE));
     v.printShown = g.GOFFICE.FPRINT != 0;
     if (g.GOFFICE.ID_SENT == 0)
-        v.printOff = "Печать недоступна: документ не связан с записью журнала (ID_SENT = 0)";
+        v.printOff = "Печать отключена: документ не связан с записью журнала (ID_SENT = 0)";
     const std::string& t = g.GOFFICE.TYPEINF;
     if (t == "РЕШЕНПРИОСТ")
         v.tabs.push_back(rpoTab(g.GRPO));

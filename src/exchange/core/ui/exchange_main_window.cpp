@@ -1126,7 +1126,7 @@ void ExchangeMainWindow::gzipCheck() {
     std::string block;
     if (info.size > kSampleMax || !fs::readAll(path, block)) {
         message("Проверка архива test.gz",
-                "Файл test.gz не прочитан: он больше 64 МБ или недоступен для чтения.",
+                "Файл test.gz не прочитан: он больше 64 МБ или не читается.",
                 Icon::Warning);
         return;
     }

@@ -91,7 +91,7 @@ int cExdVerbaCrypto::mCreateVirtualDisk(std::string_view drive, std::string_view
     if (Status st = fs::defineDrive(drive, folder); !st) {
         const std::string code = std::to_string(st.code());
         message("Виртуальный диск не создан",
-                "Папка ключей " + std::string(folder) + " не подключена как диск " +
+                "Папка ключей " + std::string(folder) + " не назначена диском " +
                     std::string(drive) + ".||Подробности: Ошибка создания виртуального диска \"" +
                     std::string(drive) + "\"|Путь: \"" + std::string(folder) +
                     "\"|StrError: " + cMisc().mGetErrorText(int32_t(st.code())) + "|Код = " +
