@@ -382,7 +382,9 @@ int cGRP::mFile2QueFieldsRows(std::string_view file, const RecordDesc& desc,
     PCIO->mFile2Queue(file, lines, lineDelim.size() == 1 ? 2 : 0);
     int count = mFieldCount(&desc);
     if (count > kMaxFields) {
-        message("Ошибка чтения полей файла", "Превышен лимит полей: " + std::to_string(count),
+        message("Ошибка чтения полей файла",
+                "Превышен лимит полей: " + std::to_string(count) +
+                    "||Подробности: cGRP.mFile2QueFields",
                 Icon::Warning);
         return -1;
     }

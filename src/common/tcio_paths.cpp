@@ -197,8 +197,11 @@ int tcIO::mNetConnect(std::string_view share, std::string_view password, std::st
     (void)user;
     (void)ini::netCancel(share);
     if (Status st = ini::netConnect(share); !st) {
-        error("WNetAddConnection2",
-              "Error connect to  \"" + std::string(share) + "\"|" + errorText(st));
+        error("Ошибка подключения сетевого ресурса",
+              "Сетевой ресурс \"" + std::string(share) +
+                  "\" не подключён.|Проверьте имя сервера и ресурса и доступ к "
+                  "ним.||Подробности: WNetAddConnection2|Error connect to  \"" +
+                  std::string(share) + "\"|" + errorText(st));
         return static_cast<int>(st.code());
     }
     return 0;

@@ -136,12 +136,16 @@ int tcIO::mConvertCodePage(char* s, std::size_t capacity, int fromCodePage, int 
     CodePage from, to;
     if (!pageOf(fromCodePage, from)) {
         s[0] = 0;
-        message("", "MultiByteToWideChar returns " + std::to_string(kErrorInvalidParameter));
+        message("", "Текст не перекодирован: кодовая страница " + std::to_string(fromCodePage) +
+                        " не поддерживается.||Подробности: MultiByteToWideChar returns " +
+                        std::to_string(kErrorInvalidParameter));
         return -1;
     }
     if (!pageOf(toCodePage, to)) {
         s[0] = 0;
-        message("", "WideCharToMultiByte returns " + std::to_string(kErrorInvalidParameter));
+        message("", "Текст не перекодирован: кодовая страница " + std::to_string(toCodePage) +
+                        " не поддерживается.||Подробности: WideCharToMultiByte returns " +
+                        std::to_string(kErrorInvalidParameter));
         return -1;
     }
     std::string out = convertCodePage(std::string_view(s, n), from, to);
@@ -445,7 +449,10 @@ int tcIO::mHexToBin(std::string_view text, void* out, std::size_t size, int dire
         int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
         if (v < 0) {
             if (direction == 0) {
-                message("Неверная шестнадцатеричная запись", std::string("Out of range ") + c,
+                message("Неверная шестнадцатеричная запись",
+                        std::string("Символ \"") + c +
+                            "\" не является шестнадцатеричной цифрой и пропущен."
+                            "||Подробности: mHexToBin|Out of range " + c,
                         Icon::Warning);
             } else {
                 std::size_t position = padded ? i : i + 1; // in the caller's text, from 1

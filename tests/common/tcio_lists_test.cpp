@@ -341,7 +341,8 @@ TEST_F(TcioLists, DelimitedFilesIntoRecordFields) {
 
     tq::Queue<Seventeen> s;
     s.add(Seventeen{});
-    ui.on("Ошибка чтения полей файла", "Превышен лимит полей: 17", tq::BtnOk, 1);
+    ui.on("Ошибка чтения полей файла", "Превышен лимит полей: 17||Подробности: cGRP.mFile2QueFields",
+          tq::BtnOk, 1);
     EXPECT_EQ(grp.mFile2QueFields("rows.txt", s, ";", "\r\n"), 0);
     EXPECT_TRUE(s.empty());
     EXPECT_EQ(ui.boxes().size(), 1u);

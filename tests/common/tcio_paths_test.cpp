@@ -172,8 +172,11 @@ TEST_F(TcioPaths, DriveTypeNames) {
 }
 
 TEST_F(TcioPaths, NetConnectAndRegistry) {
-    ui.on("WNetAddConnection2", "Error connect to  \"\\\\bank\\exd\"|67: BAD NET NAME", tq::BtnOk,
-          1);
+    // The operator reads what failed in Russian; the system call and its text follow.
+    ui.on("Ошибка подключения сетевого ресурса",
+          "\\\\bank\\exd\" не подключён.|Проверьте имя сервера и ресурса и доступ к ним."
+          "||Подробности: WNetAddConnection2|Error connect to  \"\\\\bank\\exd\"|67: BAD NET NAME",
+          tq::BtnOk, 1);
     EXPECT_EQ(io.mNetConnect("\\\\bank\\exd", "secret", "user"), 67);
     EXPECT_EQ(ui.transcript().find("secret"), std::string::npos);
     stdfs::create_directories(dir / "net/bank/exd");

@@ -73,7 +73,8 @@ TEST(TcioText, Utf8OutputIsCutAtWholeCharacters) {
 TEST(TcioText, UnknownCodePageEmptiesTheStringAndSaysSo) {
     tcIO io;
     tq::test::ScriptedUi ui;
-    ui.on("", "MultiByteToWideChar returns 87", tq::BtnOk, 1);
+    ui.on("", "кодовая страница 1252 не поддерживается.||Подробности: MultiByteToWideChar returns 87",
+          tq::BtnOk, 1);
     char s[16] = "текст";
     EXPECT_EQ(io.mConvertCodePage(s, sizeof s, 1252, 65001), -1);
     EXPECT_STREQ(s, "");
@@ -431,7 +432,10 @@ TEST(TcioText, HexToBinReportsEachBadCharacterAndGoesOn) {
     tcIO io;
     tq::test::ScriptedUi ui;
     ui.on("3", "Символ не верен |G", tq::BtnOk, 1);
-    ui.on("Неверная шестнадцатеричная запись", "Out of range G", tq::BtnOk, 1);
+    ui.on("Неверная шестнадцатеричная запись",
+          "Символ \"G\" не является шестнадцатеричной цифрой и пропущен.||Подробности: "
+          "mHexToBin|Out of range G",
+          tq::BtnOk, 1);
     std::string out(4, 'X');
     EXPECT_EQ(io.mHexToBin("12g4", out.data(), out.size(), 1), 2);
     EXPECT_EQ(out.substr(0, 2), bytes({0x12, 0x40}));
