@@ -249,7 +249,11 @@ int cGRP::mScan_Ptr(const uint8_t* entries, const uint8_t* end, int count, Queue
             e.TYPESTR = "group";
             isGroup = true;
         } else if (const char* w = unsupportedWord(e.TYPE)) {
-            message("", std::string(w) + " not defines", Icon::Warning);
+            message("",
+                    "Поле вида " + std::string(w) +
+                        " не поддерживается: оно описано без размера.||Подробности: " + w +
+                        " not defines",
+                    Icon::Warning);
         } else {
             message("Ошибка описания группы",
                     "Тип поля " + std::to_string(e.TYPE) +

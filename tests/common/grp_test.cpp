@@ -179,7 +179,8 @@ TEST(Grp, UnknownKindsEndTheScanAndUnsupportedOnesAreReported) {
     ui.on("Ошибка описания группы",
           "Тип поля 99 не поддерживается: разбор описания остановлен.||Подробности: Unkown type 99",
           tq::BtnOk);
-    ui.on("", "memo not defines", tq::BtnOk);
+    ui.on("", "Поле вида memo не поддерживается: оно описано без размера.||Подробности: memo not defines",
+          tq::BtnOk);
     auto q = scan(Builder().field(6, "A").field(21, "M").field(99, "X").field(6, "B").b, 4);
     EXPECT_EQ(q.records(), 2u);
     EXPECT_EQ(q[2].SIZE, 0);

@@ -33,9 +33,11 @@ XmlQueueWindow::XmlQueueWindow(cXML& xml, tqXML& q, QWidget* parent)
 
     button("Выход", [this] { closeWith(0); });
     // Saving the first column to a workbook is not offered: the button stays as the operators
-    // know it, greyed, so that a press is not taken for a save.
+    // know it, greyed, so that a press is not taken for a save; its tip says why.
     button(
-        "Excel", [] {}, "Сохранить первую колонку в Excel")
+        "Excel", [] {},
+        "Сохранить первую колонку в Excel: в окне просмотра XML сохранение в Excel не "
+        "предусмотрено")
         ->setEnabled(false);
     button("Source", [this] { generateSource(); });
 

@@ -170,7 +170,11 @@ TEST_F(Payment, TreeShowsTheQueueAndMarksCollapsedBranchesInIt) {
                          : c == 1 ? "Префикс"
                                   : "Значение"));
     ASSERT_NE(buttonOf(&w, "Excel"), nullptr);
-    EXPECT_EQ(buttonOf(&w, "Excel")->toolTip(), tq::qs("Сохранить первую колонку в Excel"));
+    // Greyed: its tip names the action and says why it is not done here.
+    EXPECT_FALSE(buttonOf(&w, "Excel")->isEnabled());
+    EXPECT_EQ(buttonOf(&w, "Excel")->toolTip(),
+              tq::qs("Сохранить первую колонку в Excel: в окне просмотра XML сохранение в Excel "
+                     "не предусмотрено"));
     EXPECT_NE(buttonOf(&w, "Выход"), nullptr);
 
     // Root, file, then the declaration and the document under the file.
