@@ -78,7 +78,9 @@ int ExdJournal::mUpdate_GF_Dummy(int32_t id, std::string_view reserve) {
     }
     r.szDummy = reserve;
     if (f->put(&r) != Ok)
-        say("Групповой файл не обновлен", f->errorText() + " mUpdate_GF_Dummy");
+        say("Групповой файл не обновлен",
+            "Сведения группового файла " + std::to_string(id) +
+                " не записаны в журнал.||Подробности: " + f->errorText() + " mUpdate_GF_Dummy");
     return 0;
 }
 
@@ -93,7 +95,10 @@ int ExdJournal::mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfNa
     int32_t idGF = mGet_ID_GF_by_ID_Sent(idSent);
     if (idGF == 0) {
         message("Квитанции группового файла не найдены",
-                "Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(idSent) + ")",
+                "У отправленного документа " + std::to_string(idSent) +
+                    " нет группового файла.||Подробности: Не найден ID_GF  "
+                    "mGet_ID_GF_by_ID_Sent(" +
+                    std::to_string(idSent) + ")",
                 Icon::Error);
         return -2;
     }

@@ -25,7 +25,7 @@ ExdJournal::JournalLock::JournalLock(ExdJournal& j) : j_(j) {
 }
 
 ExdJournal::JournalLock::~JournalLock() {
-    std::vector<std::pair<std::string, std::string>> shown;
+    std::vector<Pending> shown;
     if (--tlsJournalDepth == 0) {
         // End open walks so that no read stays pinned on a file between operations.
         for (auto& f : j_.files_)
@@ -34,11 +34,11 @@ ExdJournal::JournalLock::~JournalLock() {
         shown.swap(j_.pending_);
     }
     j_.journalMutex_.unlock();
-    for (auto& [caption, text] : shown)
-        message(caption, text, Icon::Error);
+    for (const Pending& p : shown)
+        message(p.caption, p.text, p.icon);
 }
 
-void ExdJournal::say(std::string_view what, std::string_view text) {
+void ExdJournal::say(std::string_view what, std::string_view text, Icon icon) {
     // A box names in Russian what failed. A caller that names only its operation (a routine
     // or file name) gets the journal's caption, its operation and text after "Подробности:".
     const bool russian = std::any_of(what.begin(), what.end(),
@@ -49,9 +49,9 @@ void ExdJournal::say(std::string_view what, std::string_view text) {
                 : "Действие с журналом обмена не выполнено.||Подробности: " + std::string(what) +
                       "|" + std::string(text);
     if (tlsJournalDepth > 0)
-        pending_.emplace_back(caption, shown);
+        pending_.push_back({caption, shown, icon});
     else
-        message(caption, shown, Icon::Error);
+        message(caption, shown, icon);
 }
 
 } // namespace tq

@@ -10,6 +10,7 @@
 
 #include "exchange/core/journal_records.h"
 #include "platform/queue.h"
+#include "platform/ui_port.h"
 
 #include <array>
 #include <cstdint>
@@ -308,7 +309,8 @@ public:
 
 private:
     friend class JournalLock;
-    void say(std::string_view caption, std::string_view text); // shown after the lock
+    // Shown after the lock; a rebuild that went through is told with the information icon.
+    void say(std::string_view caption, std::string_view text, Icon icon = Icon::Error);
     std::string ownerPassword(int file, std::string_view name);
     bool bankNumberUsable();
     int remake(int file, std::string_view fileName, const char* captions[5]);
@@ -318,7 +320,11 @@ private:
 
     cEXD& exd_;
     std::recursive_mutex journalMutex_;
-    std::vector<std::pair<std::string, std::string>> pending_;
+    struct Pending {
+        std::string caption, text;
+        Icon icon;
+    };
+    std::vector<Pending> pending_;
     std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
     std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
     std::string ownerProblem_; // why there is none (said once; cleared by mCloseFiles)

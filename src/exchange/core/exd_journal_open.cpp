@@ -144,12 +144,16 @@ int ExdJournal::mCreateFile(int file) {
             return 0;
         }
         if (!(rc == isam::InvalidDataFile && f->unfinished())) {
-            say("Error open", std::string(info.fileName) + "|" + f->errorText() + "|" + full);
+            say("Ошибка открытия журнала",
+                "Файл журнала " + full + " не открыт.||Подробности: Error open|" +
+                    std::string(info.fileName) + "|" + f->errorText() + "|" + full);
             return -2;
         }
     }
     if (f->create(full, owner) != isam::Ok) {
-        say("Error create", std::string(info.fileName) + "|" + f->errorText() + "|" + full);
+        say("Ошибка создания файла журнала",
+            "Файл журнала " + full + " не создан.||Подробности: Error create|" +
+                std::string(info.fileName) + "|" + f->errorText() + "|" + full);
         return -2;
     }
     files_[file] = std::move(f);
@@ -180,7 +184,8 @@ bool ExdJournal::bankNumberUsable() {
                 : "Настройка szNumFil = \"" + std::string(fil) +
                       "\": номер филиала - от 1 до 4 цифр. Журнал не открыт";
         exd_.mLog(text, 1);
-        say(!digits(regn) ? "szBankRegn" : "szNumFil", text);
+        say("Ошибка настроек журнала",
+            text + "||Подробности: " + (!digits(regn) ? "szBankRegn" : "szNumFil"));
     }
     return false;
 }
@@ -222,7 +227,8 @@ int ExdJournal::mOpenFile(int file) {
     case isam::InvalidRecordDeclaration:
         return 47;
     default:
-        say("Error # " + std::to_string(rc), full + "|" + f->errorText());
+        say("Ошибка открытия журнала", "Файл журнала " + full + " не открыт.||Подробности: Error # " +
+                                           std::to_string(rc) + "|" + full + "|" + f->errorText());
         return -4;
     }
 }
@@ -233,7 +239,7 @@ int ExdJournal::openWithRebuild(int file, const char* before, bool doneMessage) 
     if (rc != 47)
         return rc;
     std::string name = std::string(journalFile(file).fileName) + ".sqlite";
-    say("Перестройка", std::string(before) + name);
+    say("Перестройка", std::string(before) + name, Icon::Information);
     switch (file) {
     case jfList:
         mRemake_dbEXDList(name);
@@ -253,9 +259,13 @@ int ExdJournal::openWithRebuild(int file, const char* before, bool doneMessage) 
     }
     rc = mOpenFile(file);
     if (rc == 0 && doneMessage)
-        say("Перестройка", "Перестройка файла завершена " + name);
+        say("Перестройка", "Перестройка файла завершена " + name, Icon::Information);
     if (rc == 47) {
-        say("!Error # 47", mJournalPath(file) + "|" + isam::errorText(47));
+        say("Ошибка перестройки журнала",
+            "Файл журнала " + mJournalPath(file) +
+                " и после перестройки записан в другом формате: файл не открыт.||Подробности: "
+                "!Error # 47|" +
+                mJournalPath(file) + "|" + isam::errorText(47));
         return 47;
     }
     return rc;
@@ -296,15 +306,26 @@ int ExdJournal::mOpenFile_Sent_EI() {
     // A file of a foreign layout holds only copies: it is made anew from the additional fields.
     std::string full = mJournalPath(jfSentEI);
     if (Status st = fs::removeFile(full); !st && fs::exists(full)) {
-        say("! remove error # 47", full + "|" + isam::errorText(47));
+        say("Ошибка перестройки журнала",
+            "Файл журнала " + full +
+                " записан в другом формате и не удалён: файл не открыт.||Подробности: ! remove "
+                "error # 47|" +
+                full + "|" + isam::errorText(47));
         return 47;
     }
     rc = mOpenFile(jfSentEI);
     if (rc != 0) {
-        say("!Error # " + std::to_string(rc), full);
+        say("Ошибка создания файла журнала",
+            "Файл журнала " + full + " не создан заново.||Подробности: !Error # " +
+                std::to_string(rc) + "|" + full);
         return rc;
     }
-    say("0", "!!!mOpenFile_sent 47");
+    say("Перестройка",
+        "Файл журнала " + full +
+            " был записан в другом формате: он создан заново и заполняется из дополнительных "
+            "полей.||Подробности: !!!mOpenFile_sent 47|Записей: " +
+            std::to_string(files_[jfSentEI]->records()),
+        Icon::Information);
     mBuild_Sent_EI();
     return 0;
 }
@@ -377,7 +398,10 @@ int ExdJournal::mBuild_Sent_EI() {
         }
     }
     if (ei->commit() != isam::Ok)
-        say("error build ", ei->errorText());
+        say("Ошибка перестройки журнала",
+            "Файл журнала " + mJournalPath(jfSentEI) +
+                " не заполнен из дополнительных полей.||Подробности: error build " +
+                ei->errorText());
     return 0;
 }
 
@@ -390,8 +414,13 @@ int ExdJournal::remake(int file, std::string_view fileName, const char* captions
     std::string full = mJournalFolder() + std::string(fileName);
     std::string kept = full + ".bak_v1";
     std::string fresh = full + ".new";
+    // What failed in Russian; the converter's own caption and text after "Подробности:".
+    auto fail = [&](int step, const std::string& lead, const std::string& text) {
+        say("Ошибка перестройки журнала",
+            lead + "||Подробности: " + std::string(captions[step]) + "|" + text);
+    };
     if (!fs::exists(full)) {
-        say(captions[1], full + "|Файл не найден");
+        fail(1, "Файл журнала " + full + " не перестроен: файла нет.", full + "|Файл не найден");
         return -5;
     }
     if (files_[file]) {
@@ -404,12 +433,12 @@ int ExdJournal::remake(int file, std::string_view fileName, const char* captions
         return -1; // said by ownerPassword
     isam::IsamFile old(*info.older);
     if (old.open(full, owner) != isam::Ok) {
-        say(captions[1], old.errorText());
+        fail(1, "Файл журнала " + full + " в прежнем формате не открыт.", old.errorText());
         return -1;
     }
     isam::IsamFile now(*info.table);
     if (now.create(fresh, owner) != isam::Ok) {
-        say(captions[2], now.errorText());
+        fail(2, "Новый файл журнала " + fresh + " не создан.", now.errorText());
         return -2;
     }
     const RecordDesc& from = *info.older->record;
@@ -430,7 +459,8 @@ int ExdJournal::remake(int file, std::string_view fileName, const char* captions
         }
         now.setMemo(0, old.memo(0));
         if (now.add(b.data()) != isam::Ok)
-            say(captions[4], now.errorText());
+            fail(4, "Запись файла журнала " + full + " не перенесена в новый формат.",
+                 now.errorText());
     }
     bool ok = old.errorCode() == isam::RecordNotAvailable;
     // Identifiers of records deleted from the old file stay used.
@@ -444,13 +474,14 @@ int ExdJournal::remake(int file, std::string_view fileName, const char* captions
     now.close();
     if (!ok) {
         (void)fs::removeFile(fresh); // our own unfinished copy; the journal file is untouched
-        say(captions[1], "Ошибка чтения " + full);
+        fail(1, "Файл журнала " + full + " не перестроен: он не прочитан до конца.",
+             "Ошибка чтения " + full);
         return -3;
     }
     // Keep the old file, then put the new one in place in one rename.
     if (!fs::copyFile(full, kept, false) || !fs::rename(fresh, full, true)) {
         (void)fs::removeFile(fresh); // the journal file is still the old one
-        say(captions[0], full);
+        fail(0, "Файл журнала " + full + " не заменён перестроенным: он остался прежним.", full);
         return -5;
     }
     return 0;

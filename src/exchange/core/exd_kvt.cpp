@@ -149,7 +149,8 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     if (idSent == 0) {
-        say("Файл квитанции не прочитан", "mGetKVTFileFromDB p_ID_Sent = 0");
+        say("Файл квитанции не прочитан", "Квитанция не прочитана: не указан отправленный "
+                                          "документ.||Подробности: mGetKVTFileFromDB p_ID_Sent = 0");
         return 0;
     }
     JournalLock lock(*this);
@@ -168,10 +169,12 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
         if (extra)
             extraOf(r.szDummy.view(), *extra);
         if (diagnostic && extra) {
-            say("Сведения о квитанции", "szDummy = |" + r.szDummy.str());
-            say("FOK", std::to_string(extra->FOK));
-            say("SZDATE", extra->SZDATE.str());
-            say("SZRESULTAT", extra->SZRESULTAT.str());
+            // What is read, not what failed: shown with the information icon.
+            say("Сведения о квитанции", "szDummy = |" + r.szDummy.str(), Icon::Information);
+            say("Сведения о квитанции", "FOK = " + std::to_string(extra->FOK), Icon::Information);
+            say("Сведения о квитанции", "SZDATE = " + extra->SZDATE.str(), Icon::Information);
+            say("Сведения о квитанции", "SZRESULTAT = " + extra->SZRESULTAT.str(),
+                Icon::Information);
         }
         return r.ID;
     }
@@ -188,7 +191,8 @@ int32_t ExdJournal::mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fi
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     if (idSent == 0) {
-        say("Квитанция не найдена", "mGetKVT_FN p_ID_Sent = 0");
+        say("Квитанция не найдена", "Квитанция не найдена: не указан отправленный "
+                                    "документ.||Подробности: mGetKVT_FN p_ID_Sent = 0");
         return 0;
     }
     std::string text;
@@ -362,7 +366,10 @@ int32_t ExdJournal::mGet_ID_GF_szGF_Type_Short(std::string_view fileName, int32_
     while (true) {
         if (f->next(&r) != Ok) {
             if (lType == -1)
-                say("next(dbEXDGF) mGet_ID_GF_szGF", f->errorText());
+                say("Групповой файл не найден",
+                    "Групповой файл " + std::string(fileName) +
+                        " не найден в журнале.||Подробности: next(dbEXDGF) mGet_ID_GF_szGF|" +
+                        f->errorText());
             return 0;
         }
         if (r.szFN.view() != fileName)

@@ -186,7 +186,8 @@ int cCAB::mInitCab() {
     // The program's current folder: the one relative paths resolve against.
     std::string cwd = fs::fromPosix(fs::startFolder());
     if (cwd.empty()) {
-        error("", "Ошибка mInitCab");
+        error("", "Пробный кабинет не подготовлен: папка программы не определена.||Подробности: "
+                  "Ошибка mInitCab");
         return -1;
     }
     copyCut(p.cabinetPath, sizeof p.cabinetPath, cwd);
@@ -201,7 +202,7 @@ int cCAB::mInitCab() {
     // The trial's context is released again, with its scratch file.
     if (ctx && FA[13])
         reinterpret_cast<FCIDestroyFn>(FA[13])(ctx);
-    message("", "Done");
+    message("", "Пробное создание кабинета выполнено.||Подробности: Done");
     return 0;
 }
 

@@ -164,7 +164,9 @@ TEST_F(Journal, GroupFilesAndAdditionalFields) {
     EXPECT_NE(exd->journal().mAdd_EXDGF_Short("ARH_01.ARJ", date, 2), g);
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("ARH_01.ARJ"), g);
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("arh_01.arj"), 0);
-    ui.on("Ошибка журнала обмена", "next(dbEXDGF) mGet_ID_GF_szGF", BtnOk);
+    ui.on("Групповой файл не найден",
+          "Групповой файл ZZZ не найден в журнале.||Подробности: next(dbEXDGF) mGet_ID_GF_szGF|",
+          BtnOk);
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("ZZZ"), 0);
     EXPECT_EQ(ui.boxes().size(), 1u);
 
@@ -288,6 +290,12 @@ TEST_F(Journal, OlderLayoutIsRebuiltAndTheOldFileKept) {
     EXPECT_STREQ(r.OKUD.c_str(), "0409102");
     EXPECT_EQ(exd->journal().mAdd_EXDSent_Short(1, 1, 0, "", "1", "20240101", "1", "A"), 4);
     EXPECT_NE(ui.transcript().find(test::utf8(u8"Перестройка файла завершена")), std::string::npos);
+    // A rebuild that went through is news, not a failure.
+    ASSERT_FALSE(ui.boxes().empty());
+    for (const test::Box& b : ui.boxes()) {
+        EXPECT_EQ(b.caption, std::string("Перестройка")) << ui.transcript();
+        EXPECT_EQ(b.icon, Icon::Information) << ui.transcript();
+    }
     // The kept file is the old one and still opens in the old layout.
     exd->journal().mCloseFiles();
     isam::IsamFile kept(*journalFile(jfSent).older);
@@ -317,7 +325,21 @@ TEST_F(Journal, AFailedRebuildLeavesTheJournalFileAsItWas) {
     EXPECT_EQ(exd->journal().mOpenFile_Sent(), 47);
     EXPECT_EQ(test::readFile(path), before);
     EXPECT_FALSE(std::filesystem::exists(path + ".bak_v1"));
-    EXPECT_NE(ui.transcript().find("!Error # 47"), std::string::npos);
+    // Each failure names in Russian what failed; the converter's caption follows the lead.
+    std::string all;
+    for (const test::Box& b : ui.boxes()) {
+        if (b.icon != Icon::Error)
+            continue;
+        EXPECT_EQ(b.caption, std::string("Ошибка перестройки журнала")) << ui.transcript();
+        all += b.text + "\n";
+    }
+    EXPECT_NE(all.find(" не создан.||Подробности: Create dbEXDSent|"),
+              std::string::npos)
+        << ui.transcript();
+    EXPECT_NE(all.find("и после перестройки записан в другом формате: файл не "
+                       "открыт.||Подробности: !Error # 47|"),
+              std::string::npos)
+        << ui.transcript();
     // Once the obstacle is gone the rebuild goes through.
     std::filesystem::remove_all(path + ".new");
     EXPECT_EQ(exd->journal().mOpenFile_Sent(), 0);

@@ -305,7 +305,7 @@ TEST_F(VbkSend, AFailedStepOrADeclinedSendLeavesNoFileAndNoRecord) {
     {
         test::RefusedJournal refused(exd->journal(), "px_EXDSent");
         ui.on("Внимание!", "Отправить файл", BtnYes, 1);
-        ui.on("Ошибка журнала обмена", "", BtnOk);
+        ui.on("Ошибка открытия журнала", "px_EXDSent", BtnOk);
         ui.on("Файл ВБК не отправлен", "Записи об отправке не добавлены в журнал", BtnOk, 1);
         EXPECT_EQ(s.send(1), -1) << traceText(s.trace());
     }
