@@ -150,6 +150,18 @@ TEST_F(Journal, ReceiptsAreStoredWholeAndReplacedPerType) {
     std::string expect = text;
     expect.replace(expect.find("||"), 2, "\r\n");
     EXPECT_EQ(back, expect);
+    // The diagnostic read shows what it read, one value a box, as information.
+    ui.allowAll();
+    EXPECT_EQ(exd->journal().mGetKVTFileFromDB(s, 1, 1, &y, back, fn), id);
+    std::vector<std::string> shown;
+    for (const test::Box& b : ui.boxes()) {
+        EXPECT_EQ(b.caption, "Сведения о квитанции");
+        EXPECT_EQ(b.icon, Icon::Information) << b.text;
+        shown.push_back(b.text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"szDummy = |1||Принят||||", "FOK = 1", "SZDATE = ",
+                                               "SZRESULTAT = Принят"}));
+    ui.clear();
     Queue<tqKvtText> q;
     exd->journal().mFill_qKVT_BySent(s, q);
     EXPECT_EQ(q.records(), 1u);
