@@ -195,7 +195,10 @@ int tcWBotho::mLoadInSlot() {
         bool haveS =
             !s.empty() && PQKEYSINSLOT.findIf([&](const qVerbaSlotKeys& r) { return r.NUMP == s; });
         std::string load;
-        if ((haveE || e.empty()) && (haveS || s.empty())) {
+        // Both keys in slots: nothing to load. One of them: the carrier's other key is loaded,
+        // and a carrier without that other key has nothing to give. Neither: whatever the
+        // carrier holds.
+        if (haveE && haveS) {
             if (!FNOTASKKEYDEV)
                 message(caption, "Такие Ключи уже загружены:|Crypt: = " + e + "|Sign = " + s,
                         Icon::Warning);

@@ -89,6 +89,23 @@ TEST_F(VerbaWindowsTest, LoadInSlotTakesTheCarrierChosenInItsWindow) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
+TEST_F(VerbaWindowsTest, ACarrierWhoseOnlyKeyIsLoadedHasNoOtherKeyToLoad) {
+    load(kIds[0]);
+    // The carrier keeps its encryption key only; that key is in a slot already.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "carriers" /
+                                                             std::string(kIds[0], 10) / "DB1"))
+        if (e.path().extension() == ".fsg")
+            std::filesystem::remove(e.path());
+    w.FNOTASKKEYDEV = 1;
+    w.SZKEY_DEV = "K:";
+    w.SZVDPATH = carrier(kIds[0]);
+    ui.on("Загрузка ключей в слот", "Key_ID не может быть пустым!||E = 0001000123|S = ", BtnOk, 1);
+    EXPECT_EQ(w.mLoadInSlot(), -4);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    ASSERT_EQ(w.PQKEYSINSLOT.records(), 1u);
+    EXPECT_EQ(w.PQKEYSINSLOT[1].NUM, "0001000123");
+}
+
 TEST_F(VerbaWindowsTest, KeyWindowShowsSlotsAndDirectoryAndClearsSlots) {
     load(kIds[0]);
     load(kIds[2]);
