@@ -1,6 +1,8 @@
 // tcWBotho: key carriers and driver slots, public-key directories, key generation.
 #include "crypto/verba/wbotho.h"
 
+#include "common/misc.h"
+
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -46,7 +48,8 @@ bool mapDrive(std::string_view device, std::string_view folder) {
         return true;
     message("Ошибка виртуального диска",
             "Ошибка создания виртуального диска \"" + std::string(device) + "\"|Путь: \"" +
-                std::string(folder) + "\"|StrError: " + std::to_string(st.code()) +
+                std::string(folder) + "\"|StrError: " +
+                cMisc().mGetErrorText(static_cast<int32_t>(st.code())) +
                 "|Код = " + std::to_string(st.code()),
             Icon::Error);
     return false;
@@ -489,7 +492,9 @@ int tcWBotho::mCreateKeys(GGK& g) {
         if (Status st = fs::writeAtomic(file, record); !st)
             message("Ошибка записи открытого ключа", "Открытый ключ не записан в файл " + file +
                                                          ".||Подробности: Error CreateFile " +
-                                                         file + "|" + std::to_string(st.code()));
+                                                         file + "|" +
+                                                         cMisc().mGetErrorText(
+                                                             static_cast<int32_t>(st.code())));
     };
     if (g.FGENCRYPT)
         writePublic(vd + "\\" + g.SZKEYNUM.str() + ".pub", encPub);

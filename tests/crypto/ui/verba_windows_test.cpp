@@ -106,6 +106,18 @@ TEST_F(VerbaWindowsTest, ACarrierWhoseOnlyKeyIsLoadedHasNoOtherKeyToLoad) {
     EXPECT_EQ(w.PQKEYSINSLOT[1].NUM, "0001000123");
 }
 
+TEST_F(VerbaWindowsTest, AFolderThatCannotBeShownAsTheCarrierSaysWhyInTheSystemsWords) {
+    w.FNOTASKKEYDEV = 1;
+    w.SZKEY_DEV = "BAD";
+    w.SZVDPATH = carrier(kIds[0]);
+    ui.on("Ошибка виртуального диска",
+          "Ошибка создания виртуального диска \"BAD\"|Путь: \"" + carrier(kIds[0]) +
+              "\"|StrError: 87: INVALID PARAMETER|Код = 87",
+          BtnOk, 1);
+    EXPECT_EQ(w.mLoadInSlot(), -2);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
 TEST_F(VerbaWindowsTest, KeyWindowShowsSlotsAndDirectoryAndClearsSlots) {
     load(kIds[0]);
     load(kIds[2]);
