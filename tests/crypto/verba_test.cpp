@@ -208,6 +208,32 @@ TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/bad.lfx")), 0);
 }
 
+// A key found in several files of a scan is listed from the first file the listing gives: the
+// files of sub-folders before those of their folder, and within a folder by the masks' order.
+TEST_F(Verba, AScanListsAKeyFromTheDeepestFileFirstAndByTheMasksOrder) {
+    const std::string dirFile = test::readFile(dir.str() + "/OPENKEY/ABCDEF/lpub.spr");
+    const std::string first = dirFile.substr(0, 304); // 0001ABCDEF
+    const std::string top = dir.str() + "/scan";
+    test::writeFile(top + "/0001.pub", first);
+    test::writeFile(top + "/b.pub", first);
+    test::writeFile(top + "/c.spr", first);
+    test::writeFile(top + "/deep/lpub.spr", dirFile);
+    Queue<qVerbaKeyExt> crypt, sign;
+    w.mScanKeyDirsEx({fs::fromPosix(top)}, crypt, sign, 0);
+    ASSERT_EQ(crypt.records(), 3u);
+    EXPECT_EQ(crypt[1].KEY_ID, "0001ABCDEF");
+    EXPECT_EQ(fs::toPosix(crypt[1].SZPATH.view()), top + "/deep/lpub.spr");
+    // Without the deeper directory the folder's .spr comes before its .pub files.
+    std::filesystem::remove_all(top + "/deep");
+    w.mScanKeyDirsEx({fs::fromPosix(top)}, crypt, sign, 0);
+    ASSERT_EQ(crypt.records(), 1u);
+    EXPECT_EQ(fs::toPosix(crypt[1].SZPATH.view()), top + "/c.spr");
+    // Only .pub files: one of them, whichever the folder lists first.
+    w.mScanKeyDirsEx({fs::fromPosix(top)}, crypt, sign, 1);
+    ASSERT_EQ(crypt.records(), 1u);
+    EXPECT_NE(crypt[1].SZPATH.view().find(".pub"), std::string_view::npos);
+}
+
 // A Verba-OW failure says in words what failed and what to check, then the library's lines: the
 // step, the code with its name, and the key concerned.
 TEST_F(Verba, AnErrorBoxSaysWhatFailedBeforeTheLibrarysLines) {

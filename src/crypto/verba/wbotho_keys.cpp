@@ -2,6 +2,7 @@
 #include "crypto/verba/wbotho.h"
 
 #include "common/misc.h"
+#include "common/tcio.h"
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -352,27 +353,22 @@ int tcWBotho::mScanKeyDirsEx(const std::vector<std::string>& folders, Queue<qVer
     crypt.free();
     sign.free();
     const char* masks = type == 1 ? "*.pub" : type == 2 ? "*.spr" : "*.spr|*.pub";
+    // The files as the common listing gives them: those of sub-folders before those of their
+    // folder, and within a folder by the masks' order; a key in several files is taken from
+    // the first.
     std::set<std::string> seen;
-    std::vector<std::string> files;
-    std::function<void(const std::string&, int)> walk = [&](const std::string& folder, int depth) {
-        std::vector<fs::Entry> entries;
-        if (depth > 16 || !fs::list(folder, entries))
-            return;
-        for (const auto& e : entries) {
-            if (e.info.attrib & 0x10)
-                walk(folder + e.name + "\\", depth + 1);
-            else if (fs::matchMasks(e.name, masks))
-                files.push_back(folder + e.name);
-        }
-    };
+    Queue<tqFiles> listed;
+    tcIO io;
     for (std::string f : folders) {
         if (f.empty() || !seen.insert(f).second)
             continue;
-        f = fs::withBackslash(f, fs::kBackslash);
-        walk(f, 0);
+        char buf[256];
+        copyCut(buf, sizeof buf, f);
+        io.mAddBackslash(buf, sizeof buf);
+        io.mDir2Queue(listed, buf, false, masks);
     }
-    for (const auto& f : files)
-        mKeyFile2Queues(f, crypt, sign);
+    for (const tqFiles& e : listed)
+        mKeyFile2Queues(e.SZFULLNAME.view(), crypt, sign);
     return 0;
 }
 
