@@ -162,10 +162,14 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
     std::map<std::string, std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const qArjList& m = list[i];
-        if (m.LEVEL == 1 && i == 1)
-            continue; // the archive's own header
         const std::string name = trimmedBoth(m.SZFN.view());
         tqBgInRow r;
+        // The archive's own entry names the folder its files are kept in: a name that would
+        // leave that folder is not taken.
+        if (m.LEVEL == 1 && i == 1 && !fs::isPlainName(name)) {
+            exd.mLog(P + " имя вложенного архива не годится для папки: " + name, 2);
+            continue;
+        }
         if (m.LEVEL != 2) {
             r.LEVEL = 1;
             r.STR = name;
@@ -291,6 +295,9 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         } else {
             const std::string err = cCrypt32::mGetErrorText(capi::lastError());
             exd.mLog(P + " Подпись не верна: " + err, 2);
+            error("Прием архива гарантий",
+                  "УКЭП ответа " + trimmedBoth(answer.STR.view()) +
+                      " не верна.||Подробности: Подпись не верна: " + err);
             sign.STR1 = "Подпись НЕ верна!";
             sign.SZSTR2 = err;
         }
@@ -460,7 +467,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         e.ID_GF = exd.journal().mGet_ID_GF_szGF(arh);
         if (!e.ID_GF) {
             exd.mLog(P + " не найден групповой файл " + arh, 2);
-            break;
+            continue;
         }
         Queue<ZN_EXDSent> sent;
         exd.journal().mFill_qSent_By_ID_GF(e.ID_GF, sent);
@@ -501,6 +508,9 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
             rows.add(r);
             ++count;
         }
+        e.SZOKUD = "БГ в ФТС (545П)";
+        e.SZDTMO = name.substr(13, 8);
+        e.SZDTMR = e.GUV_XML.SZDTMR_.view();
     }
     e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     exd.mLog(P + " Выход", 1);
