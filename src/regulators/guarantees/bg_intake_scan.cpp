@@ -4,6 +4,7 @@
 #include "regulators/guarantees/bg_in_row.h"
 #include "regulators/guarantees/cexd_bg.h"
 
+#include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -58,24 +59,22 @@ std::vector<std::string> parts(std::string_view name, std::size_t count = 4) {
     return p;
 }
 
-// The value of the first element of that name in an XML text, "" when there is none.
-std::string element(std::string_view xml, std::string_view name) {
-    const std::string open = "<" + std::string(name);
-    std::size_t at = 0;
-    while ((at = xml.find(open, at)) != std::string_view::npos) {
-        const std::size_t after = at + open.size();
-        if (after < xml.size() && (xml[after] == '>' || xml[after] == ' ' || xml[after] == '/')) {
-            const std::size_t gt = xml.find('>', after);
-            if (gt == std::string_view::npos || xml[gt - 1] == '/')
-                return {};
-            const std::size_t end = xml.find('<', gt + 1);
-            if (end == std::string_view::npos)
-                return {};
-            return std::string(xml.substr(gt + 1, end - gt - 1));
-        }
-        at = after;
-    }
-    return {};
+// The values of the answer's elements of those names, each from the last element so named (read
+// as XML: entities and the text's encoding resolved); all empty when the text is no XML.
+std::map<std::string, std::string> answerValues(std::string_view xml,
+                                                std::initializer_list<std::string_view> names) {
+    std::map<std::string, std::string> out;
+    for (std::string_view n : names)
+        out[std::string(n)];
+    cXML reader;
+    tqXML q;
+    if (reader.mBuff2XML(q, "Ответ", xml, "") >= 0)
+        for (std::size_t i = 1; i <= q.records(); ++i)
+            if (const tqXMLEntry t = q[i]; t.isElement())
+                if (auto it = out.find(std::string(t.STR())); it != out.end())
+                    it->second = cXML::decodeEntities(t.value(), cXML::Refs::kRefUnicode);
+    reader.mFreeQueue(q);
+    return out;
 }
 
 std::string hmsOf(int32_t time) {
@@ -241,8 +240,8 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
             r.SZDTMG = fileMoment;
             r.SZRNKO = p[1];
             r.SZRESULT = "Принято";
-            r.SZSTR2 = element(data, "Решение") + " " + element(data, "Причина") + " БГ № " +
-                       element(data, "НомерГарант");
+            auto v = answerValues(data, {"Решение", "Причина", "НомерГарант"});
+            r.SZSTR2 = v["Решение"] + " " + v["Причина"] + " БГ № " + v["НомерГарант"];
         } else if (kind == 3) {
             r.PBIN = std::make_shared<const std::string>(data);
             r.LENBIN = static_cast<int32_t>(data.size());

@@ -11,6 +11,7 @@
 #include "exchange/core/journal_records.h"
 #include "formats/arj/unarj.h"
 #include "platform/crypto/cryptoapi_api.h"
+#include "platform/codepage.h"
 #include "platform/crypto/gost.h"
 #include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
@@ -103,6 +104,11 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
     sfs::remove(dir / "in" / "other.xml");
     // No signature at all.
     writeFile(dir / "in" / "EDBG_0254_20260512_003.xml", answer("80", "1"));
+    // An answer in UTF-8 whose reason holds an entity: its values are read as XML.
+    writeFile(dir / "in" / "EDBG_0254_20260512_004.xml",
+              cp1251ToUtf8("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Ответ>"
+                           "<НомерГарант>81</НомерГарант><Решение>2</Решение>"
+                           "<Причина>нет &quot;ИНН&quot;</Причина></Ответ>"));
 
     Queue<tqBgInRow> rows;
     // The forged signature is shown as well as noted.
@@ -111,11 +117,11 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
           BtnOk, 1);
     ASSERT_EQ(bg.mReadFtsInner(packed(), rows), 0);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-    ASSERT_EQ(rows.records(), 8u);
+    ASSERT_EQ(rows.records(), 9u);
     std::vector<int32_t> kinds;
     for (const tqBgInRow& r : rows)
         kinds.push_back(r.LTYPEREC);
-    EXPECT_EQ(kinds, (std::vector<int32_t>{0, 1, 2, 2, 2, 3, 3, 4}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{0, 1, 2, 2, 2, 2, 3, 3, 4}));
     // The archive's own entry first: its name is the folder its files are kept in.
     EXPECT_EQ(rows[1].LEVEL, 1);
     EXPECT_EQ(rows[1].STR.str(), "FTCBG_0254_20260512_001.arj");
@@ -132,6 +138,7 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
         by[r.STR.str()] = &r;
     const tqBgInRow& a1 = *by.at("EDBG_0254_20260512_001.xml");
     EXPECT_EQ(a1.SZSTR2.str(), "1 нет БГ № 77");
+    EXPECT_EQ(by.at("EDBG_0254_20260512_004.xml")->SZSTR2.str(), "2 нет \"ИНН\" БГ № 81");
     EXPECT_EQ(a1.SZBUFFFILE.view().size(), longAnswer.size());
     EXPECT_EQ(by.at("EDBG_0254_20260512_001.sign")->STR1.str(), "Подпись верна!");
     EXPECT_NE(by.at("EDBG_0254_20260512_001.sign")->SZSTR2.str(), "");
