@@ -659,7 +659,9 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     std::string text = kReport;
     text.replace(text.find("Статус=\"ОК\""), 11, "Статус=\"ОК\" Лишний=\"1\"");
     writeFile(dir / "rep" / "f101.xml", text);
-    ui.on("", "Лишний", BtnOk, 1);
+    ui.on("Заголовок отчета",
+          "Элемент сообщения протокола контроля не обрабатывается.||Подробности: Лишний", BtnOk,
+          1);
     gReportHeader hd;
     ASSERT_EQ(h.mFile2ReportHeader(report, hd), 0);
     EXPECT_EQ(hd.SZFORMA, "Ф0409101");
