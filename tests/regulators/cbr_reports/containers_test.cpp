@@ -313,6 +313,41 @@ TEST_F(Containers, AContainerThatCannotBeMadeWhollyIsNotWritten) {
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }
 
+// Without the Bank of Russia's keys nothing is written, and the box says in Russian what is
+// missing.
+TEST_F(Containers, WithoutTheKeysNoContainerIsMade) {
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* box;
+    } cases[] = {
+        {"szVerbaSign", "Ключ подписи не выбран",
+         "Ключ подписи для Банка России не загружен: контейнер не создан.||Подробности: "
+         "~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)"},
+        {"szVerbaCodeFor", "Ключ шифрования не выбран",
+         "Ключи шифрования для Банка России не загружены: контейнер не создан.||Подробности: "
+         "ошибка mSetCrypt"},
+    };
+    const std::string path = putReport(reportAlone());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui.clear();
+        exd->mPutIniValue(c.key, "0009NOKEY001");
+        loadRunSettings(*exd);
+        ui.allowAll();
+        std::string id = "old";
+        EXPECT_EQ(h.mMakeContainer(path, win(dir / "tu"), id, 0), -1);
+        EXPECT_EQ(id, "");
+        EXPECT_TRUE(only(dir / "tu").empty());
+        bool shown = false;
+        for (const auto& b : ui.boxes())
+            shown = shown || (b.caption == c.caption && b.text == c.box);
+        EXPECT_TRUE(shown) << ui.transcript();
+        exd->mPutIniValue(c.key, std::string(c.key) == "szVerbaSign" ? "0001ABCDEF01" : "0002ABCDEF");
+        loadRunSettings(*exd);
+    }
+}
+
 // What comes back: a receipt, envelopes, a container with an embedded document, a data part
 // with a third signature, and the notices a container carries.
 TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {

@@ -43,7 +43,10 @@ int cEXD_MPSO::mSignMemSeparateEx(std::string_view data, std::string& base64) {
     keys.mDeleteVirtualDisk();
     std::string keyId, alias;
     if (keys.mSetSign(cExdKeys::eSignCB, keyId, alias) != 1) {
-        message("", "~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Ключ подписи для Банка России не загружен: контейнер не создан."
+                "||Подробности: ~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)",
+                Icon::Error);
         return -1;
     }
     tcWBotho& w = exdWBotho(*PCEXD);
@@ -85,7 +88,10 @@ int cEXD_MPSO::encryptData(std::string data, std::string_view path, std::string&
     keys.mDeleteVirtualDisk();
     std::string own, recipient, error;
     if (keys.mSetCrypt_Short(cExdKeys::eCryptCB, own, recipient, error) != 1) {
-        message("", "ошибка mSetCrypt", Icon::Error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для Банка России не загружены: контейнер не создан."
+                "||Подробности: ошибка mSetCrypt",
+                Icon::Error);
         keys.mDeleteVirtualDisk();
         return -1;
     }
@@ -93,7 +99,8 @@ int cEXD_MPSO::encryptData(std::string data, std::string_view path, std::string&
     const int rc = PCEXD->PCCRYPTO->mCryptMem(data, 0, error, recipient, own, 0);
     keys.mDeleteVirtualDisk();
     if (rc != 1) {
-        message("", "Ошибка  зашифровывания файла " + std::string(path) + ". Код ошибки: " + error,
+        message("Файл не зашифрован",
+                "Ошибка  зашифровывания файла " + std::string(path) + ". Код ошибки: " + error,
                 Icon::Error);
         return -1;
     }
@@ -114,7 +121,9 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     FDEBUG = 0;
     id.clear();
     if (!PCEXD) {
-        message("", "self.pcEXD &= NULL", Icon::Error);
+        message("Контейнер не создан",
+                "Модуль контейнеров не связан с обменом.||Подробности: self.pcEXD &= NULL",
+                Icon::Error);
         return -1;
     }
     PCEXD->mInit();
@@ -177,7 +186,9 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
 int cEXD_MPSO::mTestMakeContainer(std::string& id) {
     id.clear();
     if (!PCEXD) {
-        message("", "self.pcEXD &= NULL", Icon::Error);
+        message("Контейнер не создан",
+                "Модуль контейнеров не связан с обменом.||Подробности: self.pcEXD &= NULL",
+                Icon::Error);
         return -1;
     }
     PCEXD->mInit();
