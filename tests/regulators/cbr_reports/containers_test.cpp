@@ -1191,7 +1191,10 @@ TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFol
     k->LTYPEREC = 1;
     k->ID_QAR = 1;
     k->ID_QAR2 = 2;
-    ui.on("", "SaveExtXML_CB: pqAR.ArjPtr = 0", BtnOk, 1);
+    ui.on("Извещение не скопировано",
+          "Во второй квитанции нет текста извещения: оно не скопировано.||Подробности: "
+          "SaveExtXML_CB: pqAR.ArjPtr = 0",
+          BtnOk, 1);
     ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0) << ui.transcript();
     for (const sfs::path& f :
          {dir / "rep" / "ies2_0409101.xml", dir / "ext" / "ies2_0409101.xml"}) {
@@ -1208,8 +1211,14 @@ TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFol
     ui.clear();
     k->ID_QAR = 0;
     k->ID_QAR2 = 7;
-    ui.on("", "SaveExtXML_CB: pqKVT.ID_qAR = 0", BtnOk, 1);
-    ui.on("", "error get(pqAR, pqKVT.ID_qAR2) pqKVT.ID_qAR2 = 7", BtnOk, 1);
+    ui.on("Извещение не скопировано",
+          "Файл первой квитанции не принят в этом сеансе: его извещение не скопировано."
+          "||Подробности: SaveExtXML_CB: pqKVT.ID_qAR = 0",
+          BtnOk, 1);
+    ui.on("Извещение не скопировано",
+          "Принятый файл второй квитанции не найден: его извещение не скопировано."
+          "||Подробности: error get(pqAR, pqKVT.ID_qAR2) pqKVT.ID_qAR2 = 7",
+          BtnOk, 1);
     ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
