@@ -126,7 +126,13 @@ TEST_F(NotaryXml, TheWriterLeavesOutEmptyPartsAndRefusesWhatItCannotBuild) {
         EXPECT_TRUE(path.empty() || !fs::exists(path)) << path;
         EXPECT_FALSE(fs::exists(dir.str() + "/../../outside"));
         ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].caption, "Уведомление не записано");
         EXPECT_NE(ui.boxes()[0].text.find(c.says), std::string::npos) << ui.transcript();
+        // What was found wrong follows the Russian sentence.
+        if (std::string_view(c.says).starts_with("Недопустимое имя") == false)
+            EXPECT_NE(ui.boxes()[0].text.find("||Подробности: " + std::string(c.says)),
+                      std::string::npos)
+                << ui.transcript();
     }
 }
 
