@@ -9,6 +9,9 @@
 #include "support/test_env.h"
 #include "support/when_modal.h"
 
+#include <QBrush>
+#include <QFont>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -185,6 +188,13 @@ TEST(NotaryMainWindow, TheAnswerArchivesWindowTakesTheMembersOut) {
     w.resize(900, 300);
     ASSERT_EQ(w.rows().records(), 3u);
     EXPECT_EQ(w.rows()[2].SZDESC2.str(), "aUP1_77_R");
+    // The archive's name in bold blue, its size blue and not bold; a member's name green.
+    const QModelIndex archive = w.view()->model()->index(0, 0);
+    EXPECT_TRUE(archive.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(archive.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+    EXPECT_FALSE(w.view()->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    const QModelIndex member = w.view()->model()->index(0, 0, archive);
+    EXPECT_EQ(member.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 128, 0));
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_zip.png"));
     w.extract();
     EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml"));
