@@ -216,7 +216,10 @@ int cNotarius::mZipExtract(std::string_view folderField, const Queue<tqNotaryRow
     (void)fs::createFolders(arh);
     auto moveAside = [&](const std::string& archive) {
         if (Status st = fs::rename(archive, arh + fs::nameOf(archive), false); !st.ok())
-            message("", cCrypt32::mGetErrorText(st.code()) + "|" + archive + "|" + arh);
+            message("Архив не перенесен",
+                    "Архив ответов не перенесен в папку обработанных архивов.||Подробности: " +
+                        cCrypt32::mGetErrorText(st.code()) + "|" + archive + "|" + arh,
+                    Icon::Warning);
     };
     cBSZIP zip;
     zip.mInit();

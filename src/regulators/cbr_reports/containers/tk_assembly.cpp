@@ -2,6 +2,7 @@
 // Russia, the canonical text signed, the file written whole or not at all.
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 
+#include "common/misc.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
@@ -175,7 +176,7 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     if (!folder.empty())
         (void)fs::createFolders(folder);
     if (Status st = fs::writeAtomic(target, text); !st) {
-        message("", "Контейнер не записан: " + target + " (" + std::to_string(st.code()) + ")",
+        message("Контейнер не записан", "Контейнер не записан: " + target + " " + failureText(st),
                 Icon::Error);
         return -1;
     }
