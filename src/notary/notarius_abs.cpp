@@ -171,7 +171,10 @@ int cNotarius::mABS_Arr_2_ListProperty(const Queue<tqABSArrCell>& cells, Queue<t
             rows.add(tqABSProperty{});
         tqABSProperty* r = rows.get(row);
         if (!r) {
-            message("", "Строка " + std::to_string(row) + " не найдена (mABS_Arr_2_ListProperty)");
+            message("Имущество из АБС",
+                    "Строки имущества договора пришли из АБС не по порядку: имущество не "
+                    "прочитано.||Подробности: Строка " +
+                        std::to_string(row) + " не найдена (mABS_Arr_2_ListProperty)");
             return -1;
         }
         const std::string_view v = trimRight(c.FIELD_STRING.view(), " \t");

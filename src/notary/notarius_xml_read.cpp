@@ -127,7 +127,13 @@ public:
         return capacity > 255 ? e.value() : e.DATA();
     }
 
-    static void say(const std::string& text) { message("", text); }
+    // An element the reader does not take: said in Russian, the reader's words after it.
+    static void say(const std::string& text) {
+        message("Чтение файла нотариуса",
+                "В файле нотариуса есть элемент, который программа не читает: он пропущен, "
+                "чтение продолжается.||Подробности: " +
+                    text);
+    }
 
     std::size_t pos = 1;
     // Why the document cannot be taken (empty when it can).

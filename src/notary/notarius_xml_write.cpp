@@ -290,7 +290,8 @@ int cNotarius::mNotary2XML(const gNotary& rec, std::string* path) {
     // file of the folder or nothing is written.
     const std::string name = mMakeFileName(rec) + ".xml";
     if (!fs::isPlainName(name)) {
-        message("", "Недопустимое имя файла уведомления: " + name + "|Файл уведомления не записан.",
+        message("Уведомление не записано",
+                "Недопустимое имя файла уведомления: " + name + "|Файл уведомления не записан.",
                 Icon::Error);
         return 0;
     }
@@ -303,8 +304,12 @@ int cNotarius::mNotary2XML(const gNotary& rec, std::string* path) {
         // Nothing half-built goes to the registry: the file is not written at all.
         std::string why;
         for (const std::string& e : errors)
-            why += e + "|";
-        message("", why + "|Файл уведомления не записан.", Icon::Error);
+            why += (why.empty() ? "" : "|") + e;
+        message("Уведомление не записано",
+                "В уведомлении о залоге есть часть, которую нельзя записать для нотариуса: файл "
+                "уведомления не записан.||Подробности: " +
+                    why,
+                Icon::Error);
         return 0;
     }
     if (fs::exists(file))

@@ -155,6 +155,7 @@ int cNotarius::mZipTree(std::string_view folderField, Queue<tqNotaryRow>& tree) 
         a.LICON = 1;
         a.LLEVEL = 1;
         a.LSTYLE = 1;
+        a.LSTYLE01 = 3;
         a.LSIZE = static_cast<int32_t>(std::min<uint64_t>(z.info.size, INT32_MAX));
         a.LDATE = z.info.date;
         a.LTIME = z.info.time;
@@ -175,6 +176,7 @@ int cNotarius::mZipTree(std::string_view folderField, Queue<tqNotaryRow>& tree) 
             r.LICON = 2;
             r.LLEVEL = 2;
             r.LSTYLE = 2;
+            r.LSTYLE01 = 2;
             r.LSIZE = m.SIZE;
             r.LDATE = m.DATE;
             r.LTIME = m.TIME;
@@ -214,7 +216,10 @@ int cNotarius::mZipExtract(std::string_view folderField, const Queue<tqNotaryRow
     (void)fs::createFolders(arh);
     auto moveAside = [&](const std::string& archive) {
         if (Status st = fs::rename(archive, arh + fs::nameOf(archive), false); !st.ok())
-            message("", cCrypt32::mGetErrorText(st.code()) + "|" + archive + "|" + arh);
+            message("Архив не перенесен",
+                    "Архив ответов не перенесен в папку обработанных архивов.||Подробности: " +
+                        cCrypt32::mGetErrorText(st.code()) + "|" + archive + "|" + arh,
+                    Icon::Warning);
     };
     cBSZIP zip;
     zip.mInit();

@@ -24,6 +24,7 @@ struct tqNotaryRow {
     cstring<255> SZDESC2;
     cstring<255> SZFFN;
     int32_t LSTYLE = 0; // 1 document (blue), 2 signature valid (green), 3 not valid (red)
+    int32_t LSTYLE01 = 0; // the answer-archive tree's name column: 3 an archive (bold blue)
     cstring<64> SZCONTRACT;
     // Not shown: the file's bytes, the document read from it, the signer's certificate.
     std::shared_ptr<const std::string> BYTES;
@@ -32,7 +33,7 @@ struct tqNotaryRow {
 };
 TQ_RECORD(tqNotaryRow, TQ_FIELD(SZFN), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSIZE),
           TQ_FIELD(LDATE), TQ_FIELD(LTIME), TQ_FIELD(SZDESC), TQ_FIELD(SZDESC2), TQ_FIELD(SZFFN),
-          TQ_FIELD(LSTYLE), TQ_FIELD(SZCONTRACT))
+          TQ_FIELD(LSTYLE), TQ_FIELD(LSTYLE01), TQ_FIELD(SZCONTRACT))
 
 // A line of the window "Отправка списком" of the signed notifications: the mail's subject,
 // its result, its body, the notification and its signature.

@@ -66,7 +66,10 @@ TEST(NotaryAbs, ArrayCellsBecomePropertyRowsInRowOrder) {
 
     Queue<tqABSArrCell> late;
     late.add(cell(1, 0, "X"));
-    ui.on("", "Строка 2 не найдена (mABS_Arr_2_ListProperty)", BtnOk);
+    ui.on("Имущество из АБС",
+          "Строки имущества договора пришли из АБС не по порядку: имущество не прочитано."
+          "||Подробности: Строка 2 не найдена (mABS_Arr_2_ListProperty)",
+          BtnOk);
     EXPECT_EQ(cNotarius::mABS_Arr_2_ListProperty(late, rows), -1);
     EXPECT_TRUE(rows.empty());
 }

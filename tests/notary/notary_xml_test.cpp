@@ -126,7 +126,13 @@ TEST_F(NotaryXml, TheWriterLeavesOutEmptyPartsAndRefusesWhatItCannotBuild) {
         EXPECT_TRUE(path.empty() || !fs::exists(path)) << path;
         EXPECT_FALSE(fs::exists(dir.str() + "/../../outside"));
         ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].caption, "Уведомление не записано");
         EXPECT_NE(ui.boxes()[0].text.find(c.says), std::string::npos) << ui.transcript();
+        // What was found wrong follows the Russian sentence.
+        if (std::string_view(c.says).starts_with("Недопустимое имя") == false)
+            EXPECT_NE(ui.boxes()[0].text.find("||Подробности: " + std::string(c.says)),
+                      std::string::npos)
+                << ui.transcript();
     }
 }
 
@@ -194,8 +200,11 @@ TEST_F(NotaryXml, TheReaderKeepsTheNamespaceAndAnAbsentAttorney) {
     EXPECT_EQ(r.GREGISTRATIONCERTIFICATE.GREGISTRATIONCERTIFICATENOTARYDATA.SZISSUEPLACE.size(), 254u);
     EXPECT_EQ(cNotarius::mMakeFileName(r), "aUP1_2020-77_R");
     ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Чтение файла нотариуса");
     EXPECT_EQ(ui.boxes()[0].text,
-              "RegistrationCertificateNotaryData Тэг не обрабатывается Unknown");
+              "В файле нотариуса есть элемент, который программа не читает: он пропущен, чтение "
+              "продолжается.||Подробности: RegistrationCertificateNotaryData Тэг не "
+              "обрабатывается Unknown");
 }
 
 // A notification is read whole or not at all: each damaged form of the example, and one with

@@ -16,6 +16,7 @@ public:
     void refill();
     void extract();
     Queue<tqNotaryRow>& rows() { return tree_; }
+    kit::TreeView* view() const { return view_; }
 
 private:
     cNotarius& n_;

@@ -1,5 +1,6 @@
 #include "regulators/cbr_reports/auto_process.h"
 
+#include "common/misc.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
@@ -363,7 +364,13 @@ void cAutoProcess::processReport(Report& r) {
     const std::string own = leftChars(settings.SZREP_KEYENCRYPTWITH.view(), 20);
     std::string error;
     if (keys.mInitKey_Crypt(settings.SZREP_PATHVERBA.view(), own, recipient, error) != 1) {
-        message("", "~self.mSetCrypt_Path()", Icon::Error);
+        message("Авто",
+                "Ключи шифрования \"" + own + "\" для \"" + recipient +
+                    "\" не загружены из папки \"" + settings.SZREP_PATHVERBA.str() +
+                    "\": отчет не отправлен и остается на месте. Папку задает ключ PathVerba, "
+                    "ключи - KeyEncryptWith и KeyEncryptFor раздела " + kAutoSection +
+                    " файла " + file_ + ".||Подробности: ~self.mSetCrypt_Path()",
+                Icon::Error);
         keys.mDeleteVirtualDisk();
         return;
     }
@@ -411,8 +418,7 @@ void cAutoProcess::processReport(Report& r) {
             (void)fs::removeFile(target);
         }
         if (Status st = fs::rename(r.path, target); !st) {
-            status(r, "Ошибка перемещения " + r.path + " в " + archive + " код " +
-                          std::to_string(st.code()));
+            status(r, "Ошибка перемещения " + r.path + " в " + archive + " " + failureText(st));
         } else {
             status(r, "Файл  " + r.path + " перемещен в " + archive);
             runCommand(

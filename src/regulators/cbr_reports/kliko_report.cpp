@@ -236,15 +236,19 @@ bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& 
     mKliko_GetKeys(cp866ToCp1251(raw), keys);
     const std::string dtmo = dateYmd(date);
     bool same = true;
-    auto check = [&](const std::string& read, const std::string& expected) {
+    auto check = [&](std::string_view key, const std::string& read, const std::string& expected) {
         if (read == expected)
             return;
         same = false;
-        message("Отчет ВБК записан неверно", read + " != " + expected, Icon::Error);
+        message("Отчет ВБК записан неверно",
+                "Ключ " + std::string(key) + " в файле " + path +
+                    " не тот, что у этого отчета: заголовок отчета не создан.||Подробности: " +
+                    read + " != " + expected,
+                Icon::Error);
     };
-    check(keys.OKUD, "PSVBK");
-    check(keys.RNKO, rnko);
-    check(keys.DTMO, dtmo);
+    check("OKUD", keys.OKUD, "PSVBK");
+    check("RNKO", keys.RNKO, rnko);
+    check("DTMO", keys.DTMO, dtmo);
     if (!same)
         return false;
     dtmf = keys.DTMF;

@@ -42,7 +42,10 @@ void cExdKliko::log(Queue<tqRunMsg>& trace, std::string_view prefix, std::string
 bool cExdKliko::chooseSign(cExdKeys& keys, int kind, std::string& key, std::string& keyText) {
     std::string alias;
     if (keys.mSetSign(kind, key, alias) != 1) {
-        message("", "~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Ключ подписи для Банка России не загружен: отчет не подписан и не отправлен."
+                "||Подробности: ~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)",
+                Icon::Error);
         return false;
     }
     keyText = key + " " + alias;
@@ -76,7 +79,10 @@ int cExdKliko::mSignCryptMemQueue(Queue<tqRunMsg>& trace, std::vector<tqMemMembe
     std::string own, recipient, error;
     if (keys.mSetCrypt_Short(cryptKind, own, recipient, error) != 1) {
         log(trace, "", "ошибка mGetCryptKey");
-        message("", "ошибка mGetCryptKey", Icon::Error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для Банка России не загружены: отчет не зашифрован и не "
+                "отправлен.||Подробности: ошибка mGetCryptKey",
+                Icon::Error);
         keys.mDeleteVirtualDisk();
         return -1;
     }

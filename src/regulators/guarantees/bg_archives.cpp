@@ -55,6 +55,37 @@ bool keepCopy(std::string_view path, std::string_view data) {
     return fs::writeAll(path, data).ok();
 }
 
+// The shared status window, open for the run and closed however the run ends.
+struct StatusWindow {
+    cEXD& exd;
+    explicit StatusWindow(cEXD& e) : exd(e) { exd.mWStatus_Open(); }
+    ~StatusWindow() { exd.mWStatus_Close(); }
+    // "n. ..." of five steps on the first line and bar.
+    void step(int32_t n, std::string_view text) {
+        exd.mWStatus_SetProp(exd.ESTATUS1, cEXD::StatusProp::Text, text);
+        exd.mWStatus_SetPropLong(exd.EPROGRESS1, cEXD::StatusProp::Progress, n);
+    }
+    // The second bar over the rows of the list, and the file at work on the second line.
+    void rows(int32_t count) {
+        exd.mWStatus_SetPropLong(exd.EPROGRESS2, cEXD::StatusProp::RangeHigh, count);
+        exd.mWStatus_SetPropLong(exd.EPROGRESS2, cEXD::StatusProp::Progress, 0);
+    }
+    void row(int32_t at, std::string_view file = {}) {
+        exd.mWStatus_SetPropLong(exd.EPROGRESS2, cEXD::StatusProp::Progress, at);
+        if (!file.empty())
+            exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, file);
+    }
+};
+
+// The members of an archive built in memory, each into the run log.
+void listMembers(cEXD& exd, Queue<tqRunMsg>& trace, const std::string& block) {
+    cUnArj arj;
+    Queue<qArjList> list;
+    (void)arj.mARJ_ListBuff(block.data(), uint32_t(block.size()), list);
+    for (const qArjList& m : list)
+        exd.mQLog(trace, (m.LEVEL == 1 ? " Архив в памяти : " : " ---> ") + m.SZFN.str());
+}
+
 // The transport file: made under a temporary name and renamed, never over a file there.
 bool writeTransport(std::string_view path, std::string_view data) {
     (void)fs::createFolders(fs::folderOf(path, fs::kSeparators));
@@ -220,6 +251,8 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
     std::vector<Archive> archives;
     int files = 0, receipts = 0, qualified = 0;
     exd.mQLog(trace, "-------- Запуск " + kPrefix);
+    StatusWindow status(exd);
+    exd.mWStatus_SetProp(exd.ESTATUS1, cEXD::StatusProp::Text, "Загрузка файлов в память");
     for (tqBgFileRow& r : rows) {
         if (r.LLEVEL == 1) {
             if (fs::exists(r.SZFULLFN.view())) {
@@ -257,7 +290,10 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         keys.mDeleteVirtualDisk();
         signKey.clear();
         if (keys.mSetSign(cExdKeys::eSignFTS, signKey, signName) != 1) {
-            message("", "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)", Icon::Error);
+            message("Ключ подписи не выбран",
+                    "Ключ подписи для ФТС не загружен: гарантии не подписаны и не отправлены."
+                    "||Подробности: ~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)",
+                    Icon::Error);
             log(" Ключ подписи не выбран - прерывание");
             return false;
         }
@@ -278,7 +314,11 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
                                      (cert ? cert->SZNAME.str() : std::string()) +
                                      "|Store = " + store + "| SerialNumber = " + serial;
             log(text);
-            message("", text, Icon::Error);
+            message("Сертификат не найден",
+                    "Сертификат для УКЭП гарантий не найден: гарантии не отправлены."
+                    "||Подробности: " +
+                        text,
+                    Icon::Error);
             rows.free();
             return -1;
         }
@@ -289,19 +329,26 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
 
     // Receipts signed with the customs key: a failure stops the run before anything is packed.
     if (receipts) {
+        status.step(1, "1. Установка КА");
+        exd.mWStatus_SetPropLong(exd.EPROGRESS1, cEXD::StatusProp::RangeHigh, 5);
         log(" Поиск ключа подписи");
         if (!chooseSign())
             rc = -1;
         else
             log(" Ключ для подписи  " + signText);
+        status.rows(int32_t(rows.records()));
+        int32_t at = 0;
         for (Archive& a : archives) {
             if (rc)
                 break;
+            status.row(++at);
             log("  " + a.row->SZSTR.str() + "  " + a.row->SZDESC.str() + " " +
                 a.row->SZFULLFN.str() + " " + a.row->SZARHPATH.str());
             for (tqBgFileRow* f : a.files) {
+                status.row(++at);
                 if (f->LACTION != 1 && f->LACTION != 2)
                     continue;
+                status.row(at, f->SZSTR.view());
                 const std::size_t before = f->DATA.size();
                 if (int e = keys.mSignMem(f->DATA, signKey)) {
                     log(" Ошибка подписи " + std::to_string(e));
@@ -336,7 +383,10 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
                 const std::string t =
                     " Подпись не верна: " + cCrypt32::mGetErrorText(capi::lastError());
                 log(t);
-                message("", t, Icon::Error);
+                message("Подпись УКЭП не верна",
+                        "УКЭП гарантии " + f->SZSTR.str() +
+                            " не прошла проверку: гарантии не отправлены.||Подробности:" + t,
+                        Icon::Error);
                 rc = -1;
             }
         }
@@ -344,11 +394,18 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
 
     // Each archive: packed, encrypted, signed, wrapped; its transport file written, then
     // journaled, then its files moved.
+    if (!rc) {
+        status.step(3, "3. Создание тр. файлов");
+        status.rows(int32_t(archives.size()));
+    }
+    int32_t built = 0;
     for (Archive& a : archives) {
         if (rc || a.files.empty())
             continue;
         const std::string N = a.row->SZSTR.str(), F = a.row->SZARHPATH.str(),
                           T = a.row->SZDESC.str(), P = a.row->SZFULLFN.str();
+        status.step(3, "3. Создание тр. файлов");
+        status.row(++built, N);
         if (!chooseSign()) {
             rc = -1;
             break;
@@ -369,13 +426,16 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         uint32_t length = 0;
         if (arj.mARJ_WriteMembers(inner, members, archive, length) != 0 || length == 0) {
             log("Ошибка! Архив в памяти: данные нулевые");
-            message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+            message("Архив не создан",
+                    "Архив гарантий " + inner +
+                        " не создан: гарантии не отправлены.||Подробности: Ошибка! Архив в "
+                        "памяти: данные нулевые",
+                    Icon::Error);
             rc = -1;
             break;
         }
         archive.resize(length);
-        for (const ArjMemberIn& m : members)
-            exd.mQLog(trace, " ---> " + std::string(m.name));
+        listMembers(exd, trace, archive);
         exd.mQLog(trace, "Создан архив в памяти с именем: " + inner +
                              " размер: " + std::to_string(length));
         std::string path = F + N + ".ARJ";
@@ -386,8 +446,13 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         std::string own, recipient, error;
         if (keys.mSetCrypt_Short(cExdKeys::eSignFTS, own, recipient, error) != 1) {
             log("ошибка mGetCrypt");
-            message("", kPrefix + "ошибка mGetCrypt", Icon::Error);
-            message("", own + "|" + recipient + "|" + error, Icon::Error);
+            message("Ключ шифрования не выбран",
+                    "Ключи шифрования для ФТС не загружены: гарантии не зашифрованы и не "
+                    "отправлены.||Подробности: " +
+                        kPrefix + "ошибка mGetCrypt",
+                    Icon::Error);
+            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error,
+                    Icon::Error);
             rc = -1;
             break;
         }
@@ -424,12 +489,16 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
                                wrappedLength) != 0 ||
             wrappedLength == 0) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
-            message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+            message("Транспортный файл не создан",
+                    "Транспортный файл " + T +
+                        " не создан: гарантии не отправлены.||Подробности: Ошибка! "
+                        "Транспортный архив в памяти: данные нулевые",
+                    Icon::Error);
             rc = -1;
             break;
         }
         wrapped.resize(wrappedLength);
-        exd.mQLog(trace, " ---> " + inner);
+        listMembers(exd, trace, wrapped);
         log(" Создан Транспортный архив в памяти: " + T +
             " размер: " + std::to_string(wrappedLength));
         path = F + T;
@@ -439,6 +508,7 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         keys.mDeleteVirtualDisk();
         // The journal before the transport file: a file the transport can take always has its
         // records, and a run cut short between the two leaves records the next run finds again.
+        status.step(4, "4. Сохранение в базе");
         ExdJournal& j = exd.journal();
         ExdSentBatch batch(j);
         const int32_t gf = batch.groupFile(N + ".arj", date, 14);
@@ -464,11 +534,16 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         if (!writeTransport(P, wrapped)) {
             batch.undo();
             exd.mQLog(trace, " Ошибка сохранения файла на отправку для транспорта " + P);
-            message("", "Ошибка сохранения файла на отправку для транспорта|" + P, Icon::Error);
+            message("Файл на отправку не записан",
+                    "Транспортный файл не записан в выходную папку: гарантии не отправлены."
+                    "||Подробности: Ошибка сохранения файла на отправку для транспорта|" +
+                        P,
+                    Icon::Error);
             rc = -1;
             break;
         }
         exd.mQLog(trace, " Файл на отправку для транспорта сохранен в " + P);
+        status.step(5, "5. Перенос исходных файлов");
         Queue<tqFileOrder> moves;
         for (tqBgFileRow* f : a.files) {
             tqFileOrder o;

@@ -4,6 +4,7 @@
 #include "regulators/guarantees/bg_in_row.h"
 #include "regulators/guarantees/cexd_bg.h"
 
+#include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -58,24 +59,22 @@ std::vector<std::string> parts(std::string_view name, std::size_t count = 4) {
     return p;
 }
 
-// The value of the first element of that name in an XML text, "" when there is none.
-std::string element(std::string_view xml, std::string_view name) {
-    const std::string open = "<" + std::string(name);
-    std::size_t at = 0;
-    while ((at = xml.find(open, at)) != std::string_view::npos) {
-        const std::size_t after = at + open.size();
-        if (after < xml.size() && (xml[after] == '>' || xml[after] == ' ' || xml[after] == '/')) {
-            const std::size_t gt = xml.find('>', after);
-            if (gt == std::string_view::npos || xml[gt - 1] == '/')
-                return {};
-            const std::size_t end = xml.find('<', gt + 1);
-            if (end == std::string_view::npos)
-                return {};
-            return std::string(xml.substr(gt + 1, end - gt - 1));
-        }
-        at = after;
-    }
-    return {};
+// The values of the answer's elements of those names, each from the last element so named (read
+// as XML: entities and the text's encoding resolved); all empty when the text is no XML.
+std::map<std::string, std::string> answerValues(std::string_view xml,
+                                                std::initializer_list<std::string_view> names) {
+    std::map<std::string, std::string> out;
+    for (std::string_view n : names)
+        out[std::string(n)];
+    cXML reader;
+    tqXML q;
+    if (reader.mBuff2XML(q, "Ответ", xml, "") >= 0)
+        for (std::size_t i = 1; i <= q.records(); ++i)
+            if (const tqXMLEntry t = q[i]; t.isElement())
+                if (auto it = out.find(std::string(t.STR())); it != out.end())
+                    it->second = cXML::decodeEntities(t.value(), cXML::Refs::kRefUnicode);
+    reader.mFreeQueue(q);
+    return out;
 }
 
 std::string hmsOf(int32_t time) {
@@ -162,10 +161,14 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
     std::map<std::string, std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const qArjList& m = list[i];
-        if (m.LEVEL == 1 && i == 1)
-            continue; // the archive's own header
         const std::string name = trimmedBoth(m.SZFN.view());
         tqBgInRow r;
+        // The archive's own entry names the folder its files are kept in: a name that would
+        // leave that folder is not taken.
+        if (m.LEVEL == 1 && i == 1 && !fs::isPlainName(name)) {
+            exd.mLog(P + " имя вложенного архива не годится для папки: " + name, 2);
+            continue;
+        }
         if (m.LEVEL != 2) {
             r.LEVEL = 1;
             r.STR = name;
@@ -237,8 +240,8 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
             r.SZDTMG = fileMoment;
             r.SZRNKO = p[1];
             r.SZRESULT = "Принято";
-            r.SZSTR2 = element(data, "Решение") + " " + element(data, "Причина") + " БГ № " +
-                       element(data, "НомерГарант");
+            auto v = answerValues(data, {"Решение", "Причина", "НомерГарант"});
+            r.SZSTR2 = v["Решение"] + " " + v["Причина"] + " БГ № " + v["НомерГарант"];
         } else if (kind == 3) {
             r.PBIN = std::make_shared<const std::string>(data);
             r.LENBIN = static_cast<int32_t>(data.size());
@@ -291,6 +294,9 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         } else {
             const std::string err = cCrypt32::mGetErrorText(capi::lastError());
             exd.mLog(P + " Подпись не верна: " + err, 2);
+            error("Прием архива гарантий",
+                  "УКЭП ответа " + trimmedBoth(answer.STR.view()) +
+                      " не верна.||Подробности: Подпись не верна: " + err);
             sign.STR1 = "Подпись НЕ верна!";
             sign.SZSTR2 = err;
         }
@@ -460,7 +466,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         e.ID_GF = exd.journal().mGet_ID_GF_szGF(arh);
         if (!e.ID_GF) {
             exd.mLog(P + " не найден групповой файл " + arh, 2);
-            break;
+            continue;
         }
         Queue<ZN_EXDSent> sent;
         exd.journal().mFill_qSent_By_ID_GF(e.ID_GF, sent);
@@ -501,6 +507,9 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
             rows.add(r);
             ++count;
         }
+        e.SZOKUD = "БГ в ФТС (545П)";
+        e.SZDTMO = name.substr(13, 8);
+        e.SZDTMR = e.GUV_XML.SZDTMR_.view();
     }
     e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     exd.mLog(P + " Выход", 1);

@@ -5,6 +5,7 @@
 #include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
+#include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -456,7 +457,7 @@ void cEXD_BG::fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, 
             (void)fs::createFolders(fs::folderOf(target));
             const Status st = fs::copyFile(from, target, false);
             exd.mLog(st ? kParse + " скопирован " + from + " в " + target
-                        : kParse + " Ошибка копирования " + std::to_string(st.code()) + " " + from +
+                        : kParse + " Ошибка копирования " + failureText(st) + " " + from +
                               " в " + target,
                      1);
         }

@@ -9,6 +9,9 @@
 #include "support/test_env.h"
 #include "support/when_modal.h"
 
+#include <QBrush>
+#include <QFont>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -185,11 +188,44 @@ TEST(NotaryMainWindow, TheAnswerArchivesWindowTakesTheMembersOut) {
     w.resize(900, 300);
     ASSERT_EQ(w.rows().records(), 3u);
     EXPECT_EQ(w.rows()[2].SZDESC2.str(), "aUP1_77_R");
+    // The archive's name in bold blue, its size blue and not bold; a member's name green.
+    const QModelIndex archive = w.view()->model()->index(0, 0);
+    EXPECT_TRUE(archive.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(archive.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+    EXPECT_FALSE(w.view()->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    const QModelIndex member = w.view()->model()->index(0, 0, archive);
+    EXPECT_EQ(member.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 128, 0));
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_zip.png"));
     w.extract();
     EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml"));
     EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml.p7s"));
     EXPECT_TRUE(std::filesystem::exists(dir / "ZIP_Arh" / "a.zip"));
+}
+
+// An archive that cannot be moved aside is said so in Russian, with the system's words after it;
+// its members are still taken out.
+TEST(NotaryMainWindow, AnArchiveThatCannotBeMovedAsideIsSaidSo) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    test::python("import sys, zipfile\n"
+                 "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                 "z.writestr('RegistrationCertificate.xml', '<?xml version=\"1.0\"?><RegistrationCertificate>"
+                 "<RegistrationCertificateData><NotificationData><FormUP1><CreationReferenceNumber>77"
+                 "</CreationReferenceNumber></FormUP1></NotificationData></RegistrationCertificateData>"
+                 "</RegistrationCertificate>')\n"
+                 "z.close()\n",
+                 {(dir / "a.zip").string()});
+    // Something of the archive's name already stands in the folder of processed archives.
+    std::filesystem::create_directories(dir / "ZIP_Arh" / "a.zip");
+    ui.on("Архив не перенесен",
+          "Архив ответов не перенесен в папку обработанных архивов.||Подробности: ", BtnOk, 1);
+    ZipAnswersWindow w(n, dir.str() + "/");
+    w.extract();
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_TRUE(std::filesystem::exists(dir / "aUP1_77_R.xml"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "a.zip"));
 }
 
 // The text import window marks every notification it read and writes them into the folder of

@@ -138,6 +138,30 @@ TEST_F(Auto, ASigningKeyThatDoesNotLoadIsNamedWithWhereItIsSet) {
         EXPECT_NE(box.text.find(part), std::string::npos) << part << " in " << box.text;
 }
 
+// Encryption keys that do not load leave the report in place, and the box says in Russian which
+// keys, from where and where they are set.
+TEST_F(Auto, EncryptionKeysThatDoNotLoadAreNamedWithWhereTheyAreSet) {
+    setKeys();
+    crypto->cryptOk = false;
+    ui.on("Авто", "Ключи шифрования", BtnOk);
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    test::writeFile(base / "In" / "r.txt", cp1251ToCp866(kReport));
+    p.pass();
+    EXPECT_TRUE(sfs::exists(base / "In" / "r.txt"));
+    EXPECT_TRUE(sfs::is_empty(base / "Out"));
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    const test::Box box = ui.boxes().front();
+    EXPECT_EQ(box.text.rfind("Ключи шифрования \"0001CBE\" для \"0002CBR\" не загружены из папки \"" +
+                                 p.settings.SZREP_PATHVERBA.str() + "\"",
+                             0),
+              0u)
+        << box.text;
+    for (const std::string part :
+         {"PathVerba", "KeyEncryptWith", "KeyEncryptFor", "||Подробности: ~self.mSetCrypt_Path()"})
+        EXPECT_NE(box.text.find(part), std::string::npos) << part << " in " << box.text;
+}
+
 TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
     setKeys();
     recorder("RunAfter", "after.txt");

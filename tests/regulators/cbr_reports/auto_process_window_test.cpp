@@ -3,6 +3,7 @@
 // parameters.
 #include "../../exchange/core/journal_fixture.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
 #include "regulators/cbr_reports/ui/auto_process_window.h"
 #include "support/button_of.h"
@@ -36,6 +37,11 @@ TEST_F(AutoWindow, PassesRunOnTheWorkerAndTheirLinesReachTheList) {
     w.waitIdle();
     ASSERT_GE(w.shownEvents().records(), 2u);
     EXPECT_EQ(w.shownEvents()[1].SZSTR.str(), "Прогон");
+    // The event's date as dd.mm.yy and its time as hh.mm.ss.
+    EXPECT_EQ(fromQs(w.eventList()->model()->index(0, 0).data().toString()),
+              dateText(w.shownEvents()[1].DDATE, "@d06.").erase(6, 2));
+    EXPECT_EQ(fromQs(w.eventList()->model()->index(0, 1).data().toString()),
+              dateText(w.shownEvents()[1].TTIME, "@t04").replace(2, 1, ".").replace(5, 1, "."));
     EXPECT_NE(fromQs(w.lastPassLabel()->text()).find("Предыдущий прогон: "), std::string::npos);
     const std::size_t before = w.shownEvents().records();
     test::buttonOf(w, "Прогон")->click();

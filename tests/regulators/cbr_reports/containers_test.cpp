@@ -313,6 +313,41 @@ TEST_F(Containers, AContainerThatCannotBeMadeWhollyIsNotWritten) {
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }
 
+// Without the Bank of Russia's keys nothing is written, and the box says in Russian what is
+// missing.
+TEST_F(Containers, WithoutTheKeysNoContainerIsMade) {
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* box;
+    } cases[] = {
+        {"szVerbaSign", "Ключ подписи не выбран",
+         "Ключ подписи для Банка России не загружен: контейнер не создан.||Подробности: "
+         "~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)"},
+        {"szVerbaCodeFor", "Ключ шифрования не выбран",
+         "Ключи шифрования для Банка России не загружены: контейнер не создан.||Подробности: "
+         "ошибка mSetCrypt"},
+    };
+    const std::string path = putReport(reportAlone());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui.clear();
+        exd->mPutIniValue(c.key, "0009NOKEY001");
+        loadRunSettings(*exd);
+        ui.allowAll();
+        std::string id = "old";
+        EXPECT_EQ(h.mMakeContainer(path, win(dir / "tu"), id, 0), -1);
+        EXPECT_EQ(id, "");
+        EXPECT_TRUE(only(dir / "tu").empty());
+        bool shown = false;
+        for (const auto& b : ui.boxes())
+            shown = shown || (b.caption == c.caption && b.text == c.box);
+        EXPECT_TRUE(shown) << ui.transcript();
+        exd->mPutIniValue(c.key, std::string(c.key) == "szVerbaSign" ? "0001ABCDEF01" : "0002ABCDEF");
+        loadRunSettings(*exd);
+    }
+}
+
 // What comes back: a receipt, envelopes, a container with an embedded document, a data part
 // with a third signature, and the notices a container carries.
 TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {
@@ -659,7 +694,9 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     std::string text = kReport;
     text.replace(text.find("Статус=\"ОК\""), 11, "Статус=\"ОК\" Лишний=\"1\"");
     writeFile(dir / "rep" / "f101.xml", text);
-    ui.on("", "Лишний", BtnOk, 1);
+    ui.on("Заголовок отчета",
+          "Элемент сообщения протокола контроля не обрабатывается.||Подробности: Лишний", BtnOk,
+          1);
     gReportHeader hd;
     ASSERT_EQ(h.mFile2ReportHeader(report, hd), 0);
     EXPECT_EQ(hd.SZFORMA, "Ф0409101");
@@ -1154,7 +1191,10 @@ TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFol
     k->LTYPEREC = 1;
     k->ID_QAR = 1;
     k->ID_QAR2 = 2;
-    ui.on("", "SaveExtXML_CB: pqAR.ArjPtr = 0", BtnOk, 1);
+    ui.on("Извещение не скопировано",
+          "Во второй квитанции нет текста извещения: оно не скопировано.||Подробности: "
+          "SaveExtXML_CB: pqAR.ArjPtr = 0",
+          BtnOk, 1);
     ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0) << ui.transcript();
     for (const sfs::path& f :
          {dir / "rep" / "ies2_0409101.xml", dir / "ext" / "ies2_0409101.xml"}) {
@@ -1171,8 +1211,14 @@ TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFol
     ui.clear();
     k->ID_QAR = 0;
     k->ID_QAR2 = 7;
-    ui.on("", "SaveExtXML_CB: pqKVT.ID_qAR = 0", BtnOk, 1);
-    ui.on("", "error get(pqAR, pqKVT.ID_qAR2) pqKVT.ID_qAR2 = 7", BtnOk, 1);
+    ui.on("Извещение не скопировано",
+          "Файл первой квитанции не принят в этом сеансе: его извещение не скопировано."
+          "||Подробности: SaveExtXML_CB: pqKVT.ID_qAR = 0",
+          BtnOk, 1);
+    ui.on("Извещение не скопировано",
+          "Принятый файл второй квитанции не найден: его извещение не скопировано."
+          "||Подробности: error get(pqAR, pqKVT.ID_qAR2) pqKVT.ID_qAR2 = 7",
+          BtnOk, 1);
     ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }

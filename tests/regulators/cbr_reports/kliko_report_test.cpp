@@ -155,8 +155,17 @@ TEST_F(Kfo, AnExistingReportOfOtherKeysIsRefused) {
         "\"RNKO\",\"1234/0002\"\r\n\"DTMO\",\"20250101\"\r\n"
         "END_FORM EXD_FO 0\r\nEND_REPORT 0\r\n";
     test::writeFile(vbk / "1234_0002_2026-06-30.KFB", other);
-    ui.on("Отчет ВБК записан неверно", "0409101 != PSVBK", BtnOk, 1);
-    ui.on("Отчет ВБК записан неверно", "20250101 != 20260630", BtnOk, 1);
+    const std::string file = folder() + "1234_0002_2026-06-30.KFB";
+    ui.on("Отчет ВБК записан неверно",
+          "Ключ OKUD в файле " + file +
+              " не тот, что у этого отчета: заголовок отчета не создан.||Подробности: 0409101 "
+              "!= PSVBK",
+          BtnOk, 1);
+    ui.on("Отчет ВБК записан неверно",
+          "Ключ DTMO в файле " + file +
+              " не тот, что у этого отчета: заголовок отчета не создан.||Подробности: 20250101 "
+              "!= 20260630",
+          BtnOk, 1);
     std::string dtmf, name;
     Queue<tqFiles> files;
     EXPECT_FALSE(exd->mPS_VBK_KFB(folder(), dateFromYmd(2026, 6, 30), dtmf, files, name));

@@ -18,7 +18,8 @@ inline std::string markedSignature(std::string_view key) {
 
 struct MarkingCrypto : ExdCrypto {
     bool signOk = true;
-    bool keyOk = true; // the signing key loads
+    bool keyOk = true;   // the signing key loads
+    bool cryptOk = true; // the encryption keys load
     int mInitKey_Sign(std::string_view, std::string_view, std::string& key,
                       std::string_view number) override {
         key = number;
@@ -32,7 +33,7 @@ struct MarkingCrypto : ExdCrypto {
     }
     int mInitKey_Crypt(std::string_view, std::string&, std::string_view,
                        std::string_view) override {
-        return 1;
+        return cryptOk ? 1 : 0;
     }
     int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,
                         std::string_view from) override {

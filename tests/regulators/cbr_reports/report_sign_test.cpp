@@ -94,6 +94,36 @@ TEST_F(ReportSign, AFailureLeavesTheReportBlockUntouched) {
     EXPECT_EQ(block, "UNB+НАРУШЕНИЯ");
 }
 
+// Keys that do not load stop the archive, and the box says in Russian which.
+TEST_F(ReportSign, KeysThatDoNotLoadAreSaidSoInRussian) {
+    struct Case {
+        bool keyOk, cryptOk;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {false, true, "Ключ подписи не выбран",
+         "Ключ подписи для Банка России не загружен: отчет не подписан и не отправлен."
+         "||Подробности: ~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)"},
+        {true, false, "Ключ шифрования не выбран",
+         "Ключи шифрования для Банка России не загружены: отчет не зашифрован и не "
+         "отправлен.||Подробности: ошибка mGetCryptKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ui.clear();
+        crypto->keyOk = c.keyOk;
+        crypto->cryptOk = c.cryptOk;
+        ui.allowAll();
+        std::string block = "UNB+НАРУШЕНИЯ";
+        EXPECT_EQ(kliko->mArhInMem(trace, "R308.txt", "A308", Queue<tqFiles>(), block), 255);
+        EXPECT_EQ(block, "UNB+НАРУШЕНИЯ");
+        bool shown = false;
+        for (const auto& b : ui.boxes())
+            shown = shown || (b.caption == c.caption && b.text == c.text);
+        EXPECT_TRUE(shown) << ui.transcript();
+    }
+}
+
 TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     exd->SZTRANSPORTTYPE = "2";

@@ -144,6 +144,21 @@ TEST_F(BgArchives, RunWritesTheTransportFileJournalsAndMoves) {
     ASSERT_EQ(bg.mRunMake(trace, rows, s.reportDate, "", &my[1], 5), 0) << shown(trace);
     EXPECT_TRUE(rows.empty());
     capi::setCryptoRoot("");
+    // The status window walked the run's steps in order.
+    {
+        std::vector<std::string> steps;
+        for (const std::string& l : ui.statusLog)
+            if (l.rfind("text1: ", 0) == 0 && (steps.empty() || steps.back() != l.substr(7)))
+                steps.push_back(l.substr(7));
+        const std::vector<std::string> want = {
+            "Загрузка файлов в память", "1. Установка КА", "3. Создание тр. файлов",
+            "4. Сохранение в базе", "5. Перенос исходных файлов"};
+        EXPECT_EQ(steps, want);
+        EXPECT_EQ(ui.statusLog.back(), "close: ");
+    }
+    // The members listed are those of the archives built.
+    EXPECT_NE(traceText(trace).find(" ---> ESBG_1234_20260512_001.sign"), std::string::npos);
+    EXPECT_NE(traceText(trace).find(" ---> ARHBG_1234_20260512_001.ARJ"), std::string::npos);
 
     const std::string transport = arj(dir / "out" / "fts545.001");
     EXPECT_NE(transport.find("ARHBG_1234_20260512_001.ARJ"), std::string::npos) << transport;
@@ -181,6 +196,24 @@ TEST_F(BgArchives, RunWritesTheTransportFileJournalsAndMoves) {
     ui.on("Прерывание", "В выходной папке уже есть файл fts545.002", BtnOk, 1);
     EXPECT_EQ(bg.mRunMake(trace, rows, s.reportDate, "", nullptr, 5), -1);
     EXPECT_TRUE(sfs::exists(dir / "send" / "KEDBG_1234_20260512_002.xml"));
+}
+
+// Without the customs signing key nothing is signed, packed or sent, and the box says so in
+// Russian.
+TEST_F(BgArchives, WithoutTheSigningKeyTheRunStopsWithABox) {
+    exd->mPutIniValue("szVerbaSignFTS", "0009NOKEY001");
+    loadRunSettings(*exd);
+    put("KEDBG_1234_20260512_001.xml");
+    ASSERT_EQ(bg.mScan(s, trace, rows), 2);
+    ui.on("Ключ подписи не тот, что задан", "", BtnOk, 1); // the key store's own word
+    ui.on("Ключ подписи не выбран",
+          "Ключ подписи для ФТС не загружен: гарантии не подписаны и не отправлены.||Подробности: "
+          "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)",
+          BtnOk, 1);
+    EXPECT_EQ(bg.mRunMake(trace, rows, s.reportDate, "", nullptr, 5), -1);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_FALSE(sfs::exists(dir / "out" / "fts545.001"));
+    EXPECT_TRUE(sfs::exists(dir / "send" / "KEDBG_1234_20260512_001.xml"));
 }
 
 // With every archive name of the day taken nothing is listed for sending.

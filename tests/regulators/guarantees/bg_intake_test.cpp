@@ -11,6 +11,7 @@
 #include "exchange/core/journal_records.h"
 #include "formats/arj/unarj.h"
 #include "platform/crypto/cryptoapi_api.h"
+#include "platform/codepage.h"
 #include "platform/crypto/gost.h"
 #include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
@@ -55,12 +56,15 @@ protected:
              (dir / "fts" / "key.pem").string(), "-out", (dir / "in" / sig).string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
+    // The customs service's inner archive, its own entry naming it as the customs do.
     std::string packed() {
-        auto r = test::run(
-            {"sh", "-c",
-             "cd '" + (dir / "in").string() + "' && arj a -m0 -y ../inner.arj * >/dev/null"});
+        const sfs::path arj = dir / "FTCBG_0254_20260512_001.arj";
+        sfs::remove(arj);
+        auto r = test::run({"sh", "-c",
+                            "cd '" + (dir / "in").string() + "' && arj a -m0 -y '" +
+                                arj.string() + "' * >/dev/null"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        return readFile(dir / "inner.arj");
+        return readFile(arj);
     }
 
     cCrypt32 crypt;
@@ -100,16 +104,29 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
     sfs::remove(dir / "in" / "other.xml");
     // No signature at all.
     writeFile(dir / "in" / "EDBG_0254_20260512_003.xml", answer("80", "1"));
+    // An answer in UTF-8 whose reason holds an entity: its values are read as XML.
+    writeFile(dir / "in" / "EDBG_0254_20260512_004.xml",
+              cp1251ToUtf8("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Ответ>"
+                           "<НомерГарант>81</НомерГарант><Решение>2</Решение>"
+                           "<Причина>нет &quot;ИНН&quot;</Причина></Ответ>"));
 
     Queue<tqBgInRow> rows;
+    // The forged signature is shown as well as noted.
+    ui.on("Прием архива гарантий",
+          "УКЭП ответа EDBG_0254_20260512_002.xml не верна.||Подробности: Подпись не верна: ",
+          BtnOk, 1);
     ASSERT_EQ(bg.mReadFtsInner(packed(), rows), 0);
-    ASSERT_EQ(rows.records(), 7u);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    ASSERT_EQ(rows.records(), 9u);
     std::vector<int32_t> kinds;
     for (const tqBgInRow& r : rows)
         kinds.push_back(r.LTYPEREC);
-    EXPECT_EQ(kinds, (std::vector<int32_t>{1, 2, 2, 2, 3, 3, 4}));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{0, 1, 2, 2, 2, 2, 3, 3, 4}));
+    // The archive's own entry first: its name is the folder its files are kept in.
+    EXPECT_EQ(rows[1].LEVEL, 1);
+    EXPECT_EQ(rows[1].STR.str(), "FTCBG_0254_20260512_001.arj");
 
-    const tqBgInRow& kvt = rows[1];
+    const tqBgInRow& kvt = rows[2];
     EXPECT_EQ(kvt.FOK, -1);
     EXPECT_EQ(kvt.SZOKUD.str(), "ESBG001");
     EXPECT_EQ(kvt.SZDATE.str(), "20260512");
@@ -121,6 +138,7 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
         by[r.STR.str()] = &r;
     const tqBgInRow& a1 = *by.at("EDBG_0254_20260512_001.xml");
     EXPECT_EQ(a1.SZSTR2.str(), "1 нет БГ № 77");
+    EXPECT_EQ(by.at("EDBG_0254_20260512_004.xml")->SZSTR2.str(), "2 нет \"ИНН\" БГ № 81");
     EXPECT_EQ(a1.SZBUFFFILE.view().size(), longAnswer.size());
     EXPECT_EQ(by.at("EDBG_0254_20260512_001.sign")->STR1.str(), "Подпись верна!");
     EXPECT_NE(by.at("EDBG_0254_20260512_001.sign")->SZSTR2.str(), "");
@@ -213,10 +231,6 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
     std::memcpy(customs.ARJPTR, inner.data(), inner.size());
     customs.ARJSIZE = static_cast<int32_t>(inner.size());
     Queue<tqBgInRow>& cr = makeRows<tqBgInRow>(customs.PQFNS);
-    tqBgInRow member;
-    member.LEVEL = 1;
-    member.STR = "FTCBG_0254_20260512_001.arj";
-    cr.add(member);
     Queue<tqBgInRow> read;
     ASSERT_EQ(bg.mReadFtsInner(inner, read), 0);
     for (const tqBgInRow& r : read)
@@ -413,9 +427,10 @@ TEST_F(BgIntake, TheCustomsArchiveFilesOnlyTheBanksGenuineMembers) {
     EXPECT_EQ(std::string(e.ARJPTR, e.ARJSIZE), inner);
     const Queue<tqBgInRow>* rows = rowsOf<tqBgInRow>(e.PQFNS);
     ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->records(), 1u);
-    EXPECT_EQ((*rows)[1].STR.str(), "KVESBG_0254_20260512_001.xml");
-    EXPECT_EQ((*rows)[1].FOK, -1);
+    ASSERT_EQ(rows->records(), 2u);
+    EXPECT_EQ((*rows)[1].LEVEL, 1);
+    EXPECT_EQ((*rows)[2].STR.str(), "KVESBG_0254_20260512_001.xml");
+    EXPECT_EQ((*rows)[2].FOK, -1);
     // The genuine member's decrypted data, and nothing of the others.
     EXPECT_EQ(readFile(dir / "data" / "FTCBG_0254_20260512_001.arj"), inner);
     EXPECT_FALSE(sfs::exists(dir / "data" / "FTCBG_9999_20260512_002.arj"));
@@ -441,7 +456,7 @@ TEST_F(BgIntake, TheNoticeArchiveBindsOnlyAGenuineNoticeToTheWaitingRecords) {
             j.mAdd_EXDSent(form, 100, "", "", gf, "", "20260512101010", "20260512", "0254", okud));
     const std::string notice = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
                                "<ARH>ARHBG_0254_20260512_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
-                               "</UV>";
+                               "<DATE_UV>13.05.2026</DATE_UV><TIME_UV>10:11:12</TIME_UV></UV>";
     struct Case {
         const char* signer;
         int32_t fok;
@@ -470,6 +485,10 @@ TEST_F(BgIntake, TheNoticeArchiveBindsOnlyAGenuineNoticeToTheWaitingRecords) {
             EXPECT_EQ((*rows)[2].ID_SENT, ids[0]);
             EXPECT_EQ((*rows)[3].FOK, 1);
             EXPECT_EQ(std::string(a.e.PTR, a.e.LSIZE), notice);
+            // The record says what it is, the day of the archive and when the notice was made.
+            EXPECT_EQ(a.e.SZOKUD.str(), "БГ в ФТС (545П)");
+            EXPECT_EQ(a.e.SZDTMO.str(), "20260512");
+            EXPECT_EQ(a.e.SZDTMR.str(), "20260513101112");
         }
         exd->PCIO->mHeapFree(a.e.PTR);
         delete a.e.PQFNS;

@@ -111,8 +111,12 @@ struct HeaderReading {
     const tqXML& q;
     Walk walk{nullptr};
     // A "Сообщение" shows each entry it does not know at once; reading goes on.
-    Walk messages{
-        [](std::string_view name, std::string_view, bool) { message("", name, Icon::Warning); }};
+    Walk messages{[](std::string_view name, std::string_view, bool) {
+        message("Заголовок отчета",
+                "Элемент сообщения протокола контроля не обрабатывается.||Подробности: " +
+                    std::string(name),
+                Icon::Warning);
+    }};
 
     bool expect(std::size_t pos, std::string_view name) const {
         if (trimRight(q.name(pos)) == name)

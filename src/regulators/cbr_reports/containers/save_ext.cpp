@@ -127,7 +127,10 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
         exd.journal().mGetAF(2, k.ID_SENT, name, "Ext_CB_XML_FN");
         name = std::string(trim(name));
         if (name.empty())
-            message("", "SaveExtXML_CB: Доп поле не установлено eszExt_CB_XML_FN");
+            message("Отчет не скопирован",
+                    "Имя XML отчета не записано при его отправке: отчет не скопирован в папку "
+                    "дополнительного сохранения.||Подробности: SaveExtXML_CB: Доп поле не "
+                    "установлено eszExt_CB_XML_FN");
         else if (fs::isPlainName(name)) {
             const std::string file = sourceFolder + name;
             if (!sourceFolder.empty() && fs::exists(file))
@@ -142,23 +145,31 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
     for (const auto& [pos, field] :
          {std::pair{k.ID_QAR, "ID_qAR"}, std::pair{k.ID_QAR2, "ID_qAR2"}}) {
         const std::string f(field);
+        const std::string which = f == "ID_qAR" ? "первой" : "второй";
+        const std::string caption = "Извещение не скопировано";
         if (pos == 0) {
-            message("", "SaveExtXML_CB: pqKVT." + f + " = 0");
+            message(caption, "Файл " + which + " квитанции не принят в этом сеансе: его извещение "
+                             "не скопировано.||Подробности: SaveExtXML_CB: pqKVT." + f + " = 0");
             continue;
         }
         const QAR* a = pos > 0 ? qAr->get(std::size_t(pos)) : nullptr;
         if (!a) {
-            message("",
-                    "error get(pqAR, pqKVT." + f + ") pqKVT." + f + " = " + std::to_string(pos));
+            message(caption, "Принятый файл " + which + " квитанции не найден: его извещение не "
+                             "скопировано.||Подробности: error get(pqAR, pqKVT." + f + ") pqKVT." +
+                                 f + " = " + std::to_string(pos));
             continue;
         }
         const std::string name(trimRight(a->SZGTD_ESDT.view()));
         if (name.empty()) {
-            message("", "SaveExtXML_CB: pqAR.szGTD_ESDT = \"\"");
+            message(caption, "У " + which + " квитанции нет имени файла извещения: оно не "
+                             "скопировано.||Подробности: SaveExtXML_CB: pqAR.szGTD_ESDT = \"\"");
             continue;
         }
         if (!a->ARJPTR || a->ARJSIZE <= 0) {
-            message("", "SaveExtXML_CB: pqAR.ArjPtr = 0");
+            message(caption, std::string(f == "ID_qAR" ? "В" : "Во") + " " + which +
+                                 " квитанции нет текста "
+                             "извещения: оно не скопировано.||Подробности: SaveExtXML_CB: "
+                             "pqAR.ArjPtr = 0");
             continue;
         }
         // The name came from a received container: a plain name only.

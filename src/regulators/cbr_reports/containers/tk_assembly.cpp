@@ -2,6 +2,7 @@
 // Russia, the canonical text signed, the file written whole or not at all.
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 
+#include "common/misc.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
@@ -43,7 +44,10 @@ int cEXD_MPSO::mSignMemSeparateEx(std::string_view data, std::string& base64) {
     keys.mDeleteVirtualDisk();
     std::string keyId, alias;
     if (keys.mSetSign(cExdKeys::eSignCB, keyId, alias) != 1) {
-        message("", "~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Ключ подписи для Банка России не загружен: контейнер не создан."
+                "||Подробности: ~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias)",
+                Icon::Error);
         return -1;
     }
     tcWBotho& w = exdWBotho(*PCEXD);
@@ -85,7 +89,10 @@ int cEXD_MPSO::encryptData(std::string data, std::string_view path, std::string&
     keys.mDeleteVirtualDisk();
     std::string own, recipient, error;
     if (keys.mSetCrypt_Short(cExdKeys::eCryptCB, own, recipient, error) != 1) {
-        message("", "ошибка mSetCrypt", Icon::Error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для Банка России не загружены: контейнер не создан."
+                "||Подробности: ошибка mSetCrypt",
+                Icon::Error);
         keys.mDeleteVirtualDisk();
         return -1;
     }
@@ -93,7 +100,8 @@ int cEXD_MPSO::encryptData(std::string data, std::string_view path, std::string&
     const int rc = PCEXD->PCCRYPTO->mCryptMem(data, 0, error, recipient, own, 0);
     keys.mDeleteVirtualDisk();
     if (rc != 1) {
-        message("", "Ошибка  зашифровывания файла " + std::string(path) + ". Код ошибки: " + error,
+        message("Файл не зашифрован",
+                "Ошибка  зашифровывания файла " + std::string(path) + ". Код ошибки: " + error,
                 Icon::Error);
         return -1;
     }
@@ -114,7 +122,9 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     FDEBUG = 0;
     id.clear();
     if (!PCEXD) {
-        message("", "self.pcEXD &= NULL", Icon::Error);
+        message("Контейнер не создан",
+                "Модуль контейнеров не связан с обменом.||Подробности: self.pcEXD &= NULL",
+                Icon::Error);
         return -1;
     }
     PCEXD->mInit();
@@ -166,7 +176,7 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     if (!folder.empty())
         (void)fs::createFolders(folder);
     if (Status st = fs::writeAtomic(target, text); !st) {
-        message("", "Контейнер не записан: " + target + " (" + std::to_string(st.code()) + ")",
+        message("Контейнер не записан", "Контейнер не записан: " + target + " " + failureText(st),
                 Icon::Error);
         return -1;
     }
@@ -177,7 +187,9 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
 int cEXD_MPSO::mTestMakeContainer(std::string& id) {
     id.clear();
     if (!PCEXD) {
-        message("", "self.pcEXD &= NULL", Icon::Error);
+        message("Контейнер не создан",
+                "Модуль контейнеров не связан с обменом.||Подробности: self.pcEXD &= NULL",
+                Icon::Error);
         return -1;
     }
     PCEXD->mInit();

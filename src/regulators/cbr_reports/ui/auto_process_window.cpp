@@ -18,7 +18,7 @@ AutoProcessWindow::AutoProcessWindow(cAutoProcess& p, QWidget* parent)
     kit::Form& page = tab("Список");
     list_ = &page.list(shown_)
                  .column("DDATE", "Дата", "@d05.", 40)
-                 .column("TTIME", "Время", "@t04", 44)
+                 .column("TTIME", "Время", "@t4.", 44)
                  .column("SZSTR", "Событие", "", 400);
     // "Просмотр файла" is offered but stays disabled.
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
