@@ -117,6 +117,7 @@ public:
     Queue<tqFiles> transferFiles;
     std::string tOKUD, tRNKO, tDTMO, tDTMF;
     bool transferReady = false;
+    bool archiveListShown = false; // the Transfer step showed the archive list
     std::vector<std::string> transferKinds;
     // XML version of the report
     std::string XML_UNIQIDOES, XML_CB_FN, XML_UniqIDTK, xmlForm;
