@@ -136,6 +136,33 @@ TEST_F(ModuleHooks, SeveralXmlVersionsGetAContainerEach) {
     EXPECT_EQ(log->events.size(), 3u);
 }
 
+// A KOH form's XML file named "634..." is its XML version without the identifier; another
+// form's is not.
+TEST_F(ModuleHooks, AKohFormTakesItsXmlFilesNamed634) {
+    plugIn();
+    exd->FEXD_XML_STATUS = 1;
+    sfs::create_directories(dir / "rep");
+    writeFile(dir / "rep" / "f101.txt", kReport);
+    writeFile(dir / "rep" / "f101.xml", "<Отчет УникИдОЭС=\"oes-77\"/>");
+    writeFile(dir / "rep" / "634001.xml", "<Отчет УникИдОЭС=\"oes-99\"/>");
+    for (const char* code : {"KOH1", "K1X"}) {
+        SCOPED_TRACE(code);
+        sfs::remove(dir / "out" / "f101.out");
+        const int32_t id = addForm(1, code, "101",
+                                   {step(1, "~path~\\rep\\f101.txt", "mf"),
+                                    step(4, "~path~\\out\\f101.out", "mf", "1"),
+                                    step(22, "", "mf"), step(35, "")},
+                                   "Форма 101");
+        Queue<tqRunMsg> trace;
+        ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 0) << shown(trace);
+        const bool both = traceText(trace).find("специальная обработка records(qListXMLReport) = 2") !=
+                          std::string::npos;
+        EXPECT_EQ(both, std::string(code) == "KOH1") << shown(trace);
+        exd->journal().mDeleteSentWithKVT(exd->journal().mFind_EXDSent(
+            "0409101", 12345, "20240305101010", "20240301", "1234"));
+    }
+}
+
 // The Transfer step of kind "ПС и ВБК": with the module the header names its KFB file as the
 // report and its volumes as the files, the archive carries them, and the sent record is bound
 // by "PSVBK" and the KFB file's DTMF; without it, the trace line and no header.

@@ -49,7 +49,10 @@ void cExdFormRun::FindXmlVersion() {
         if (!f.open(full, fs::Mode::Read) || !f.read(head.data(), head.size(), got))
             continue;
         head.resize(got);
-        if (head.find(XML_UNIQIDOES) == std::string::npos)
+        // The KOH forms' XML files named "634..." are theirs without the identifier.
+        const bool kohFile =
+            form.szCode.view().starts_with("KOH") && std::string_view(e.name).starts_with("634");
+        if (head.find(XML_UNIQIDOES) == std::string::npos && !kohFile)
             continue;
         tqFiles x;
         x.NAME = e.name;
