@@ -128,9 +128,8 @@ int SendED::sendEnvelope(tqXML& q, std::size_t& pos, int show, int depth) {
 
 int SendED::sendType(tqXML& q, std::size_t& pos, const std::string& type, std::string_view ka,
                      int show) {
-    // The clarifications of the second format are their own registered types.
-    const std::string regName =
-        (type == "ED243" || type == "ED244") && u_.FED243_V2 == 1 ? type + "_V2" : type;
+    // Clarifications go out in the second format's layout, whatever format the day was read in.
+    const std::string regName = type == "ED243" || type == "ED244" ? type + "_V2" : type;
     const EdType* t = edRegistry().find(regName);
     if (!t || !t->read || (!t->write && type != "ED501")) {
         u_.mTrace("Отправка " + type + " не поддерживается: тип не зарегистрирован", 1);
