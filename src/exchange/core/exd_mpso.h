@@ -24,6 +24,15 @@ public:
     // container was written, -1 otherwise (the module has shown why).
     virtual int mMakeContainer(std::string_view source, std::string_view output, std::string& id,
                                int32_t mode) = 0;
+    // The report keys of a report in the XML reporting format, from its header: OKUD, the
+    // compiler's code (RNKO), the report date as yyyymmdd (DTMO) and the creation date and time
+    // as yyyymmddhhmmss (DTMF); a value the header does not give well stays empty. False when
+    // the file is no such report (no OKUD in its header).
+    virtual bool mReportKeys(std::string_view /*path*/, std::string& /*okud*/,
+                             std::string& /*rnko*/, std::string& /*dtmo*/,
+                             std::string& /*dtmf*/) {
+        return false;
+    }
     // The same into a folder (mode 0), the identifier dropped.
     virtual int mMakeContainer_Short(std::string_view source, std::string_view folder) {
         std::string id;

@@ -136,6 +136,30 @@ TEST_F(ModuleHooks, SeveralXmlVersionsGetAContainerEach) {
     EXPECT_EQ(log->events.size(), 3u);
 }
 
+// A report whose text version carries no keys takes them from its XML version's header, and
+// its sent record is bound by them.
+TEST_F(ModuleHooks, ReportKeysComeFromTheXmlVersionWhenTheTextHasNone) {
+    plugIn();
+    exd->FEXD_XML_STATUS = 1;
+    sfs::create_directories(dir / "rep");
+    writeFile(dir / "rep" / "f101.txt",
+              "BEGIN_REPORT 1\r\nBEGIN_FORM SOD_101 1\r\n"
+              "\"0409101\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"oes-77\"\r\n"
+              "END_FORM SOD_101\r\nEND_REPORT 12345\r\n");
+    writeFile(dir / "rep" / "f101.xml",
+              "<Отчет УникИдОЭС=\"oes-77\"><Составитель КодОрг=\"1234\"/></Отчет>");
+    const int32_t id = addForm(1, "K1X", "101",
+                               {step(1, "~path~\\rep\\f101.txt", "mf"), step(22, "", "mf"),
+                                step(4, "~path~\\out\\f101.out", "mf", "1"), step(35, "")},
+                               "Форма 101");
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 0) << shown(trace);
+    EXPECT_EQ(log->events.front(), "keys f101.xml");
+    EXPECT_GT(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"),
+              0)
+        << shown(trace);
+}
+
 // A KOH form's XML file named "634..." is its XML version without the identifier; another
 // form's is not.
 TEST_F(ModuleHooks, AKohFormTakesItsXmlFilesNamed634) {

@@ -698,8 +698,19 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     h.mFreeReportHeader(hd);
     EXPECT_FALSE(hd.GDANNYE.PQINFFAJL);
 
+    // The report keys from the header, dates as the sent journal keeps them.
+    writeFile(dir / "rep" / "f101.xml", kReport);
+    std::string okud, rnko, dtmo, dtmf;
+    ASSERT_TRUE(h.mReportKeys(report, okud, rnko, dtmo, dtmf));
+    EXPECT_EQ(okud, "0409101");
+    EXPECT_EQ(rnko, "1234");
+    EXPECT_EQ(dtmo, "20240301");
+    EXPECT_EQ(dtmf, "20240305101010");
+
     // A file that is no report gives an empty header; a report that is not there is said so.
     writeFile(dir / "plain.xml", "<?xml version=\"1.0\"?><Иное><Данные/></Иное>");
+    EXPECT_FALSE(h.mReportKeys(win(dir / "plain.xml"), okud, rnko, dtmo, dtmf));
+    EXPECT_EQ(okud + rnko + dtmo + dtmf, "");
     gReportHeader empty;
     h.mFile2ReportHeader(win(dir / "plain.xml"), empty);
     EXPECT_EQ(empty.KODFORMY, "");

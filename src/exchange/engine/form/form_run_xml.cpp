@@ -63,6 +63,22 @@ void cExdFormRun::FindXmlVersion() {
         x.SZDESC = formCode(head);
         qListXMLReport.add(x);
     }
+    // A report whose text version gave no keys takes them from its XML version's header, the
+    // last file of the listing first.
+    if (OKUD.empty())
+        if (ExdMpso* mpso = exd.modules().handler<ExdMpso>())
+            for (std::size_t i = qListXMLReport.records(); i >= 1; --i) {
+                std::string okud, rnko, dtmo, dtmf;
+                if (!mpso->mReportKeys(qListXMLReport[i].SZFULLNAME.view(), okud, rnko, dtmo,
+                                       dtmf))
+                    continue;
+                OKUD = okud;
+                RNKO = rnko;
+                DTMO = dtmo;
+                DTMF = dtmf;
+                CheckAlreadySent();
+                break;
+            }
     qListXMLReport.sortBy([](const tqFiles& a, const tqFiles& b) {
         return a.DATE != b.DATE ? a.DATE > b.DATE : a.TIME > b.TIME;
     });

@@ -46,6 +46,8 @@ public:
     int mFile2ReportHeader(std::string_view path, gReportHeader& h);
     int mBuff2ReportHeader(std::string_view text, std::string_view source, gReportHeader& h);
     int mFreeReportHeader(gReportHeader& h);
+    bool mReportKeys(std::string_view path, std::string& okud, std::string& rnko,
+                     std::string& dtmo, std::string& dtmf) override;
     // Appends one record per listed file of the header.
     int mCopyReportFiles(const gReportHeader& h, std::vector<tqReportFile>& files);
     // Looks for each listed file beside the report, then in its "Documents" folder.
