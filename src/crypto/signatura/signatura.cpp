@@ -175,11 +175,12 @@ int cSignatura::mParseRDN(std::string_view dn, GSPKI_RDN& rdn) {
         std::string_view part = dn.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         ++parts;
-        part = trim(part.substr(0, 64));
+        // A part holds 63 characters, a tag 15 and a value 127.
+        part = trim(part.substr(0, 63));
         std::size_t eq = part.find('=');
         if (eq != std::string_view::npos) {
-            std::string key(part.substr(0, std::min<std::size_t>(eq, 16)));
-            std::string_view value = part.substr(eq + 1, 128);
+            std::string key(part.substr(0, std::min<std::size_t>(eq, 15)));
+            std::string_view value = part.substr(eq + 1, 127);
             if (key == "CN")
                 rdn.SZCOMMONNAME = value;
             else if (key == "E")
