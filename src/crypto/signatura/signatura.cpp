@@ -353,15 +353,13 @@ int cSignatura::mDumpCert(const std::string& der) {
 }
 
 int cSignatura::mImport(int32_t ctx, int32_t kind) {
-    if (SignaturaWindows* w = SignaturaWindows::bound())
-        w->importObject(*this, ctx, kind);
-    return -1;
+    SignaturaWindows* w = SignaturaWindows::bound();
+    return w ? w->importObject(*this, ctx, kind) : -1;
 }
 
 int cSignatura::mExport(int32_t ctx, int32_t kind, std::string_view file) {
-    if (SignaturaWindows* w = SignaturaWindows::bound())
-        w->exportObject(*this, ctx, kind, file);
-    return -1;
+    SignaturaWindows* w = SignaturaWindows::bound();
+    return w ? w->exportObject(*this, ctx, kind, file) : -1;
 }
 
 int cSignatura::mEncryptFile(int32_t ctx) {
