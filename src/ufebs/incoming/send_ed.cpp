@@ -187,7 +187,10 @@ int SendED::sendType(tqXML& q, std::size_t& pos, const std::string& type, std::s
     if (result == 0)
         return 0;
     if (type == "ED501") {
-        message("", "pcED5xx.mED501_2_XML - заглушка", Icon::Warning);
+        message("Отправка ED501",
+                "Сообщение ED501 из папки отправки не отправляется.||Подробности: "
+                "pcED5xx.mED501_2_XML - заглушка",
+                Icon::Warning);
         return 0;
     }
     std::string text;

@@ -383,6 +383,19 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
             EXPECT_TRUE(sendLogHas(b.u, c.log)) << c.name;
         }
     }
+    // An ED501 is never sent from here, and the box says so in Russian.
+    Outbox b;
+    const fsys::path f = b.file(
+        "ED501_1.xml", std::string("<ED501 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" "
+                                   "EDDate=\"2026-03-05\" EDAuthor=\"") +
+                           kAuthor + "\"/>");
+    EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
+    EXPECT_TRUE(fsys::exists(f));
+    ASSERT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
+    EXPECT_EQ(b.ui.boxes()[0].caption, "Отправка ED501");
+    EXPECT_EQ(b.ui.boxes()[0].text,
+              "Сообщение ED501 из папки отправки не отправляется.||Подробности: "
+              "pcED5xx.mED501_2_XML - заглушка");
 }
 
 // The protection code when the key set asks for it (VZ 3).
