@@ -9,6 +9,7 @@
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_list.h"
 #include "exchange/core/exd_mpso.h"
+#include "exchange/engine/form/form_run.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,41 @@ TEST_F(ModuleHooks, ReportKeysComeFromTheXmlVersionWhenTheTextHasNone) {
     EXPECT_GT(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"),
               0)
         << shown(trace);
+}
+
+// In the XML-only period a report with its electronic copy (form type 11) shows the
+// attachments of its XML version in place of the archive list; before that period, and for
+// other form types, it does not.
+TEST_F(ModuleHooks, OnlyTheXmlVersionGoingItsAttachmentsAreListed) {
+    plugIn();
+    reportForm();
+    struct Case {
+        int32_t type;
+        int32_t from; // the form's first XML-only day
+        bool listed;
+    } cases[] = {{11, date, true}, {11, date + 1, false}, {11, 0, false}, {1, date, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.from));
+        log->events.clear();
+        const int32_t id = addForm(c.type, "K1X", "101",
+                                   {step(1, "~path~\\rep\\f101.txt", "mf"), step(22, "", "mf"),
+                                    step(35, "")},
+                                   "Форма 101");
+        cExdFormRun run(*exd, id, date);
+        ASSERT_TRUE(run.mOpen());
+        run.form.lDate1 = c.from;
+        run.mRunSteps();
+        ASSERT_EQ(run.state(), cExdFormRun::State::Paused) << shown(run.trace);
+        EXPECT_EQ(run.attachmentsShown, c.listed);
+        if (c.listed) {
+            ASSERT_EQ(run.QFORMATTACH.records(), 2u);
+            EXPECT_EQ(run.QFORMATTACH[1].NAME.view().substr(0, 5), "a.pdf");
+            EXPECT_EQ(log->events, std::vector<std::string>{"attachments f101.xml"});
+        } else {
+            EXPECT_TRUE(run.QFORMATTACH.empty());
+        }
+        run.mClose();
+    }
 }
 
 // A KOH form's XML file named "634..." is its XML version without the identifier; another

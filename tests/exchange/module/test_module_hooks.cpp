@@ -42,6 +42,23 @@ public:
         return true;
     }
 
+    // Every report lists two attachments, the first found beside it.
+    int mFillAttachments(std::string_view reportPath, Queue<tqFiles>& list) override {
+        list.free();
+        log_->events.push_back("attachments " + std::string(fs::nameOf(reportPath)));
+        tqFiles a;
+        a.NAME = "a.pdf";
+        a.SZDESC = "pdf";
+        a.SIZE = 5;
+        a.SZFULLNAME = fs::folderOf(reportPath) + "a.pdf";
+        list.add(a);
+        tqFiles b;
+        b.NAME = "b.txt";
+        b.SIZE = 7;
+        list.add(b);
+        return 0;
+    }
+
     bool mPS_VBK_KFB(std::string_view folder, int32_t date, std::string& dtmf,
                      Queue<tqFiles>& files, std::string& reportName) override {
         log_->events.push_back("kfb " + std::to_string(date));

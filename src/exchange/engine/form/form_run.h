@@ -123,6 +123,10 @@ public:
     std::string XML_UNIQIDOES, XML_CB_FN, XML_UniqIDTK, xmlForm;
     int32_t FCREATETKFOR_XML = 0;
     Queue<tqFiles> qListXMLReport;
+    // The attachments of the XML version (form type 11, XML-only period), shown in place of the
+    // archive list on the control-sum tab.
+    Queue<tqFiles> QFORMATTACH;
+    bool attachmentsShown = false;
     // files by mask
     std::string maskText;
     Queue<tqFiles> byMask;

@@ -35,6 +35,8 @@ void cExdFormRun::FindXmlVersion() {
     if (XML_UNIQIDOES.empty())
         return;
     qListXMLReport.free();
+    QFORMATTACH.free();
+    attachmentsShown = false;
     std::size_t slash = lastLoaded.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? "" : lastLoaded.substr(0, slash);
     std::vector<fs::Entry> found;
@@ -84,10 +86,19 @@ void cExdFormRun::FindXmlVersion() {
     });
     if (!qListXMLReport.empty())
         FCREATETKFOR_XML = 1;
-    if (form.lDate1 != 0 && DATE >= form.lDate1 && FCREATETKFOR_XML == 0)
-        message("Ошибка!", "Отправка только XML версии отчета, но файл с ней не найден|Поиск по "
-                           "УникИдОЭС=\"" +
-                               XML_UNIQIDOES + "\"||Найдите его и повторите отправку!");
+    if (form.lDate1 != 0 && DATE >= form.lDate1) {
+        if (FCREATETKFOR_XML == 0)
+            message("Ошибка!",
+                    "Отправка только XML версии отчета, но файл с ней не найден|Поиск по "
+                    "УникИдОЭС=\"" +
+                        XML_UNIQIDOES + "\"||Найдите его и повторите отправку!");
+        // Only the XML version goes: its attachments take the archive list's place.
+        if (form.lType == 11 && !qListXMLReport.empty())
+            if (ExdMpso* mpso = exd.modules().handler<ExdMpso>()) {
+                mpso->mFillAttachments(qListXMLReport[1].SZFULLNAME.view(), QFORMATTACH);
+                attachmentsShown = true;
+            }
+    }
 }
 
 void cExdFormRun::MakeXmlContainer() {

@@ -55,6 +55,7 @@ public:
     // Header, listed files and their places; -1 when the report does not exist.
     int mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files);
     int mFreeFileQueue(std::vector<tqReportFile>& files);
+    int mFillAttachments(std::string_view reportPath, Queue<tqFiles>& list) override;
     // The hook of the receipt run for a report whose second receipt alone was accepted.
     int RunOverDoubleKVT2(const QKVT& receipt);
 

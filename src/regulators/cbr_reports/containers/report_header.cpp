@@ -326,6 +326,25 @@ int cEXD_MPSO::mReadReportFiles(std::string_view reportPath, std::vector<tqRepor
     return 0;
 }
 
+int cEXD_MPSO::mFillAttachments(std::string_view reportPath, Queue<tqFiles>& list) {
+    list.free();
+    std::vector<tqReportFile> files;
+    if (mReadReportFiles(reportPath, files) != 0)
+        return -1;
+    for (const tqReportFile& f : files) {
+        tqFiles e;
+        e.NAME = f.SZFILE.view();
+        e.SZDESC = f.SZFILETYPE.view();
+        e.SIZE = f.LFILESIZE;
+        e.DATE = f.LDATE;
+        e.TIME = f.LTIME;
+        e.SZFULLNAME = f.SZFULLFN.view();
+        list.add(e);
+    }
+    mFreeFileQueue(files);
+    return 0;
+}
+
 int cEXD_MPSO::mFreeFileQueue(std::vector<tqReportFile>& files) {
     files.clear();
     return 0;
