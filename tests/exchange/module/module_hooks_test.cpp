@@ -127,14 +127,21 @@ TEST_F(ModuleHooks, SeveralXmlVersionsGetAContainerEach) {
               "<Отчет УникИдОЭС=\"oes-77\"><КодФормы>0409102</КодФормы></Отчет>");
     writeFile(dir / "rep" / "f101c.xml",
               "<Отчет УникИдОЭС=\"oes-77\"><КодФормы>\\..\\~path~</КодФормы></Отчет>");
+    // The reporting format's own form: the code an attribute of the root, the file longer
+    // than the head that is read.
+    writeFile(dir / "rep" / "f101d.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Ф0409103 "
+              "xmlns=\"urn:cbr-ru:rep0409103:v1\" КодФормы=\"0409103\" УникИдОЭС=\"oes-77\">" +
+                  std::string(600, ' ') + "<Раздел1/></Ф0409103>");
     Queue<tqRunMsg> trace;
     ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 0) << shown(trace);
-    EXPECT_NE(traceText(trace).find("специальная обработка records(qListXMLReport) = 3"),
+    EXPECT_NE(traceText(trace).find("специальная обработка records(qListXMLReport) = 4"),
               std::string::npos)
         << shown(trace);
-    for (const char* made : {"f101.out0409101_xml", "f101.out0409102_xml", "f101.out_xml"})
+    for (const char* made :
+         {"f101.out0409101_xml", "f101.out0409102_xml", "f101.out0409103_xml", "f101.out_xml"})
         EXPECT_TRUE(sfs::exists(dir / "out" / made)) << made << "\n" << shown(trace);
-    EXPECT_EQ(log->events.size(), 3u);
+    EXPECT_EQ(log->events.size(), 4u);
 }
 
 // A report whose text version carries no keys takes them from its XML version's header, and

@@ -1,4 +1,6 @@
 // The control-sum tab, the XML version of a report and the close of the job.
+#include "common/tqxml.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_mpso.h"
@@ -13,17 +15,20 @@ namespace tq {
 
 namespace {
 
-// The report's form code: the text of the first "КодФормы" element of the text. It becomes
-// part of a file name, so a code holding a token mark, a folder or a wildcard is not taken.
+// The report's form code: "КодФормы" of the head of the file, an attribute (as the reporting
+// format has it on its root) or an element, the last one read. It becomes part of a file name,
+// so a code holding a token mark, a folder or a wildcard is not taken.
 std::string formCode(std::string_view text) {
-    const std::string_view open = "<КодФормы>", close = "</КодФормы>";
-    const std::size_t from = text.find(open);
-    if (from == std::string_view::npos)
-        return {};
-    const std::size_t start = from + open.size(), end = text.find(close, start);
-    if (end == std::string_view::npos)
-        return {};
-    std::string code(trim(text.substr(start, std::min<std::size_t>(end - start, 30))));
+    cXML x;
+    x.mInit();
+    tqXML q;
+    (void)x.mBuff2XML(q, "", text, ""); // the head is cut: the tags before the cut are read
+    std::string code;
+    for (std::size_t pos = 1; pos <= q.records(); ++pos)
+        if ((q.kind(pos) == XmlKind::Attribute || q.kind(pos) == XmlKind::Element) &&
+            q.name(pos) == "КодФормы")
+            code = std::string(trim(q.data(pos).substr(0, 30)));
+    x.mFreeQueue(q);
     if (!fs::isPlainName(code) || code.find('~') != std::string::npos)
         return {};
     return code;
