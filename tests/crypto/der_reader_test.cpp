@@ -88,6 +88,9 @@ TEST(DerReader, RendersTheElementsAsDescribed) {
         const char* str;
         const char* data;
     } cases[] = {
+        // Two bytes of contents: the flags shifted right by the unused bits, all of them.
+        {bytes({0x03, 0x02, 0x07, 0x80}), 1, "BitString, unused bits: 7", "1"},
+        {bytes({0x03, 0x02, 0x08, 0xFF}), 1, "BitString, unused bits: 8", "0"},
         {bytes({0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03, 0x04, 0x02, 0x01}), 1,
          "ObjectIdentifier", "2.16.840.1.101.3.4.2.1"},
         {bytes({0x06, 0x01, 0x00}), 1, "ObjectIdentifier", "0.0"},

@@ -493,6 +493,12 @@ TEST_F(Signatura, NamesTimesAndFileNames) {
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].caption, "Разбор имени сертификата");
     EXPECT_EQ(ui.boxes()[0].text, "Неизвестный тэг SN");
+    // A part is cut at 63 characters before it is split, a tag at 15.
+    ui.clear();
+    s.mParseRDN("CN=" + std::string(70, 'A') + ", ABCDEFGHIJKLMNOPQRST=1", r);
+    EXPECT_EQ(r.SZCOMMONNAME.str(), std::string(60, 'A'));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Неизвестный тэг ABCDEFGHIJKLMNO");
 
     struct Case {
         int32_t seconds;

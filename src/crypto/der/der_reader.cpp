@@ -326,7 +326,7 @@ void DerReader::bitString(Queue<QDER>& tree, QDER& e, const uint8_t* c, std::siz
     e.LICON = 2;
     e.LSTYLE01 = 3;
     if (n == 2)
-        e.SZDATA = std::to_string((c[1] >> (c[0] & 7)));
+        e.SZDATA = std::to_string(c[0] < 8 ? c[1] >> c[0] : 0); // eight unused bits or more leave none
     else if (n > 1)
         e.SZDATA = mBuff2Hex(c + 1, n - 1, 512);
     std::size_t at = add(tree, e);

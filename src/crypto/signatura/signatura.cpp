@@ -175,11 +175,12 @@ int cSignatura::mParseRDN(std::string_view dn, GSPKI_RDN& rdn) {
         std::string_view part = dn.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         ++parts;
-        part = trim(part.substr(0, 64));
+        // A part holds 63 characters, a tag 15 and a value 127.
+        part = trim(part.substr(0, 63));
         std::size_t eq = part.find('=');
         if (eq != std::string_view::npos) {
-            std::string key(part.substr(0, std::min<std::size_t>(eq, 16)));
-            std::string_view value = part.substr(eq + 1, 128);
+            std::string key(part.substr(0, std::min<std::size_t>(eq, 15)));
+            std::string_view value = part.substr(eq + 1, 127);
             if (key == "CN")
                 rdn.SZCOMMONNAME = value;
             else if (key == "E")
@@ -352,15 +353,13 @@ int cSignatura::mDumpCert(const std::string& der) {
 }
 
 int cSignatura::mImport(int32_t ctx, int32_t kind) {
-    if (SignaturaWindows* w = SignaturaWindows::bound())
-        w->importObject(*this, ctx, kind);
-    return -1;
+    SignaturaWindows* w = SignaturaWindows::bound();
+    return w ? w->importObject(*this, ctx, kind) : -1;
 }
 
 int cSignatura::mExport(int32_t ctx, int32_t kind, std::string_view file) {
-    if (SignaturaWindows* w = SignaturaWindows::bound())
-        w->exportObject(*this, ctx, kind, file);
-    return -1;
+    SignaturaWindows* w = SignaturaWindows::bound();
+    return w ? w->exportObject(*this, ctx, kind, file) : -1;
 }
 
 int cSignatura::mEncryptFile(int32_t ctx) {

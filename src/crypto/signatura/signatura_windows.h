@@ -25,10 +25,12 @@ public:
     virtual void viewCert(cSignatura& s, const QSPKI_CERTLIST& rec) = 0;
     // "Дамп сертификата": the dump text until "Выход".
     virtual void dumpCert(cSignatura& s, const std::string& text) = 0;
-    // "Импорт" / "Обновление объектов" for an object kind.
-    virtual void importObject(cSignatura& s, int32_t ctx, int32_t kind) = 0;
-    // "Экспорт" for an object kind into a proposed file.
-    virtual void exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) = 0;
+    // "Импорт" / "Обновление объектов" for an object kind: the result of the last import
+    // attempt (0 when the object was taken, the library's code after a failure), -1 when the
+    // window was closed without one.
+    virtual int importObject(cSignatura& s, int32_t ctx, int32_t kind) = 0;
+    // "Экспорт" for an object kind into a proposed file: the same for the export.
+    virtual int exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) = 0;
     // "Шифрование файла".
     virtual void encryptFile(cSignatura& s, int32_t ctx) = 0;
 };

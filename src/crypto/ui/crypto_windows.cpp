@@ -68,11 +68,19 @@ public:
     void dumpCert(cSignatura& /*s*/, const std::string& text) override {
         kit::runModal<SignaturaDumpWindow>(text);
     }
-    void importObject(cSignatura& s, int32_t ctx, int32_t kind) override {
-        kit::runModal<SignaturaImportWindow>(s, ctx, kind);
+    int importObject(cSignatura& s, int32_t ctx, int32_t kind) override {
+        return kit::onGuiThreadFor([&] {
+            SignaturaImportWindow w(s, ctx, kind);
+            w.run();
+            return w.lastResult();
+        });
     }
-    void exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) override {
-        kit::runModal<SignaturaExportWindow>(s, ctx, kind, file);
+    int exportObject(cSignatura& s, int32_t ctx, int32_t kind, std::string_view file) override {
+        return kit::onGuiThreadFor([&] {
+            SignaturaExportWindow w(s, ctx, kind, file);
+            w.run();
+            return w.lastResult();
+        });
     }
     void encryptFile(cSignatura& s, int32_t ctx) override {
         kit::runModal<SignaturaEncryptWindow>(s, ctx);

@@ -25,7 +25,7 @@ SignaturaExportWindow::SignaturaExportWindow(cSignatura& s, int32_t ctx, int32_t
     check("Экспорт объекта в DER-кодировке", kit::field(v_, "FDER"));
     check("Генерация закрытого ключа для квалифицированного сертификата по ГОСТ Р\n34.10-2012.",
           kit::field(v_, "FGOST"));
-    button("Экспорт", [this] { exportObject(); });
+    button("Экспорт", [this] { exportObject(); }, "Запуск");
     button("Отказ", [this] { closeWith(0); });
     enter2Tab(this);
 }
@@ -34,8 +34,11 @@ void SignaturaExportWindow::exportObject() {
     if (!storeAll())
         return;
     bool focus = false;
-    if (s_.exportFile(ctx_, kind_, v_.FSHOW != 0, v_.FDER != 0, v_.FGOST != 0, v_.SZFILE.view(),
-                      focus) == 0) {
+    const int rc = s_.exportFile(ctx_, kind_, v_.FSHOW != 0, v_.FDER != 0, v_.FGOST != 0,
+                                 v_.SZFILE.view(), focus);
+    if (!focus) // a blank or existing file name is no attempt
+        last_ = rc;
+    if (rc == 0) {
         closeWith(1);
         return;
     }

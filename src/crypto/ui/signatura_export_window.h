@@ -22,8 +22,12 @@ public:
     };
     Values& values() { return v_; }
 
+    // The result of the last attempt: 0 done, the library's code after a failure, -1 none yet.
+    int32_t lastResult() const { return last_; }
+
 private:
     cSignatura& s_;
+    int32_t last_ = -1;
     int32_t ctx_, kind_;
     Values v_;
     kit::Entry* file_;

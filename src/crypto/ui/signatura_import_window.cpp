@@ -21,7 +21,7 @@ SignaturaImportWindow::SignaturaImportWindow(cSignatura& s, int32_t ctx, int32_t
     });
     show_ = check("Отображать пользовательский интерфейс показа объекта при импорте",
                   kit::field(v_, "FSHOW"));
-    button("Импорт", [this] { import(); });
+    button("Импорт", [this] { import(); }, "Все файлы на разбор в XML");
     button("Отказ", [this] { closeWith(0); });
     enter2Tab(this);
 }
@@ -30,7 +30,10 @@ void SignaturaImportWindow::import() {
     if (!storeAll())
         return;
     bool focus = false;
-    if (s_.importFile(ctx_, kind_, v_.FSHOW != 0, v_.SZFILE.view(), focus) == 0) {
+    const int rc = s_.importFile(ctx_, kind_, v_.FSHOW != 0, v_.SZFILE.view(), focus);
+    if (!focus) // a blank or missing file name is no attempt
+        last_ = rc;
+    if (rc == 0) {
         closeWith(1);
         return;
     }

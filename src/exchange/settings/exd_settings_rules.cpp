@@ -96,6 +96,15 @@ bool ExdSettingsRules::isSigningKey(std::string_view key) {
     return oneOf(key, {"szVerbaSign", "szVerbaSignKFMa", "szVerbaSignFNS", "szVerbaSignFTS"});
 }
 
+int32_t ExdSettingsRules::pickerMode(std::string_view key) {
+    if (oneOf(key, {"szVerbaCode", "szKFMCodeBy", "szFNSCodeBy", "szFTSCodeBy"}))
+        return 1;
+    if (oneOf(key, {"szVerbaCodeFor", "szKFMCodeFor", "szFNSCodeFor", "szFTSCodeFor",
+                    "szVBKCodeFor"}))
+        return 2;
+    return 0;
+}
+
 void ExdSettingsRules::separateSignature(ExdSettingsCopy& c) {
     if (c.number("fSignKFMa") == 0)
         return;

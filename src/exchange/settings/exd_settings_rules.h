@@ -37,6 +37,9 @@ public:
     static std::string alias(const Queue<qVerbaKeyExt>& keys, std::string_view keyId);
     // Whether a key number is a signing key (its owner is looked up among the signature keys).
     static bool isSigningKey(std::string_view key);
+    // The key picker's mode for a key number: 1 one's own encryption key, 2 a recipient's, 0
+    // a signing key or a receiver of the 2KO exchange.
+    static int32_t pickerMode(std::string_view key);
     // "Отдельная подпись для ФС" set: the empty separate key folder and key take the Bank of
     // Russia ones (the key cut to 12 characters).
     static void separateSignature(ExdSettingsCopy& c);

@@ -18,7 +18,8 @@ int cSVK::mRunEncryptDLG(int32_t ctx) {
     if (mInit(0) != 0)
         return 0;
     if (trim(SZBIC.view()).empty())
-        message("", "self.szBIC не задан: cSVK.mRunEncryptDLG");
+        message("Шифрование файла", "БИК банка не задан в настройках СВК.||Подробности: self.szBIC "
+                                    "не задан: cSVK.mRunEncryptDLG");
     if (SvkKeyWindows* w = SvkKeyWindows::bound())
         w->encryptWindow(*this, ctx);
     return 0;

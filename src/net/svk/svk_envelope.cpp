@@ -198,7 +198,8 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
         return 0;
     mTrace(0, "-----------Вход mCreateEnvelope_hCtx");
     if (trim(SZBIC.view()).empty())
-        message("", "self.szBIC не задан: cSVK.mCreateEnvelope_hCtx");
+        message("Транспортный конверт", "БИК банка не задан в настройках СВК.||Подробности: "
+                                        "self.szBIC не задан: cSVK.mCreateEnvelope_hCtx");
     if (source.size() > kMaxMessage) {
         message("Ошибка конверта", "Сообщение слишком велико для конверта.||Подробности: "
                                     "HeapAlloc(GetProcessHeap() = 0");

@@ -128,9 +128,8 @@ int SendED::sendEnvelope(tqXML& q, std::size_t& pos, int show, int depth) {
 
 int SendED::sendType(tqXML& q, std::size_t& pos, const std::string& type, std::string_view ka,
                      int show) {
-    // The clarifications of the second format are their own registered types.
-    const std::string regName =
-        (type == "ED243" || type == "ED244") && u_.FED243_V2 == 1 ? type + "_V2" : type;
+    // Clarifications go out in the second format's layout, whatever format the day was read in.
+    const std::string regName = type == "ED243" || type == "ED244" ? type + "_V2" : type;
     const EdType* t = edRegistry().find(regName);
     if (!t || !t->read || (!t->write && type != "ED501")) {
         u_.mTrace("Отправка " + type + " не поддерживается: тип не зарегистрирован", 1);
@@ -188,7 +187,10 @@ int SendED::sendType(tqXML& q, std::size_t& pos, const std::string& type, std::s
     if (result == 0)
         return 0;
     if (type == "ED501") {
-        message("", "pcED5xx.mED501_2_XML - заглушка", Icon::Warning);
+        message("Отправка ED501",
+                "Сообщение ED501 из папки отправки не отправляется.||Подробности: "
+                "pcED5xx.mED501_2_XML - заглушка",
+                Icon::Warning);
         return 0;
     }
     std::string text;

@@ -141,9 +141,17 @@ TEST_F(SignaturaWindowsTest, ImportAndExportWindowsStayOpenOnErrors) {
         EXPECT_TRUE(iw->isVisible()) << "a refused update keeps the window";
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_NE(ui.boxes()[0].text.find("Ошибка mVCERT_ImportFile "), std::string::npos);
+        EXPECT_EQ(test::buttonOf(iw, "Импорт")->toolTip(), u"Все файлы на разбор в XML"_qs);
         test::buttonOf(iw, "Отказ")->click();
     });
-    s.mImport(ctx, spki::kImportUpdate);
+    // The window answers with its last attempt: the library's code of the refused update.
+    const int refused = s.mImport(ctx, spki::kImportUpdate);
+    EXPECT_NE(refused, 0);
+    EXPECT_NE(refused, -1);
+    // Closed without an attempt: -1.
+    test::whenOpen<SignaturaImportWindow>(
+        [&](SignaturaImportWindow* iw) { test::buttonOf(iw, "Отказ")->click(); });
+    EXPECT_EQ(s.mImport(ctx, spki::kImportCert), -1);
 
     test::writeFile(dir / "exists.pse", "x");
     std::string req = prog("NewRequest/deep/req.pse");
@@ -157,9 +165,10 @@ TEST_F(SignaturaWindowsTest, ImportAndExportWindowsStayOpenOnErrors) {
         EXPECT_NE(ui.boxes()[0].text.find("Указанный файл уже существует "), std::string::npos);
         ew->fileEntry()->setText(qs(req));
         test::screenshot(ew, "signatura_export");
+        EXPECT_EQ(test::buttonOf(ew, "Экспорт")->toolTip(), u"Запуск"_qs);
         test::buttonOf(ew, "Экспорт")->click();
     });
-    s.mExport(ctx, spki::kExportRequest, prog("exists.pse"));
+    EXPECT_EQ(s.mExport(ctx, spki::kExportRequest, prog("exists.pse")), 0);
     EXPECT_TRUE(sfs::exists(dir / "NewRequest" / "deep" / "req.pse")) << "folders made first";
 
     test::whenOpen<SignaturaEncryptWindow>([&](SignaturaEncryptWindow* w) {

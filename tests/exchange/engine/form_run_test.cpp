@@ -511,6 +511,16 @@ TEST_F(FormRun, InactiveAndUnhandledStepsAndTheTrace) {
     EXPECT_NE(t.find("Шаг неактивен 10"), std::string::npos) << cp1251ToUtf8(t);
     EXPECT_EQ(t.find("Завершение задания"), std::string::npos) << cp1251ToUtf8(t);
     EXPECT_EQ(ui.boxes().size(), 1u);
+
+    // Archiving the list before the Transfer step showed it makes no archive and goes on.
+    ui.clear();
+    id = addForm(0, "Y", "13", {step(28, "trn"), step(35, "")});
+    trace.free();
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0) << ui.transcript();
+    t = traceText(trace);
+    EXPECT_EQ(t.find("Архивирование списка"), std::string::npos) << cp1251ToUtf8(t);
+    EXPECT_NE(t.find("Завершение задания"), std::string::npos) << cp1251ToUtf8(t);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 // Kind 24 opens the listed files with the key of the recipient the step names (not the bank's

@@ -9,6 +9,7 @@
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_list.h"
 #include "exchange/core/exd_mpso.h"
+#include "exchange/engine/form/form_run.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
@@ -126,14 +127,107 @@ TEST_F(ModuleHooks, SeveralXmlVersionsGetAContainerEach) {
               "<Отчет УникИдОЭС=\"oes-77\"><КодФормы>0409102</КодФормы></Отчет>");
     writeFile(dir / "rep" / "f101c.xml",
               "<Отчет УникИдОЭС=\"oes-77\"><КодФормы>\\..\\~path~</КодФормы></Отчет>");
+    // The reporting format's own form: the code an attribute of the root, the file longer
+    // than the head that is read.
+    writeFile(dir / "rep" / "f101d.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Ф0409103 "
+              "xmlns=\"urn:cbr-ru:rep0409103:v1\" КодФормы=\"0409103\" УникИдОЭС=\"oes-77\">" +
+                  std::string(600, ' ') + "<Раздел1/></Ф0409103>");
     Queue<tqRunMsg> trace;
     ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 0) << shown(trace);
-    EXPECT_NE(traceText(trace).find("специальная обработка records(qListXMLReport) = 3"),
+    EXPECT_NE(traceText(trace).find("специальная обработка records(qListXMLReport) = 4"),
               std::string::npos)
         << shown(trace);
-    for (const char* made : {"f101.out0409101_xml", "f101.out0409102_xml", "f101.out_xml"})
+    for (const char* made :
+         {"f101.out0409101_xml", "f101.out0409102_xml", "f101.out0409103_xml", "f101.out_xml"})
         EXPECT_TRUE(sfs::exists(dir / "out" / made)) << made << "\n" << shown(trace);
-    EXPECT_EQ(log->events.size(), 3u);
+    EXPECT_EQ(log->events.size(), 4u);
+}
+
+// A report whose text version carries no keys takes them from its XML version's header, and
+// its sent record is bound by them.
+TEST_F(ModuleHooks, ReportKeysComeFromTheXmlVersionWhenTheTextHasNone) {
+    plugIn();
+    exd->FEXD_XML_STATUS = 1;
+    sfs::create_directories(dir / "rep");
+    writeFile(dir / "rep" / "f101.txt",
+              "BEGIN_REPORT 1\r\nBEGIN_FORM SOD_101 1\r\n"
+              "\"0409101\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"oes-77\"\r\n"
+              "END_FORM SOD_101\r\nEND_REPORT 12345\r\n");
+    writeFile(dir / "rep" / "f101.xml",
+              "<Отчет УникИдОЭС=\"oes-77\"><Составитель КодОрг=\"1234\"/></Отчет>");
+    const int32_t id = addForm(1, "K1X", "101",
+                               {step(1, "~path~\\rep\\f101.txt", "mf"), step(22, "", "mf"),
+                                step(4, "~path~\\out\\f101.out", "mf", "1"), step(35, "")},
+                               "Форма 101");
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 0) << shown(trace);
+    EXPECT_EQ(log->events.front(), "keys f101.xml");
+    EXPECT_GT(exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234"),
+              0)
+        << shown(trace);
+}
+
+// In the XML-only period a report with its electronic copy (form type 11) shows the
+// attachments of its XML version in place of the archive list; before that period, and for
+// other form types, it does not.
+TEST_F(ModuleHooks, OnlyTheXmlVersionGoingItsAttachmentsAreListed) {
+    plugIn();
+    reportForm();
+    struct Case {
+        int32_t type;
+        int32_t from; // the form's first XML-only day
+        bool listed;
+    } cases[] = {{11, date, true}, {11, date + 1, false}, {11, 0, false}, {1, date, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.from));
+        log->events.clear();
+        const int32_t id = addForm(c.type, "K1X", "101",
+                                   {step(1, "~path~\\rep\\f101.txt", "mf"), step(22, "", "mf"),
+                                    step(35, "")},
+                                   "Форма 101");
+        cExdFormRun run(*exd, id, date);
+        ASSERT_TRUE(run.mOpen());
+        run.form.lDate1 = c.from;
+        run.mRunSteps();
+        ASSERT_EQ(run.state(), cExdFormRun::State::Paused) << shown(run.trace);
+        EXPECT_EQ(run.attachmentsShown, c.listed);
+        if (c.listed) {
+            ASSERT_EQ(run.QFORMATTACH.records(), 2u);
+            EXPECT_EQ(run.QFORMATTACH[1].NAME.view().substr(0, 5), "a.pdf");
+            EXPECT_EQ(log->events, std::vector<std::string>{"attachments f101.xml"});
+        } else {
+            EXPECT_TRUE(run.QFORMATTACH.empty());
+        }
+        run.mClose();
+    }
+}
+
+// A KOH form's XML file named "634..." is its XML version without the identifier; another
+// form's is not.
+TEST_F(ModuleHooks, AKohFormTakesItsXmlFilesNamed634) {
+    plugIn();
+    exd->FEXD_XML_STATUS = 1;
+    sfs::create_directories(dir / "rep");
+    writeFile(dir / "rep" / "f101.txt", kReport);
+    writeFile(dir / "rep" / "f101.xml", "<Отчет УникИдОЭС=\"oes-77\"/>");
+    writeFile(dir / "rep" / "634001.xml", "<Отчет УникИдОЭС=\"oes-99\"/>");
+    for (const char* code : {"KOH1", "K1X"}) {
+        SCOPED_TRACE(code);
+        sfs::remove(dir / "out" / "f101.out");
+        const int32_t id = addForm(1, code, "101",
+                                   {step(1, "~path~\\rep\\f101.txt", "mf"),
+                                    step(4, "~path~\\out\\f101.out", "mf", "1"),
+                                    step(22, "", "mf"), step(35, "")},
+                                   "Форма 101");
+        Queue<tqRunMsg> trace;
+        ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 0) << shown(trace);
+        const bool both = traceText(trace).find("специальная обработка records(qListXMLReport) = 2") !=
+                          std::string::npos;
+        EXPECT_EQ(both, std::string(code) == "KOH1") << shown(trace);
+        exd->journal().mDeleteSentWithKVT(exd->journal().mFind_EXDSent(
+            "0409101", 12345, "20240305101010", "20240301", "1234"));
+    }
 }
 
 // The Transfer step of kind "ПС и ВБК": with the module the header names its KFB file as the

@@ -28,6 +28,37 @@ public:
         return 0;
     }
 
+    // A report file that names its compiler ("КодОрг") is the test report of form 101.
+    bool mReportKeys(std::string_view path, std::string& okud, std::string& rnko,
+                     std::string& dtmo, std::string& dtmf) override {
+        std::string text;
+        if (!fs::readAll(path, text) || text.find("КодОрг") == std::string::npos)
+            return false;
+        log_->events.push_back("keys " + std::string(fs::nameOf(path)));
+        okud = "0409101";
+        rnko = "1234";
+        dtmo = "20240301";
+        dtmf = "20240305101010";
+        return true;
+    }
+
+    // Every report lists two attachments, the first found beside it.
+    int mFillAttachments(std::string_view reportPath, Queue<tqFiles>& list) override {
+        list.free();
+        log_->events.push_back("attachments " + std::string(fs::nameOf(reportPath)));
+        tqFiles a;
+        a.NAME = "a.pdf";
+        a.SZDESC = "pdf";
+        a.SIZE = 5;
+        a.SZFULLNAME = fs::folderOf(reportPath) + "a.pdf";
+        list.add(a);
+        tqFiles b;
+        b.NAME = "b.txt";
+        b.SIZE = 7;
+        list.add(b);
+        return 0;
+    }
+
     bool mPS_VBK_KFB(std::string_view folder, int32_t date, std::string& dtmf,
                      Queue<tqFiles>& files, std::string& reportName) override {
         log_->events.push_back("kfb " + std::to_string(date));

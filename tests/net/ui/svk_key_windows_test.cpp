@@ -3,6 +3,7 @@
 // file in an envelope, and the transport-file viewer decodes an envelope page by page.
 #include "../svk/svk_keys_fixture.h"
 #include "crypto/signatura/spki1.h"
+#include "net/svk/svk_key_windows.h"
 #include "net/ui/svk_encrypt_window.h"
 #include "net/ui/svk_profile_window.h"
 #include "net/ui/svk_transport_file_window.h"
@@ -91,6 +92,22 @@ TEST_F(KeyWindows, EncryptWindowEncryptsForTheBankAndWrapsEdFiles) {
     EXPECT_FALSE(std::filesystem::exists(dir / "none.ubf"));
     ASSERT_FALSE(w.trace().empty());
     EXPECT_EQ(w.trace()[w.trace().records()].LLEVEL, 11);
+
+    // Without the bank's BIC the window and the envelope say in Russian what is missing.
+    svk.SZBIC = "";
+    ui.on("Шифрование файла",
+          "БИК банка не задан в настройках СВК.||Подробности: self.szBIC не задан: "
+          "cSVK.mRunEncryptDLG",
+          BtnOk, 1);
+    ui.on("Транспортный конверт",
+          "БИК банка не задан в настройках СВК.||Подробности: self.szBIC не задан: "
+          "cSVK.mCreateEnvelope_hCtx",
+          BtnOk, 1);
+    SvkKeyWindows* bound = SvkKeyWindows::bind(nullptr);
+    EXPECT_EQ(svk.mRunEncryptDLG(svk.HCTX_CRYPT), 0);
+    SvkKeyWindows::bind(bound);
+    w.setInput(prog("ed.xml"));
+    w.start();
 }
 
 TEST_F(KeyWindows, TransportFileViewerDecodesPageByPage) {

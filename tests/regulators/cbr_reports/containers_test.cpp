@@ -735,8 +735,28 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     h.mFreeReportHeader(hd);
     EXPECT_FALSE(hd.GDANNYE.PQINFFAJL);
 
+    // The report keys from the header, dates as the sent journal keeps them.
+    writeFile(dir / "rep" / "f101.xml", kReport);
+    std::string okud, rnko, dtmo, dtmf;
+    ASSERT_TRUE(h.mReportKeys(report, okud, rnko, dtmo, dtmf));
+    EXPECT_EQ(okud, "0409101");
+    EXPECT_EQ(rnko, "1234");
+    EXPECT_EQ(dtmo, "20240301");
+    EXPECT_EQ(dtmf, "20240305101010");
+
+    // The attachments as the run's list holds them: name, type, listed size, where found.
+    putReport();
+    Queue<tqFiles> attached;
+    ASSERT_EQ(h.mFillAttachments(report, attached), 0);
+    ASSERT_EQ(attached.records(), 2u);
+    ASSERT_TRUE(fs::readAll(attached[2].SZFULLNAME.view(), found).ok());
+    EXPECT_EQ(found, "вложено");
+    EXPECT_EQ(attached[2].SIZE, 7);
+
     // A file that is no report gives an empty header; a report that is not there is said so.
     writeFile(dir / "plain.xml", "<?xml version=\"1.0\"?><Иное><Данные/></Иное>");
+    EXPECT_FALSE(h.mReportKeys(win(dir / "plain.xml"), okud, rnko, dtmo, dtmf));
+    EXPECT_EQ(okud + rnko + dtmo + dtmf, "");
     gReportHeader empty;
     h.mFile2ReportHeader(win(dir / "plain.xml"), empty);
     EXPECT_EQ(empty.KODFORMY, "");
@@ -745,6 +765,9 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     std::vector<tqReportFile> none;
     EXPECT_EQ(h.mReadReportFiles(win(dir / "missing.xml"), none), -1);
     EXPECT_TRUE(none.empty());
+    ui.on("", "Файл не найден ", BtnOk, 1);
+    EXPECT_EQ(h.mFillAttachments(win(dir / "missing.xml"), attached), -1);
+    EXPECT_TRUE(attached.empty());
 }
 
 // Notices and receipts of the territorial office: bound to the sent report when the office's

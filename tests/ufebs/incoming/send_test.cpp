@@ -232,6 +232,32 @@ TEST(SendED, RouteFourReachesTheGatewayRegistersTheSentKeyAndMovesTheFile) {
     EXPECT_TRUE(sendLogHas(b.u, "уже есть в списке документов дня"));
 }
 
+// A clarification request goes out in its version-2 layout whatever format the day was loaded
+// in: its details and the payer's name reach the gateway.
+TEST(SendED, AClarificationRequestIsSentInItsVersionTwoLayout) {
+    for (int32_t format : {0, 1}) {
+        SCOPED_TRACE(format);
+        Outbox b;
+        b.u.FED243_V2 = format;
+        const fsys::path f = b.file(
+            "ED243_1.xml",
+            std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                        "<ED243 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"243\" EDDate=\"2026-03-05\" "
+                        "EDAuthor=\"") +
+                kAuthor +
+                "\" EDReceiver=\"4525000000\" EDDefineRequestCode=\"08\">"
+                "<OriginalEPD EDNo=\"55\" EDDate=\"2026-03-03\" EDAuthor=\"4525000000\"/>"
+                "<EDDefineRequestInfo AccDocNo=\"55\" AccDocDate=\"2026-03-03\" Sum=\"150\">"
+                "<PayerName>Плательщик</PayerName></EDDefineRequestInfo></ED243>\r\n");
+        ASSERT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 1) << b.ui.transcript();
+        const std::string copy = std::string(kAuthor) + "_ED243_000000243.xml";
+        const std::string sent = test::readFile(b.gate / copy);
+        EXPECT_NE(sent.find("<EDDefineRequestInfo"), std::string::npos) << sent;
+        EXPECT_NE(sent.find("Плательщик"), std::string::npos) << sent;
+        xmllint(b.gate / copy);
+    }
+}
+
 TEST(SendED, RouteFourWithoutAGatewayFolderSendsNothingAndLeavesNoCopy) {
     Outbox b;
     test::writeFile(b.dir / "uarm.config", "<Config><Directories/></Config>");
@@ -357,6 +383,19 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
             EXPECT_TRUE(sendLogHas(b.u, c.log)) << c.name;
         }
     }
+    // An ED501 is never sent from here, and the box says so in Russian.
+    Outbox b;
+    const fsys::path f = b.file(
+        "ED501_1.xml", std::string("<ED501 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" "
+                                   "EDDate=\"2026-03-05\" EDAuthor=\"") +
+                           kAuthor + "\"/>");
+    EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
+    EXPECT_TRUE(fsys::exists(f));
+    ASSERT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
+    EXPECT_EQ(b.ui.boxes()[0].caption, "Отправка ED501");
+    EXPECT_EQ(b.ui.boxes()[0].text,
+              "Сообщение ED501 из папки отправки не отправляется.||Подробности: "
+              "pcED5xx.mED501_2_XML - заглушка");
 }
 
 // The protection code when the key set asks for it (VZ 3).

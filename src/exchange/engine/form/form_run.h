@@ -117,11 +117,16 @@ public:
     Queue<tqFiles> transferFiles;
     std::string tOKUD, tRNKO, tDTMO, tDTMF;
     bool transferReady = false;
+    bool archiveListShown = false; // the Transfer step showed the archive list
     std::vector<std::string> transferKinds;
     // XML version of the report
     std::string XML_UNIQIDOES, XML_CB_FN, XML_UniqIDTK, xmlForm;
     int32_t FCREATETKFOR_XML = 0;
     Queue<tqFiles> qListXMLReport;
+    // The attachments of the XML version (form type 11, XML-only period), shown in place of the
+    // archive list on the control-sum tab.
+    Queue<tqFiles> QFORMATTACH;
+    bool attachmentsShown = false;
     // files by mask
     std::string maskText;
     Queue<tqFiles> byMask;

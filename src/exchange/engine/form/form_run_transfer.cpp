@@ -348,6 +348,7 @@ void cExdFormRun::Transfer_FindAttachments(const std::string& bankNumber) {
 cExdFormRun::End cExdFormRun::kTransfer() {
     nextEnabled = true;
     shownTab = "Transfer";
+    archiveListShown = true;
     std::string kinds;
     std::string p2(trimRight(step.szParam2.view()));
     expand(p2.empty() ? std::string("~FormName~") : p2, kinds, false);
@@ -414,6 +415,9 @@ cExdFormRun::End cExdFormRun::kHandleList() {
 }
 
 cExdFormRun::End cExdFormRun::kArchiveList() {
+    // Only the list the Transfer step showed is archived; without it the run waits.
+    if (!archiveListShown)
+        return End::Return;
     AddTrace("Архивирование списка");
     const std::string name = blockName(step.szParam1.view());
     if (name.empty())

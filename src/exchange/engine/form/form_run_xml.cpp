@@ -1,4 +1,6 @@
 // The control-sum tab, the XML version of a report and the close of the job.
+#include "common/tqxml.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_mpso.h"
@@ -13,17 +15,20 @@ namespace tq {
 
 namespace {
 
-// The report's form code: the text of the first "КодФормы" element of the text. It becomes
-// part of a file name, so a code holding a token mark, a folder or a wildcard is not taken.
+// The report's form code: "КодФормы" of the head of the file, an attribute (as the reporting
+// format has it on its root) or an element, the last one read. It becomes part of a file name,
+// so a code holding a token mark, a folder or a wildcard is not taken.
 std::string formCode(std::string_view text) {
-    const std::string_view open = "<КодФормы>", close = "</КодФормы>";
-    const std::size_t from = text.find(open);
-    if (from == std::string_view::npos)
-        return {};
-    const std::size_t start = from + open.size(), end = text.find(close, start);
-    if (end == std::string_view::npos)
-        return {};
-    std::string code(trim(text.substr(start, std::min<std::size_t>(end - start, 30))));
+    cXML x;
+    x.mInit();
+    tqXML q;
+    (void)x.mBuff2XML(q, "", text, ""); // the head is cut: the tags before the cut are read
+    std::string code;
+    for (std::size_t pos = 1; pos <= q.records(); ++pos)
+        if ((q.kind(pos) == XmlKind::Attribute || q.kind(pos) == XmlKind::Element) &&
+            q.name(pos) == "КодФормы")
+            code = std::string(trim(q.data(pos).substr(0, 30)));
+    x.mFreeQueue(q);
     if (!fs::isPlainName(code) || code.find('~') != std::string::npos)
         return {};
     return code;
@@ -35,6 +40,8 @@ void cExdFormRun::FindXmlVersion() {
     if (XML_UNIQIDOES.empty())
         return;
     qListXMLReport.free();
+    QFORMATTACH.free();
+    attachmentsShown = false;
     std::size_t slash = lastLoaded.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? "" : lastLoaded.substr(0, slash);
     std::vector<fs::Entry> found;
@@ -49,7 +56,10 @@ void cExdFormRun::FindXmlVersion() {
         if (!f.open(full, fs::Mode::Read) || !f.read(head.data(), head.size(), got))
             continue;
         head.resize(got);
-        if (head.find(XML_UNIQIDOES) == std::string::npos)
+        // The KOH forms' XML files named "634..." are theirs without the identifier.
+        const bool kohFile =
+            form.szCode.view().starts_with("KOH") && std::string_view(e.name).starts_with("634");
+        if (head.find(XML_UNIQIDOES) == std::string::npos && !kohFile)
             continue;
         tqFiles x;
         x.NAME = e.name;
@@ -60,15 +70,40 @@ void cExdFormRun::FindXmlVersion() {
         x.SZDESC = formCode(head);
         qListXMLReport.add(x);
     }
+    // A report whose text version gave no keys takes them from its XML version's header, the
+    // last file of the listing first.
+    if (OKUD.empty())
+        if (ExdMpso* mpso = exd.modules().handler<ExdMpso>())
+            for (std::size_t i = qListXMLReport.records(); i >= 1; --i) {
+                std::string okud, rnko, dtmo, dtmf;
+                if (!mpso->mReportKeys(qListXMLReport[i].SZFULLNAME.view(), okud, rnko, dtmo,
+                                       dtmf))
+                    continue;
+                OKUD = okud;
+                RNKO = rnko;
+                DTMO = dtmo;
+                DTMF = dtmf;
+                CheckAlreadySent();
+                break;
+            }
     qListXMLReport.sortBy([](const tqFiles& a, const tqFiles& b) {
         return a.DATE != b.DATE ? a.DATE > b.DATE : a.TIME > b.TIME;
     });
     if (!qListXMLReport.empty())
         FCREATETKFOR_XML = 1;
-    if (form.lDate1 != 0 && DATE >= form.lDate1 && FCREATETKFOR_XML == 0)
-        message("Ошибка!", "Отправка только XML версии отчета, но файл с ней не найден|Поиск по "
-                           "УникИдОЭС=\"" +
-                               XML_UNIQIDOES + "\"||Найдите его и повторите отправку!");
+    if (form.lDate1 != 0 && DATE >= form.lDate1) {
+        if (FCREATETKFOR_XML == 0)
+            message("Ошибка!",
+                    "Отправка только XML версии отчета, но файл с ней не найден|Поиск по "
+                    "УникИдОЭС=\"" +
+                        XML_UNIQIDOES + "\"||Найдите его и повторите отправку!");
+        // Only the XML version goes: its attachments take the archive list's place.
+        if (form.lType == 11 && !qListXMLReport.empty())
+            if (ExdMpso* mpso = exd.modules().handler<ExdMpso>()) {
+                mpso->mFillAttachments(qListXMLReport[1].SZFULLNAME.view(), QFORMATTACH);
+                attachmentsShown = true;
+            }
+    }
 }
 
 void cExdFormRun::MakeXmlContainer() {

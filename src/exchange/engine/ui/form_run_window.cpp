@@ -166,6 +166,13 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                      .defineStyle(2, kit::CellStyle{Qt::blue, {}, {}, {}})
                      .defineStyle(3, kit::CellStyle{Qt::red, {}, {}, {}});
     sumFiles_->onChoose([this](std::size_t row) { viewRunFile(row); });
+    // The attachments the XML version's container carries (form type 11, XML-only period).
+    attachList_ = &sumTab.list(attachShown_)
+                       .column("NAME", "Файл", "", 100)
+                       .column("SZDESC", "Тип", "", 60)
+                       .column("SIZE", "Размер", "@n12", 40)
+                       .column("SZFULLNAME", "Полный путь", "", 200);
+    attachList_->setVisible(false);
     // The Transfer report: its kind and sender, and the files the collection found. Each
     // confirmed change collects the files again, as "Обновить" does.
     kit::Form& trTab = tab("Transfer");
@@ -425,7 +432,10 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
         xmlList_->refresh();
         createTk_->setChecked(r.FCREATETKFOR_XML == 1);
         showRunFiles();
-        sumFiles_->setVisible(r.form.lType == 11);
+        sumFiles_->setVisible(r.form.lType == 11 && !r.attachmentsShown);
+        attachShown_ = r.QFORMATTACH;
+        attachList_->refresh();
+        attachList_->setVisible(r.attachmentsShown);
         sumInfo_->setText(qs(
             "Контрольная сумма: " + std::to_string(r.ctrlSum) + "\nОКУД: " + r.OKUD +
             "\nРегНомер: " + r.RNKO + "\nДата отчета: " + r.DTMO + "\nВремя создания: " + r.DTMF +

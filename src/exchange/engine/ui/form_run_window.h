@@ -94,6 +94,8 @@ public:
     QLineEdit* transferName() const { return trName_; }
     kit::TreeView* runFiles() const { return runFiles_; }
     kit::TreeView* sumFiles() const { return sumFiles_; }
+    // The XML version's attachments, in the archive list's place when only it goes.
+    kit::ListView* attachments() const { return attachList_; }
     const Queue<tqRunFile>& shownRunFiles() const { return runFilesShown_; }
     // The run's file under the cursor: the header's tags, any other file by its program.
     void viewRunFile(std::size_t row);
@@ -151,6 +153,8 @@ private:
     bool fillingPaths_ = false;
     Queue<tqFiles> xmlShown_;
     kit::ListView* xmlList_ = nullptr;
+    Queue<tqFiles> attachShown_;
+    kit::ListView* attachList_ = nullptr;
     // The tabs a step shows; "Дальше" hides them again: the core's and the modules'.
     std::vector<std::string> runTabs_;
     std::map<std::string, std::unique_ptr<FormRunTabView>, std::less<>> tabViews_;

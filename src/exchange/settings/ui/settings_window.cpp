@@ -265,8 +265,9 @@ void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey, 
             // The exchange's key selection over the keys of one folder and kind; its list
             // also imports a correspondent's key into that folder.
             std::string id = copy_.get(k);
-            if (def_.PCEXD->mSelectKey(id, width, ExdSettingsRules::isSigningKey(k) ? 1 : 2,
-                                       copy_.get(folder)) != 1)
+            if (def_.PCEXD->mSelectKeyWindow(id, width, ExdSettingsRules::pickerMode(k),
+                                             ExdSettingsRules::isSigningKey(k) ? 1 : 2,
+                                             copy_.get(folder)) != 1)
                 return;
             copy_.set(k, id);
             if (Entry* en = entries_[k])

@@ -46,6 +46,8 @@ public:
     int mFile2ReportHeader(std::string_view path, gReportHeader& h);
     int mBuff2ReportHeader(std::string_view text, std::string_view source, gReportHeader& h);
     int mFreeReportHeader(gReportHeader& h);
+    bool mReportKeys(std::string_view path, std::string& okud, std::string& rnko,
+                     std::string& dtmo, std::string& dtmf) override;
     // Appends one record per listed file of the header.
     int mCopyReportFiles(const gReportHeader& h, std::vector<tqReportFile>& files);
     // Looks for each listed file beside the report, then in its "Documents" folder.
@@ -53,6 +55,7 @@ public:
     // Header, listed files and their places; -1 when the report does not exist.
     int mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files);
     int mFreeFileQueue(std::vector<tqReportFile>& files);
+    int mFillAttachments(std::string_view reportPath, Queue<tqFiles>& list) override;
     // The hook of the receipt run for a report whose second receipt alone was accepted.
     int RunOverDoubleKVT2(const QKVT& receipt);
 

@@ -7,6 +7,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cstdlib>
@@ -244,6 +245,41 @@ int cEXD_MPSO::mFreeReportHeader(gReportHeader& h) {
     return 0;
 }
 
+bool cEXD_MPSO::mReportKeys(std::string_view path, std::string& okud, std::string& rnko,
+                            std::string& dtmo, std::string& dtmf) {
+    okud.clear();
+    rnko.clear();
+    dtmo.clear();
+    dtmf.clear();
+    gReportHeader h;
+    mFile2ReportHeader(path, h);
+    okud = std::string(trim(h.OKUD.view()));
+    rnko = std::string(trim(h.GSOSTAVITELJ.KODORG.view()));
+    // Only digits where the forms have them: the keys bind the report's receipts.
+    auto digitsAt = [](std::string_view t, std::initializer_list<std::pair<int, int>> parts) {
+        std::string out;
+        for (auto [from, n] : parts) {
+            if (t.size() < std::size_t(from + n))
+                return std::string();
+            for (int i = 0; i < n; ++i) {
+                const char c = t[std::size_t(from + i)];
+                if (c < '0' || c > '9')
+                    return std::string();
+                out += c;
+            }
+        }
+        return out;
+    };
+    const std::string_view date = trim(h.OTCHDATA.view());
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-')
+        dtmo = digitsAt(date, {{0, 4}, {5, 2}, {8, 2}});
+    const std::string_view made = trim(h.DATAVREMJAFORMIROVANIJA.view());
+    if (made.size() >= 19)
+        dtmf = digitsAt(made, {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}});
+    mFreeReportHeader(h);
+    return !okud.empty();
+}
+
 int cEXD_MPSO::mCopyReportFiles(const gReportHeader& h, std::vector<tqReportFile>& files) {
     if (!h.GDANNYE.PQINFFAJL)
         return 0;
@@ -291,6 +327,25 @@ int cEXD_MPSO::mReadReportFiles(std::string_view reportPath, std::vector<tqRepor
     mCopyReportFiles(h, files);
     mFreeReportHeader(h);
     mLocateReportFiles(reportPath, files);
+    return 0;
+}
+
+int cEXD_MPSO::mFillAttachments(std::string_view reportPath, Queue<tqFiles>& list) {
+    list.free();
+    std::vector<tqReportFile> files;
+    if (mReadReportFiles(reportPath, files) != 0)
+        return -1;
+    for (const tqReportFile& f : files) {
+        tqFiles e;
+        e.NAME = f.SZFILE.view();
+        e.SZDESC = f.SZFILETYPE.view();
+        e.SIZE = f.LFILESIZE;
+        e.DATE = f.LDATE;
+        e.TIME = f.LTIME;
+        e.SZFULLNAME = f.SZFULLFN.view();
+        list.add(e);
+    }
+    mFreeFileQueue(files);
     return 0;
 }
 

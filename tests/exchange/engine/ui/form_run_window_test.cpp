@@ -105,6 +105,7 @@ TEST_F(FormRunWindowTest, TheRunStopsAtItsTabAndGoesOnWithNext) {
         EXPECT_NE(keys.find("Время создания: 20240305101010"), std::string::npos)
             << cp1251ToUtf8(keys);
         EXPECT_FALSE(w->sumFiles()->isVisibleTo(w));
+        EXPECT_FALSE(w->attachments()->isVisibleTo(w)) << "only an XML-only type-11 run lists them";
         std::string trace = test::EngineFixture::traceText(w->shownTrace());
         EXPECT_NE(trace.find("Блок памяти"), std::string::npos) << cp1251ToUtf8(trace);
         // No XML version was found: the container check box is off, and the operator's tick

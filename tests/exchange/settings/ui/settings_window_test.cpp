@@ -5,6 +5,7 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/core/ui/ini_view_window.h"
 #include "exchange/settings/exd_io.h"
@@ -529,6 +530,68 @@ TEST_F(SettingsWindowTest, KeyToolButtonsReachTheEngineWithEachTabsKindAndFolder
                                         "dirs D:\\KEYS\\ | D:\\KEYS", "dirs D:\\FNS | D:\\FNS",
                                         "dirs D:\\CRY | D:\\CRY", "dirs D:\\DIT | D:\\DIT"}));
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// The key pickers: each key number's picker over its folder, for one's own encryption key
+// (mode 1) or a recipient's (mode 2), signing keys with kind 1.
+struct KeyPickerLog : ExdSentWindows {
+    std::vector<std::string> calls;
+    int mSelectKeyWindow(cEXD&, std::string& key, int32_t mode, int32_t kind,
+                         std::string_view folder) override {
+        calls.push_back(std::to_string(mode) + " " + std::to_string(kind) + " " +
+                        std::string(folder));
+        key = "0001AB1234";
+        return 1;
+    }
+    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override {
+        return 0;
+    }
+    int mShowReport(const report::Report&) override { return 0; }
+    int mSentByForm(cEXD&, int32_t) override { return 0; }
+    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
+    int mSent_EI_Window(cEXD&) override { return 0; }
+    int mViewSent(cEXD&, int32_t) override { return 0; }
+    int mView_GF(cEXD&, int32_t) override { return 0; }
+    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
+    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
+    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
+                              std::string_view) override {
+        return 0;
+    }
+    std::string mSelectFolderWindow(std::string_view, std::string_view,
+                                    const std::vector<std::string>&, const std::vector<int32_t>&,
+                                    const std::vector<int32_t>&) override {
+        return {};
+    }
+};
+
+TEST_F(SettingsWindowTest, KeyPickersAskForOwnOrRecipientKeysOfTheirFolder) {
+    KeyPickerLog log;
+    ExdSentWindows* before = ExdSentWindows::bind(&log);
+    {
+        SettingsWindow w(*def);
+        type(w, "szVerbaPath", "D:\\KEYS\\");
+        type(w, "szKFMPath", "D:\\KFM\\");
+        type(w, "szFTSPath", "D:\\FTS\\");
+        struct Case {
+            const char* key;
+            std::string call;
+        } cases[] = {
+            {"szVerbaSign", "0 1 D:\\KEYS\\"},   {"szVerbaCode", "1 2 D:\\KEYS\\"},
+            {"szVerbaCodeFor", "2 2 D:\\KEYS\\"}, {"szKFMCodeBy", "1 2 D:\\KFM\\"},
+            {"szKFMCodeFor", "2 2 D:\\KFM\\"},    {"szVBKCodeFor", "2 2 D:\\FTS\\"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            log.calls.clear();
+            child<QPushButton>(w, std::string("key:") + c.key)->click();
+            EXPECT_EQ(log.calls, std::vector<std::string>{c.call});
+            EXPECT_EQ(fromQs(child<Entry>(w, c.key)->text()), "0001AB1234");
+        }
+    }
+    ExdSentWindows::bind(before);
 }
 
 // "Тестовый просмотр Паспортов из XML": every passport file of d:\PS\ in one tag queue, shown.
