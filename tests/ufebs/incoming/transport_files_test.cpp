@@ -298,10 +298,17 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
     EXPECT_EQ(t.mSVK_ViewObject(file, q[pos].POS1(), q[pos].POS2() + 1000), -1);
     TextWindows::bind(before);
     ASSERT_EQ(w.ui.boxes().size(), 2u) << w.ui.transcript();
-    EXPECT_EQ(w.ui.boxes()[0].text, "Error open " + (w.dir / "none.ubf").string());
+    // Each box says in Russian what failed, the call's own words after "Подробности:".
+    const std::string none = (w.dir / "none.ubf").string();
+    EXPECT_EQ(w.ui.boxes()[0].caption, "Файл не прочитан");
+    EXPECT_EQ(w.ui.boxes()[0].text.rfind("Файл " + none + " не найден.", 0), 0u)
+        << w.ui.boxes()[0].text;
+    EXPECT_TRUE(w.ui.boxes()[0].text.ends_with("||Подробности: mSVK_ViewObject|Error open " + none));
     EXPECT_EQ(w.ui.boxes()[1].caption, "Файл не прочитан");
-    EXPECT_EQ(w.ui.boxes()[1].text, "Error read all file " + file + "|Size = " +
-                                        std::to_string(q[pos].POS2() + 1000 - q[pos].POS1() + 1));
+    EXPECT_EQ(w.ui.boxes()[1].text.rfind("Объект файла " + file + " прочитан не полностью.", 0), 0u);
+    EXPECT_TRUE(w.ui.boxes()[1].text.ends_with(
+        "||Подробности: mSVK_ViewObject|Error read all file " + file + "|Size = " +
+        std::to_string(q[pos].POS2() + 1000 - q[pos].POS1() + 1)));
     EXPECT_EQ(viewer.texts.size(), 1u);
 }
 
