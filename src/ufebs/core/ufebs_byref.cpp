@@ -105,8 +105,9 @@ int cUFEBC::viewByRef(std::string_view author, int32_t date, int32_t no, bool ch
     // not registered one yet.
     if (type == "PacketCash" ||
         edRegistry().viewByRef(*this, type, author, date, no) == UFEBS_NOT_AVAILABLE)
-        message("Просмотр не выполнен", "Просмотр " + type + " не прописан.", Icon::Information,
-                BtnOk, BtnOk);
+        message("Просмотр не выполнен",
+                "Просмотр " + type + " не прописан.||Подробности: mViewED_ByRef",
+                Icon::Information, BtnOk, BtnOk);
     return 0;
 }
 

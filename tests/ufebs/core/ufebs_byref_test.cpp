@@ -174,8 +174,8 @@ TEST_F(ByRef, TheDayListTypeLeadsToItsWindow) {
          {},
          "Запись не найдена в списке документов дня|EDAuthor = 4525225000|EDDate = "
          "2024-03-15|EDno = 9"},
-        {7, 0, {}, "Просмотр PacketCash не прописан."},
-        {8, 0, {}, "Просмотр ED202 не прописан."},
+        {7, 0, {}, "Просмотр PacketCash не прописан.||Подробности: mViewED_ByRef"},
+        {8, 0, {}, "Просмотр ED202 не прописан.||Подробности: mViewED_ByRef"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.no);
