@@ -100,7 +100,11 @@ void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
     else if (code == "02")
         row.SZSYSTEMCODE.clear();
     else if (code == "05")
-        row.SZSYSTEMCODE = "Сроч";
+        // A received urgent payment shows how its request was answered.
+        row.SZSYSTEMCODE =
+            "Сроч" + (row.DC == 2 ? DayTreeRows::urgentAnswerMark(u, row.EDAUTHOR.view(),
+                                                                  row.EDDATE, row.EDNO)
+                                  : std::string());
     else
         row.SZSYSTEMCODE = "? " + std::string(code);
     row.NDOC = std::to_string(e->ACCDOCNO).substr(0, 4);
