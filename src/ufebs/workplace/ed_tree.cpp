@@ -64,9 +64,12 @@ std::string sessionTitle(int32_t session, int32_t maxRace, bool ed206Names) {
 }
 
 std::string cED_Tree::mGetPacketEPDSystemCode(const gEDRef& packet) const {
+    // Only a packet the bank sent or received.
+    const std::string_view own = PCUFEBC->SZCODE.view();
     for (const gPacket& p : *PCUFEBC->PQPEPD)
         if (p.EDNO == packet.EDNO && p.EDDATE == packet.EDDATE &&
-            p.EDAUTHOR.view() == packet.EDAUTHOR.view())
+            p.EDAUTHOR.view() == packet.EDAUTHOR.view() &&
+            (p.EDAUTHOR.view() == own || p.EDRECEIVER.view() == own))
             return p.SYSTEMCODE.str();
     return {};
 }

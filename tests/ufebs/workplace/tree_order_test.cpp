@@ -369,5 +369,40 @@ TEST(DayTreeOrder, UrgentPaymentsReceivedShowTheAnswerToTheirRequest) {
     EXPECT_EQ(row.SZSYSTEMCODE.str(), "Сроч+");
 }
 
+
+// A payment packet's system code is the one of the bank's own packets only: sent by the bank
+// or addressed to it.
+TEST(DayTreeOrder, PacketSystemCodeOfTheBanksOwnPackets) {
+    cUFEBC u;
+    u.mInit();
+    u.SZCODE = "4525999000";
+    const struct {
+        int32_t no;
+        const char *author, *receiver, *code, *found;
+    } cases[] = {
+        {1, "4525999000", "4583001999", "01", "01"},
+        {2, "4583001999", "4525999000", "05", "05"},
+        {3, "4583001999", "", "02", ""},
+        {4, "4583001999", "4525000000", "02", ""},
+    };
+    for (const auto& c : cases) {
+        gPacket p;
+        p.ED_TYPE = "PacketEPD";
+        p.EDNO = c.no;
+        p.EDDATE = orderDay();
+        p.EDAUTHOR = c.author;
+        p.EDRECEIVER = c.receiver;
+        p.SYSTEMCODE = c.code;
+        u.PQPEPD->add(p);
+    }
+    for (const auto& c : cases) {
+        gEDRef ref;
+        ref.EDNO = c.no;
+        ref.EDDATE = orderDay();
+        ref.EDAUTHOR = c.author;
+        EXPECT_EQ(edTree(u).mGetPacketEPDSystemCode(ref), c.found) << c.no;
+    }
+}
+
 } // namespace
 } // namespace tq
