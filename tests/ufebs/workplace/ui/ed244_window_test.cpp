@@ -14,6 +14,10 @@
 #include "ufebs/workplace/workplace.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,27 @@ TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {
     w.detailBox(Ed244Answer::bPurpose)->setChecked(true);
     w.show();
     EXPECT_TRUE(w.grab().save(QString::fromStdString(test::binaryDir() + "/ed244_v2.png")));
+    // The payer's and the payee's check boxes stand under their groups' titles.
+    std::vector<std::string> labels;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (auto* l = qobject_cast<QLabel*>(c); l && (l->text() == qs("Плательщик") ||
+                                                     l->text() == qs("Получатель")))
+            labels.push_back(fromQs(l->text()));
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Плательщик"), 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Получатель"), 1);
+    EXPECT_EQ(fromQs(w.detailBox(Ed244Answer::bPayerINN)->text()), "ИНН:");
+    EXPECT_EQ(fromQs(w.detailBox(Ed244Answer::bPayeeAcc)->text()), "Счет:");
+    // The referenced payment's number lies in the day's range too.
+    QLineEdit* paymentNo = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == QStringLiteral("5"))
+            paymentNo = e;
+    ASSERT_NE(paymentNo, nullptr);
+    paymentNo->setText(QStringLiteral("1001"));
+    ui.on("Исх. EPD", "EDNo: номер должен быть от 1 до 1000, введено 1001", BtnOk, 1);
+    EXPECT_EQ(w.create(), 0);
+    EXPECT_TRUE(gText.empty());
+    paymentNo->setText(QStringLiteral("5"));
     EXPECT_EQ(w.create(), 1);
     EXPECT_NE(gText.find("<Purpose>Оплата по счету 15</Purpose>"), std::string::npos) << gText;
     EXPECT_EQ(gText.find("не отправляется"), std::string::npos);
