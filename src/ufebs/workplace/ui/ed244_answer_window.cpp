@@ -388,33 +388,46 @@ void Ed244AnswerWindow::buildV1() {
         const char* prompt;
         const char* field;
     };
+    // A row without a field is the title of the group the rows after it belong to.
     auto page = [&](const char* title, std::initializer_list<Row> rows) {
         Form& p = tab(title);
         p.text("Реквизиты ЭПС, поясняющие ответ");
+        std::string group;
         for (const Row& r : rows) {
+            if (!r.field) {
+                p.text(r.prompt);
+                group = r.prompt;
+                continue;
+            }
             const std::string f(r.field);
             const char* pic = f == "ACCDOCDATE" ? "@d6." : f == "SUM" ? "@n-15.2" : "";
             p.entry(r.prompt, kit::field(f_, r.field), pic)
-                ->setCheck(answerFieldRule(f_, r.field, r.prompt));
+                ->setCheck(answerFieldRule(
+                    f_, r.field, group.empty() ? r.prompt : r.prompt + (" (" + group + ")")));
         }
     };
     page("Возврат", {{"Номер р\\д", "ACCDOCNO"},
                      {"Дата", "ACCDOCDATE"},
                      {"Сумма", "SUM"},
-                     {"Плательщик: Счет", "PAYERACC"},
+                     {"Плательщик", nullptr},
+                     {"Счет", "PAYERACC"},
                      {"Наименование", "PAYERLONGNAME"},
-                     {"Получатель: Счет", "PAYEEACC"},
+                     {"Получатель", nullptr},
+                     {"Счет", "PAYEEACC"},
                      {"Наименование", "PAYEELONGNAME"}});
-    page(
-        "Уточнение",
-        {{"Получатель: ИНН", "PAYEEINN"}, {"Счет", "PAYEEACC"}, {"Наименование", "PAYEELONGNAME"}});
+    page("Уточнение", {{"Получатель", nullptr},
+                       {"ИНН", "PAYEEINN"},
+                       {"Счет", "PAYEEACC"},
+                       {"Наименование", "PAYEELONGNAME"}});
     page("Отсутствие дубликата", {{"Номер р\\д", "ACCDOCNO"},
                                   {"Дата", "ACCDOCDATE"},
                                   {"Сумма", "SUM"},
-                                  {"Плательщик: Счет", "PAYERACC"},
+                                  {"Плательщик", nullptr},
+                                  {"Счет", "PAYERACC"},
                                   {"ИНН", "PAYERINN"},
                                   {"Наименование", "PAYERLONGNAME"},
-                                  {"Получатель: Счет", "PAYEEACC"},
+                                  {"Получатель", nullptr},
+                                  {"Счет", "PAYEEACC"},
                                   {"ИНН", "PAYEEINN"},
                                   {"Наименование", "PAYEELONGNAME"}});
     page("Уточнение плательщика", {{"Плательщик", "PAYERLONGNAME"}});

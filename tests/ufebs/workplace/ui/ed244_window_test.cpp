@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -78,6 +79,20 @@ TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
     EXPECT_EQ(w.visibleTab(), "Отсутствие дубликата");
     w.chooseAnswer("01");
     EXPECT_EQ(w.visibleTab(), "Возврат");
+    // Its payer's and payee's rows stand under the two groups' titles.
+    {
+        QTabWidget* sheet = nullptr;
+        for (QTabWidget* t : w.findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i) == qs("Возврат"))
+                    sheet = t;
+        ASSERT_NE(sheet, nullptr);
+        std::vector<std::string> texts;
+        for (QLabel* l : sheet->widget(sheet->currentIndex())->findChildren<QLabel*>())
+            texts.push_back(fromQs(l->text()));
+        for (const char* t : {"Плательщик", "Получатель", "Счет", "Наименование"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    }
     w.chooseRequest("05");
     EXPECT_EQ(w.visibleTab(), "Уточнение получателя");
     w.form().PAYEELONGNAME = "ООО Ромашка";
