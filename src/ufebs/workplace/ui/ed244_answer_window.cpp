@@ -624,17 +624,24 @@ void Ed244AnswerWindow::fieldRow(int mode) {
 int Ed244AnswerWindow::create() {
     if (!storeAll())
         return 0;
-    // The referenced payment's number lies in the day's range as the answer's own does.
+    // The referenced payment's number (and in the first format the request's) lies in the
+    // day's range as the answer's own does.
     if (const int32_t hi = u_.LMAXEDNO_TU; hi > 0) {
-        const std::string typed(wp::trimmed(fromQs(refs_[0]->text())));
-        const int32_t n = wp::whole(typed);
-        if (!typed.empty() && (n < u_.LMINEDNO_TU || n > hi)) {
-            message("Исх. EPD",
+        const std::pair<QLineEdit*, const char*> numbers[] = {{refs_[0], "Исх. EPD"},
+                                                              {refs_[3], "Исх.запрос"}};
+        for (const auto& [line, caption] : numbers) {
+            if (line == refs_[3] && ver_ != 1)
+                continue;
+            const std::string typed(wp::trimmed(fromQs(line->text())));
+            const int32_t n = wp::whole(typed);
+            if (typed.empty() || (n >= u_.LMINEDNO_TU && n <= hi))
+                continue;
+            message(caption,
                     "EDNo: номер должен быть от " + std::to_string(u_.LMINEDNO_TU) + " до " +
                         std::to_string(hi) + ", введено " + typed,
                     Icon::Warning, BtnOk, BtnOk);
-            refs_[0]->setFocus(Qt::OtherFocusReason);
-            refs_[0]->selectAll();
+            line->setFocus(Qt::OtherFocusReason);
+            line->selectAll();
             return 0;
         }
     }

@@ -153,10 +153,21 @@ TEST(Ed244AnswerWindow, FieldsAnswerRefusesAWrongInnOrKpp) {
     EXPECT_EQ(w.create(), 0);
     EXPECT_TRUE(gText.empty());
     entry("EDNO")->setText(no);
+    // In the first format the request's number is held to the range as well.
+    QLineEdit* requestNo = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == QStringLiteral("9"))
+            requestNo = e;
+    ASSERT_NE(requestNo, nullptr);
+    requestNo->setText(QStringLiteral("2000"));
+    ui.on("Исх.запрос", "EDNo: номер должен быть от 1 до 1000, введено 2000", BtnOk, 1);
+    EXPECT_EQ(w.create(), 0);
+    EXPECT_TRUE(gText.empty());
+    requestNo->setText(QStringLiteral("9"));
     EXPECT_EQ(w.create(), 1) << ui.transcript();
     EXPECT_NE(gText.find("PayerINN=\"7707083893\" PayerKPP=\"773601001\""), std::string::npos)
         << gText;
-    EXPECT_EQ(ui.boxes().size(), std::size(wrong) + 1) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), std::size(wrong) + 2) << ui.transcript();
 }
 
 TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {
