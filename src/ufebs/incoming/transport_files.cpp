@@ -86,6 +86,8 @@ int TransportFiles::mViewXMLTags(tqXML& q) {
 int TransportFiles::mShowInFile(std::string_view path) {
     TransportInFile t(u_);
     tqXML q;
+    // The tags window lists the XML log of this parse alone.
+    u_.mXML_ClearLog();
     std::string decoded;
     const int r = t.mDecodeInFile(path, q, decoded);
     if (r != 0) {

@@ -376,7 +376,10 @@ TEST(TransportFiles, PreviewGoesToTheClientOnlyOnTheSignaturaRoute) {
 class TagsSeen : public TransportWindows {
 public:
     int processInFiles(InFilesBatch&) override { return 0; }
-    void viewXMLTags(cUFEBC&, tqXML& q) override {
+    void viewXMLTags(cUFEBC& u, tqXML& q) override {
+        errors.clear();
+        for (const tqUfebsLog& l : u.logLines(cUFEBC::LogList::XmlErrors))
+            errors.push_back(l.SZDESC.str());
         const std::size_t at = q.find("ED206");
         root = at ? std::string(q.name(at)) : std::string();
         file = q.has(2) ? std::string(q.data(2)) : std::string();
@@ -388,6 +391,7 @@ public:
     }
     std::string root, file;
     bool fileThere = false;
+    std::vector<std::string> errors; // the XML errors the window would list
 };
 
 TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
@@ -398,7 +402,10 @@ TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
     TagsSeen windows;
     TransportWindows* before = TransportWindows::bind(&windows);
     TransportFiles t(w.u);
+    // The window lists the XML log of this file's parse, not an earlier one.
+    w.u.mXML_Log(1, "Ошибка разбора другого файла");
     EXPECT_EQ(t.mShowInFile((w.box / "r" / "a.ubf").string()), 0);
+    EXPECT_TRUE(windows.errors.empty()) << windows.errors.front();
     EXPECT_EQ(windows.root, "ED206");
     EXPECT_TRUE(windows.fileThere);
     ASSERT_EQ(w.ui.boxes().size(), 1u);
