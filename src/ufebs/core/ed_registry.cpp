@@ -1000,6 +1000,15 @@ bool EdRegistry::bindView(std::string_view name, EdType::ViewFn view) {
     return false;
 }
 
+bool EdRegistry::bindViewTexts(std::string_view name, EdType::ViewTextsFn view) {
+    for (const auto& t : types_)
+        if (t->name == name) {
+            t->viewTexts = std::move(view);
+            return true;
+        }
+    return false;
+}
+
 EdAny EdRegistry::make(std::string_view name) const {
     const EdType* t = find(name);
     if (!t || !t->make)
@@ -1092,6 +1101,13 @@ int EdRegistry::view(cUFEBC& u, const EdAny& a, int mode) const {
         return a.type->view(u, a.rec.get(), mode);
     // Until its own window is registered a type is shown by the generic view.
     return edGenericView(u, *a.type, a.rec.get(), mode);
+}
+
+int EdRegistry::view(cUFEBC& u, const EdAny& a, int mode, std::string_view diag,
+                     std::string_view run) const {
+    if (a && a.type->viewTexts)
+        return a.type->viewTexts(u, a.rec.get(), mode, diag, run);
+    return view(u, a, mode);
 }
 
 int EdRegistry::viewByRef(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,

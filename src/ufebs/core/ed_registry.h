@@ -193,6 +193,10 @@ struct EdType {
     using ReleaseFn = std::function<int(void* rec)>;
     using NameFn = std::function<std::string(cUFEBC&, const EdType&, const void* rec)>;
     using ViewFn = std::function<int(cUFEBC&, void* rec, int mode)>;
+    // The view of a payment with the two texts its list row carries for the window: the
+    // diagnostic (why it was refused, a copy's control code) and the settlement run.
+    using ViewTextsFn = std::function<int(cUFEBC&, void* rec, int mode, std::string_view diag,
+                                          std::string_view run)>;
     using ByRefFn = std::function<int(cUFEBC&, std::string_view author, int32_t date, int32_t no)>;
     using PrintFn = std::function<int(cUFEBC&, const void* rec)>;
     // The protection code of a record: the builder stores it in the record's SigValue (1
@@ -224,6 +228,7 @@ struct EdType {
     ReleaseFn release;
     NameFn defaultFileName;
     ViewFn view;
+    ViewTextsFn viewTexts; // empty: `view`, the texts not shown
     ByRefFn viewByRef;
     PrintFn print;
     ZkFn createZK;
@@ -455,6 +460,7 @@ public:
     const std::vector<std::unique_ptr<EdType>>& types() const { return types_; }
     // A view window for a type, bound by a UI library (replaces the generic view for it).
     bool bindView(std::string_view name, EdType::ViewFn view);
+    bool bindViewTexts(std::string_view name, EdType::ViewTextsFn view);
     // Registers a type the day load names before its class is in the build (marked pending);
     // nothing happens when the type is registered already.
     void addPending(EdType t);
@@ -475,6 +481,9 @@ public:
     int load(cUFEBC& u, const EdAny& a, int32_t fileId, int flag) const;
     int release(const EdAny& a) const;
     int view(cUFEBC& u, const EdAny& a, int mode) const;
+    // The view with the diagnostic and the settlement run, where the type's window shows them.
+    int view(cUFEBC& u, const EdAny& a, int mode, std::string_view diag,
+             std::string_view run) const;
     int viewByRef(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
                   int32_t no) const;
     int print(cUFEBC& u, const EdAny& a) const;

@@ -11,10 +11,12 @@ namespace tq {
 
 namespace {
 
-// The message a list entry holds, shown in its type's window in view mode.
-void showHeld(cUFEBC& u, const EdAny& held) {
+// The message a list entry holds, shown in its type's window in view mode with the entry's
+// diagnostic and settlement run.
+void showHeld(cUFEBC& u, const EdAny& held, std::string_view diag = {},
+              std::string_view run = {}) {
     if (held)
-        edRegistry().view(u, held, 0);
+        edRegistry().view(u, held, 0, diag, run);
 }
 
 } // namespace
@@ -42,7 +44,7 @@ int cUFEBC::mViewEDCopy_ByRef(std::string_view author, int32_t date, int32_t no,
             continue;
         // Only copies of payments have a window; an ED113 copy is not shown.
         if (edRegistry().listedPayment(edParseWhole(c.ED_TYPE.view())) && c.ED_TYPE.size() == 3)
-            showHeld(*this, c.SZBUFFER);
+            showHeld(*this, c.SZBUFFER, c.SZCTRLCODE.view());
         return 0;
     }
     if (fallback == 0)
@@ -105,8 +107,9 @@ int cUFEBC::viewByRef(std::string_view author, int32_t date, int32_t no, bool ch
     // not registered one yet.
     if (type == "PacketCash" ||
         edRegistry().viewByRef(*this, type, author, date, no) == UFEBS_NOT_AVAILABLE)
-        message("Просмотр не выполнен", "Просмотр " + type + " не прописан.", Icon::Information,
-                BtnOk, BtnOk);
+        message("Просмотр не выполнен",
+                "Просмотр " + type + " не прописан.||Подробности: mViewED_ByRef",
+                Icon::Information, BtnOk, BtnOk);
     return 0;
 }
 
@@ -119,7 +122,7 @@ int cUFEBC::viewPaymentByRef(std::string_view author, int32_t date, int32_t no) 
         if (p.EDAUTHOR.view() != author || p.EDDATE != date || p.EDNO != no)
             continue;
         if (edRegistry().listedPayment(p.ED_TYPE)) {
-            showHeld(*this, p.SZBUFFER);
+            showHeld(*this, p.SZBUFFER, p.ERRORDIAGNOSTIC.view(), p.SZTRIP.view());
             return 0;
         }
         return viewByRef(author, date, no, true);

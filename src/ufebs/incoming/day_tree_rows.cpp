@@ -1,5 +1,7 @@
 #include "ufebs/incoming/day_tree_rows.h"
 
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
@@ -53,11 +55,29 @@ int DayTreeRows::mSetTreeRowED1xx(cUFEBC& u, std::size_t position, tqTreeRow& ro
     return 0;
 }
 
+std::string DayTreeRows::urgentAnswerMark(cUFEBC& u, std::string_view author, int32_t date,
+                                          int32_t no) {
+    const EdType* t = edRegistry().find("ED244_V2");
+    EdDayList* answers = u.PQ("ED244_V2");
+    if (!t || !t->table || !answers)
+        return {};
+    for (std::size_t i = 1; i <= answers->records(); ++i) {
+        const void* rec = answers->at(i);
+        auto value = [&](std::string_view path) { return edValueText(*t->table, rec, path); };
+        if (edParseWhole(value("GORIGINALEPD/EDNO")) != no ||
+            edParseWhole(value("GORIGINALEPD/EDDATE")) != date ||
+            value("GORIGINALEPD/EDAUTHOR") != author || value("EDDEFINEREQUESTCODE") != "00")
+            continue;
+        // The first answer to the payment's request decides.
+        const std::string code = value("EDDEFINEANSWERCODE");
+        return code == "09" ? "+" : code == "19" ? "-" : "";
+    }
+    return {};
+}
+
 void DayTreeRows::mSetTreeRowUrgentMark(cUFEBC& u, tqTreeRow& row) {
-    // The answers to urgent payments (ED244 of the second format) join the day with their
-    // type; until then the mark stays as it is.
-    (void)u;
-    (void)row;
+    row.SZSYSTEMCODE = row.SZSYSTEMCODE.str() +
+                       urgentAnswerMark(u, row.EDAUTHOR.view(), row.EDDATE, row.EDNO);
 }
 
 int DayTreeRows::mAddTreeRow(std::vector<tqTreeRow>& tree, tqTreeRow row) {

@@ -54,6 +54,10 @@ public:
     // Fills a row from the payment at `position` (1-based) of PQED1__.
     static int mSetTreeRowED1xx(cUFEBC& u, std::size_t position, tqTreeRow& row);
     static void mSetTreeRowUrgentMark(cUFEBC& u, tqTreeRow& row);
+    // What the answer to the urgent payment (author, date, number) adds to its mark: "+" for an
+    // ED244 (second format) coded "09" to a request coded "00", "-" for "19", else nothing.
+    static std::string urgentAnswerMark(cUFEBC& u, std::string_view author, int32_t date,
+                                        int32_t no);
     // Inserted in the order STAT, LSESSIONID, ULEVEL ascending, RSUM descending.
     static int mAddTreeRow(std::vector<tqTreeRow>& tree, tqTreeRow row);
     // The branch "Отбракованный " of the day's payments refused by an ED201, by run.

@@ -77,6 +77,10 @@ void registerED102() {
     t.view = [](cUFEBC& u, void* rec, int /*mode*/) {
         return mViewED102(u, *static_cast<const gED102*>(rec), "", "");
     };
+    t.viewTexts = [](cUFEBC& u, void* rec, int /*mode*/, std::string_view diag,
+                     std::string_view run) {
+        return mViewED102(u, *static_cast<const gED102*>(rec), diag, run);
+    };
     t.release = [](void* rec) {
         *static_cast<gED102*>(rec) = gED102{};
         return 0;

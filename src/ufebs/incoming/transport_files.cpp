@@ -86,6 +86,8 @@ int TransportFiles::mViewXMLTags(tqXML& q) {
 int TransportFiles::mShowInFile(std::string_view path) {
     TransportInFile t(u_);
     tqXML q;
+    // The tags window lists the XML log of this parse alone.
+    u_.mXML_ClearLog();
     std::string decoded;
     const int r = t.mDecodeInFile(path, q, decoded);
     if (r != 0) {
@@ -136,29 +138,33 @@ bool TransportFiles::shellOpensSafely(std::string_view file) {
 
 int TransportFiles::mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32_t pos2) {
     fs::File f;
-    if (!f.open(path, fs::Mode::Read)) {
-        message("Файл не прочитан", "Error open " + std::string(path), Icon::Error);
+    if (Status st = f.open(path, fs::Mode::Read); !st) {
+        message("Файл не прочитан",
+                fs::openFailureWords(path, st) + "||Подробности: mSVK_ViewObject|Error open " +
+                    std::string(path),
+                Icon::Error);
         return -1;
     }
     if (pos1 == 0 || pos2 < pos1)
         return -1;
     const uint32_t want = pos2 - pos1 + 1;
-    if (want > kMaxObjectBytes) {
+    auto shortRead = [&] {
         message("Файл не прочитан",
-                "Error read all file " + std::string(path) + "|Size = " + std::to_string(want),
+                "Объект файла " + std::string(path) +
+                    " прочитан не полностью.|Проверьте файл и повторите." +
+                    "||Подробности: mSVK_ViewObject|Error read all file " + std::string(path) +
+                    "|Size = " + std::to_string(want),
                 Icon::Error);
         return -1;
-    }
+    };
+    if (want > kMaxObjectBytes)
+        return shortRead();
     std::string text(want, '\0');
     std::size_t got = 0;
     if (!f.seek(pos1 - 1) || !f.read(text.data(), want, got))
         return -1;
-    if (got < want) {
-        message("Файл не прочитан",
-                "Error read all file " + std::string(path) + "|Size = " + std::to_string(want),
-                Icon::Error);
-        return -1;
-    }
+    if (got < want)
+        return shortRead();
     // The object is signed and encrypted: what the operator can check is its text and size.
     std::string decoded;
     const int32_t n = u_.mBase64Decode(text, decoded);

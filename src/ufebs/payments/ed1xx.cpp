@@ -205,6 +205,43 @@ void registerUfebsPayments() {
     r.bindView("ED111", [](cUFEBC& u, void* rec, int mode) {
         return mode == 3 ? 1 : PaymentViews::viewED111(u, *static_cast<gED111*>(rec));
     });
+    // Opened from a list row: with the row's diagnostic and settlement run.
+    r.bindViewTexts("ED101", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED101(u, *static_cast<gED101*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED103", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED103(u, *static_cast<gED103*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED104", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED104(u, *static_cast<gED104*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED105", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED105(u, *static_cast<gED105*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED107", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED107(u, *static_cast<gED107*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED108", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED108(u, *static_cast<gED108*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED109", [](cUFEBC& u, void* rec, int mode, std::string_view d,
+                                std::string_view run) {
+        return PaymentViews::viewED109(u, *static_cast<gED109*>(rec), mode, d, run);
+    });
+    r.bindViewTexts("ED110", [](cUFEBC& u, void* rec, int mode, std::string_view,
+                                std::string_view run) {
+        return mode == 3 ? 1 : PaymentViews::viewED110(u, *static_cast<gED110*>(rec), run);
+    });
+    r.bindViewTexts("ED111", [](cUFEBC& u, void* rec, int mode, std::string_view,
+                                std::string_view run) {
+        return mode == 3 ? 1 : PaymentViews::viewED111(u, *static_cast<gED111*>(rec), run);
+    });
     r.bindView("ED113", [](cUFEBC& u, void* rec, int mode) {
         return mode == 3 ? 1 : PaymentViews::viewED113(u, *static_cast<gED103*>(rec));
     });

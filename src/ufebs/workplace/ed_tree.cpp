@@ -64,9 +64,12 @@ std::string sessionTitle(int32_t session, int32_t maxRace, bool ed206Names) {
 }
 
 std::string cED_Tree::mGetPacketEPDSystemCode(const gEDRef& packet) const {
+    // Only a packet the bank sent or received.
+    const std::string_view own = PCUFEBC->SZCODE.view();
     for (const gPacket& p : *PCUFEBC->PQPEPD)
         if (p.EDNO == packet.EDNO && p.EDDATE == packet.EDDATE &&
-            p.EDAUTHOR.view() == packet.EDAUTHOR.view())
+            p.EDAUTHOR.view() == packet.EDAUTHOR.view() &&
+            (p.EDAUTHOR.view() == own || p.EDRECEIVER.view() == own))
             return p.SYSTEMCODE.str();
     return {};
 }
@@ -100,7 +103,11 @@ void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
     else if (code == "02")
         row.SZSYSTEMCODE.clear();
     else if (code == "05")
-        row.SZSYSTEMCODE = "Сроч";
+        // A received urgent payment shows how its request was answered.
+        row.SZSYSTEMCODE =
+            "Сроч" + (row.DC == 2 ? DayTreeRows::urgentAnswerMark(u, row.EDAUTHOR.view(),
+                                                                  row.EDDATE, row.EDNO)
+                                  : std::string());
     else
         row.SZSYSTEMCODE = "? " + std::string(code);
     row.NDOC = std::to_string(e->ACCDOCNO).substr(0, 4);

@@ -135,6 +135,12 @@ int WorkplaceDay::mAfterLoad() {
         tree.LQRNP.add(r);
     }
     mRefreshDayLists(u_);
+    // A correspondent account never set is the one the bank directory gives for the bank's BIC.
+    if (u_.SZCORRACC.empty()) {
+        std::string acc;
+        if (u_.mGetCorrAccByBIC(u_.SZBIC.view(), acc) == 1)
+            u_.SZCORRACC = acc;
+    }
     return 0;
 }
 

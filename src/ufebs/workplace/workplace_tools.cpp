@@ -454,38 +454,49 @@ std::string WorkplaceTools::testED101Text(cUFEBC& u, int32_t no, int n,
     else
         u.mCalcAccKey("4070281000" + std::string(ten), row.BIC.view(), payeeAcc);
     std::string payerCorr, payeeCorr;
-    for (const tqBankRF& b : u.PQBANKRF ? u.PQBANKRF->items() : std::vector<tqBankRF>{}) {
-        if (b.SZBIC.view() == u.SZBIC.view())
-            payerCorr = trimRight(b.SZCC.view());
-        if (b.SZBIC.view() == row.BIC.view())
-            payeeCorr = trimRight(b.SZCC.view());
-    }
+    u.mGetCorrAccByBIC(u.SZBIC.view(), payerCorr);
+    u.mGetCorrAccByBIC(row.BIC.view(), payeeCorr);
     const DateTime now = localNow();
     char count[16];
     std::snprintf(count, sizeof count, "%06d", n);
     const std::string id =
         "TQ_EXD_" + dateText(now.date, "@d11", true) + dateText(now.time, "@t05", true) + count;
-    const std::string day = edDateText(u.LDATE);
-    const std::string sum = std::to_string(kopecks);
-    auto a = [](std::string_view v) { return cUFEBC::escapeAttr(v); };
-    std::string x = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
-    x += "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) + "\" EDDate=\"" + day +
-         "\" EDAuthor=\"" + a(u.SZCODE.view()) + "\" PaytKind=\"4\" Sum=\"" + sum +
-         "\" TransKind=\"01\" Priority=\"5\" ReceiptDate=\"" + day + "\" ChargeOffDate=\"" + day +
-         "\" SystemCode=\"05\" PaymentID=\"" + id + "\" PaymentPrecedence=\"69\">\r\n";
-    x += "  <AccDoc AccDocNo=\"" + std::to_string(n) + "\" AccDocDate=\"" + day + "\"/>\r\n";
-    x += "  <Payer PersonalAcc=\"" + a(payerAcc) + "\">\r\n    <Name>" +
-         cUFEBC::escapeText("ООО \"Отправитель " + std::to_string(n) + "\" ") +
-         "</Name>\r\n    <Bank BIC=\"" + a(u.SZBIC.view()) + "\"" +
-         (payerCorr.empty() ? "" : " CorrespAcc=\"" + a(payerCorr) + "\"") + "/>\r\n  </Payer>\r\n";
-    x += "  <Payee PersonalAcc=\"" + a(payeeAcc) + "\">\r\n    <Name>" +
-         cUFEBC::escapeText("ООО \"Получатель " + std::to_string(n) + "\" ") +
-         "</Name>\r\n    <Bank BIC=\"" + a(row.BIC.view()) + "\"" +
-         (payeeCorr.empty() ? "" : " CorrespAcc=\"" + a(payeeCorr) + "\"") + "/>\r\n  </Payee>\r\n";
-    x += "  <Purpose>" +
-         cUFEBC::escapeText(
-             "Тест июль 2018. Срочный. Резервное решение. НДС не облагается. TQ_EXD.") +
-         "</Purpose>\r\n</ED101>\r\n";
+    // The payment is filled as a record of its type and written by the type's own writer.
+    EdAny a = edRegistry().make("ED101");
+    if (!a || !a.type->table)
+        return {};
+    const std::string day = std::to_string(u.LDATE);
+    const std::pair<const char*, std::string> values[] = {
+        {"EDNO", std::to_string(no)},
+        {"EDDATE", day},
+        {"RECEIPTDATE", day},
+        {"CHARGEOFFDATE", day},
+        {"EDAUTHOR", u.SZCODE.str()},
+        {"PAYTKIND", "4"},
+        {"SUM", std::to_string(kopecks)},
+        {"TRANSKIND", "01"},
+        {"PRIORITY", "5"},
+        {"SYSTEMCODE", "05"},
+        {"PAYMENTID", id},
+        {"PAYMENTPRECEDENCE", "69"},
+        {"GACCDOC/ACCDOCNO", std::to_string(n)},
+        {"GACCDOC/ACCDOCDATE", day},
+        {"GPAYER/PERSONALACC", payerAcc},
+        {"GPAYER/NAME", "ООО \"Отправитель " + std::to_string(n) + "\" "},
+        {"GPAYER/GBANK/BIC", u.SZBIC.str()},
+        {"GPAYER/GBANK/CORRESPACC", payerCorr},
+        {"GPAYEE/PERSONALACC", payeeAcc},
+        {"GPAYEE/NAME", "ООО \"Получатель " + std::to_string(n) + "\" "},
+        {"GPAYEE/GBANK/BIC", std::string(trim(row.BIC.view()))},
+        {"GPAYEE/GBANK/CORRESPACC", payeeCorr},
+        {"PURPOSE", "Тест июль 2018. Срочный. Резервное решение. НДС не облагается. TQ_EXD."},
+        {"XMLNS", "urn:cbr-ru:ed:v2.0"},
+    };
+    for (const auto& [path, value] : values)
+        edSetValue(a, path, value);
+    std::string x;
+    if (edRegistry().write(u, a, x, 0) != 0)
+        return {};
     return x;
 }
 
@@ -507,6 +518,16 @@ int WorkplaceTools::mSendTestED101(cUFEBC& u, const std::vector<tqTestCounterpar
         if (!no)
             break;
         std::string text = testED101Text(u, no, n, row, roubles(rnd) * 100);
+        if (text.empty()) {
+            EdNoRegistry::mReleaseEDNo(u, no);
+            message("Тестовый платеж не создан",
+                    "Платежное поручение ED101 не записано: тип ED101 не подключен.",
+                    Icon::Error);
+            break;
+        }
+        // The text goes on the clipboard and is shown before its file is made.
+        ui().setClipboard(text);
+        message("", text);
         u.FENCENV_SKIPPREVIEW = 1;
         TransportOut out(u);
         int32_t sentNo = no;

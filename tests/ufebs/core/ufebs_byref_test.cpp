@@ -174,8 +174,8 @@ TEST_F(ByRef, TheDayListTypeLeadsToItsWindow) {
          {},
          "Запись не найдена в списке документов дня|EDAuthor = 4525225000|EDDate = "
          "2024-03-15|EDno = 9"},
-        {7, 0, {}, "Просмотр PacketCash не прописан."},
-        {8, 0, {}, "Просмотр ED202 не прописан."},
+        {7, 0, {}, "Просмотр PacketCash не прописан.||Подробности: mViewED_ByRef"},
+        {8, 0, {}, "Просмотр ED202 не прописан.||Подробности: mViewED_ByRef"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.no);
@@ -196,6 +196,35 @@ TEST_F(ByRef, TheDayListTypeLeadsToItsWindow) {
     ui.clear();
     EXPECT_EQ(u.mViewEDCopy_ByRef("4525225000", day, 99, 1), -1);
     EXPECT_TRUE(ui.boxes().empty());
+}
+
+// A payment opened by its reference shows its row's diagnostic (an ED201's annotation, a copy's
+// control code) and its settlement run in its window.
+TEST_F(ByRef, APaymentIsShownWithItsRowsDiagnosticAndRun) {
+    std::vector<std::string> seen;
+    for (const char* type : {"ED101", "ED103"})
+        ASSERT_TRUE(edRegistry().bindViewTexts(
+            type, [&seen, type](cUFEBC&, void*, int mode, std::string_view d, std::string_view r) {
+                seen.push_back(std::string(type) + "|" + std::to_string(mode) + "|" +
+                               std::string(d) + "|" + std::string(r));
+                return 0;
+            }));
+    registerED("ED101", 1);
+    payment(*u.PQED1__, 101, 1, "платеж");
+    u.PQED1__->items().back().ERRORDIAGNOSTIC = "Счет получателя закрыт";
+    u.PQED1__->items().back().SZTRIP = "3";
+    copy("103", 3, "копия");
+    u.PQEDCOPY->items().back().SZCTRLCODE = "Контроль не пройден";
+
+    EXPECT_EQ(u.mViewED_ByRef("4525225000", day, 1), 0);
+    EXPECT_EQ(u.mViewEPD_ByRef("4525225000", day, 1), 0);
+    EXPECT_EQ(u.mViewED_ByRef("4525225000", day, 3), 0); // found among the copies only
+    EXPECT_EQ(seen, (std::vector<std::string>{"ED101|0|Счет получателя закрыт|3",
+                                              "ED101|0|Счет получателя закрыт|3",
+                                              "ED103|0|Контроль не пройден|"}));
+    EXPECT_TRUE(windows.shown.empty());
+    for (const char* type : {"ED101", "ED103"})
+        edRegistry().bindViewTexts(type, nullptr);
 }
 
 TEST_F(ByRef, AnotherDayIsShownByItsOwnObject) {

@@ -298,10 +298,17 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
     EXPECT_EQ(t.mSVK_ViewObject(file, q[pos].POS1(), q[pos].POS2() + 1000), -1);
     TextWindows::bind(before);
     ASSERT_EQ(w.ui.boxes().size(), 2u) << w.ui.transcript();
-    EXPECT_EQ(w.ui.boxes()[0].text, "Error open " + (w.dir / "none.ubf").string());
+    // Each box says in Russian what failed, the call's own words after "Подробности:".
+    const std::string none = (w.dir / "none.ubf").string();
+    EXPECT_EQ(w.ui.boxes()[0].caption, "Файл не прочитан");
+    EXPECT_EQ(w.ui.boxes()[0].text.rfind("Файл " + none + " не найден.", 0), 0u)
+        << w.ui.boxes()[0].text;
+    EXPECT_TRUE(w.ui.boxes()[0].text.ends_with("||Подробности: mSVK_ViewObject|Error open " + none));
     EXPECT_EQ(w.ui.boxes()[1].caption, "Файл не прочитан");
-    EXPECT_EQ(w.ui.boxes()[1].text, "Error read all file " + file + "|Size = " +
-                                        std::to_string(q[pos].POS2() + 1000 - q[pos].POS1() + 1));
+    EXPECT_EQ(w.ui.boxes()[1].text.rfind("Объект файла " + file + " прочитан не полностью.", 0), 0u);
+    EXPECT_TRUE(w.ui.boxes()[1].text.ends_with(
+        "||Подробности: mSVK_ViewObject|Error read all file " + file + "|Size = " +
+        std::to_string(q[pos].POS2() + 1000 - q[pos].POS1() + 1)));
     EXPECT_EQ(viewer.texts.size(), 1u);
 }
 
@@ -369,7 +376,10 @@ TEST(TransportFiles, PreviewGoesToTheClientOnlyOnTheSignaturaRoute) {
 class TagsSeen : public TransportWindows {
 public:
     int processInFiles(InFilesBatch&) override { return 0; }
-    void viewXMLTags(cUFEBC&, tqXML& q) override {
+    void viewXMLTags(cUFEBC& u, tqXML& q) override {
+        errors.clear();
+        for (const tqUfebsLog& l : u.logLines(cUFEBC::LogList::XmlErrors))
+            errors.push_back(l.SZDESC.str());
         const std::size_t at = q.find("ED206");
         root = at ? std::string(q.name(at)) : std::string();
         file = q.has(2) ? std::string(q.data(2)) : std::string();
@@ -381,6 +391,7 @@ public:
     }
     std::string root, file;
     bool fileThere = false;
+    std::vector<std::string> errors; // the XML errors the window would list
 };
 
 TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
@@ -391,7 +402,10 @@ TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
     TagsSeen windows;
     TransportWindows* before = TransportWindows::bind(&windows);
     TransportFiles t(w.u);
+    // The window lists the XML log of this file's parse, not an earlier one.
+    w.u.mXML_Log(1, "Ошибка разбора другого файла");
     EXPECT_EQ(t.mShowInFile((w.box / "r" / "a.ubf").string()), 0);
+    EXPECT_TRUE(windows.errors.empty()) << windows.errors.front();
     EXPECT_EQ(windows.root, "ED206");
     EXPECT_TRUE(windows.fileThere);
     ASSERT_EQ(w.ui.boxes().size(), 1u);

@@ -467,7 +467,7 @@ TEST_F(DayOfService, PayeeOrdersOnlyWorkOutTheirFileName) {
     u->mViewED_ByRef(c.EDAUTHOR.view(), c.EDDATE, c.EDNO);
     bool told = false;
     for (const auto& b : ui.boxes())
-        told |= b.text == "Просмотр ED319 не прописан.";
+        told |= b.text == "Просмотр ED319 не прописан.||Подробности: mViewED_ByRef";
     EXPECT_TRUE(told);
 }
 

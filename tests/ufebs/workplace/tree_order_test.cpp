@@ -8,6 +8,8 @@
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/account_tree.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/day_tree_rows.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_text.h"
 
@@ -301,6 +303,105 @@ TEST(DayTreeOrder, ReferenceKeysMeetByTheirWholeAuthor) {
     EXPECT_EQ(m.at(wp::RefKey(std::string(longA), 1, 2)), 2);
     EXPECT_EQ(m.count(wp::RefKey(std::string_view("4525999000\0", 11), 1, 2)), 0u);
     EXPECT_EQ(m.at(wp::RefKey(std::string_view("4525999000\0", 10), 1, 2)), 1);
+}
+
+
+// A received urgent payment's mark tells how the answer (ED244, second format) to its request
+// "00" went: "09" adds "+", "19" adds "-"; an answer to another request, or a payment the bank's
+// client makes, keeps the plain mark.
+TEST(DayTreeOrder, UrgentPaymentsReceivedShowTheAnswerToTheirRequest) {
+    OrderDay d;
+    auto* answers = d.u.PQof<gED244_v2>("ED244_V2");
+    ASSERT_NE(answers, nullptr);
+    // (payment number, its author, request code, answer code, mark of the payment's row)
+    struct Case {
+        int32_t no;
+        const char* author;
+        const char* request;
+        const char* answer;
+        const char* mark;
+    } const cases[] = {
+        {2, "4583001999", "00", "09", "Сроч+"}, {7, "4525999000", "00", "19", "Сроч-"},
+        {10, "4583001999", "01", "09", "Сроч"}, {14, "4583001999", "00", "01", "Сроч"},
+        {3, "4525999000", "00", "09", "Сроч"}, // the client pays: no answer to show
+    };
+    for (const Case& c : cases) {
+        gED244_v2 a;
+        a.GORIGINALEPD.EDNO = c.no;
+        a.GORIGINALEPD.EDDATE = orderDay();
+        a.GORIGINALEPD.EDAUTHOR = c.author;
+        a.EDDEFINEREQUESTCODE = c.request;
+        a.EDDEFINEANSWERCODE = c.answer;
+        answers->push_back(a);
+    }
+    // An answer to another payment of the same number decides nothing.
+    gED244_v2 other;
+    other.GORIGINALEPD.EDNO = 2;
+    other.GORIGINALEPD.EDDATE = orderDay();
+    other.GORIGINALEPD.EDAUTHOR = "4525999000";
+    other.EDDEFINEREQUESTCODE = "00";
+    other.EDDEFINEANSWERCODE = "19";
+    answers->insert(answers->begin(), other);
+
+    cED_Tree& t = edTree(d.u);
+    ASSERT_EQ(t.mBuildTree(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        int rows = 0;
+        for (const tqURow& r : t.PQU)
+            if (std::abs(r.LEVEL) == 3 && r.EDNO == c.no && r.EDAUTHOR.view() == c.author) {
+                EXPECT_EQ(r.SZSYSTEMCODE.str(), c.mark);
+                ++rows;
+            }
+        EXPECT_GT(rows, 0);
+    }
+    // The incoming side's row of the same payment.
+    const std::size_t pos = d.u.PQED1__->findIf([](const tqED1__& e) {
+        return e.EDNO == 2 && e.EDAUTHOR.view() == "4583001999";
+    });
+    ASSERT_NE(pos, 0u);
+    tqTreeRow row;
+    row.DC = 2;
+    row.EDNO = 2;
+    row.EDDATE = orderDay();
+    row.EDAUTHOR = "4583001999";
+    DayTreeRows::mSetTreeRowED1xx(d.u, pos, row);
+    EXPECT_EQ(row.SZSYSTEMCODE.str(), "Сроч+");
+}
+
+
+// A payment packet's system code is the one of the bank's own packets only: sent by the bank
+// or addressed to it.
+TEST(DayTreeOrder, PacketSystemCodeOfTheBanksOwnPackets) {
+    cUFEBC u;
+    u.mInit();
+    u.SZCODE = "4525999000";
+    const struct {
+        int32_t no;
+        const char *author, *receiver, *code, *found;
+    } cases[] = {
+        {1, "4525999000", "4583001999", "01", "01"},
+        {2, "4583001999", "4525999000", "05", "05"},
+        {3, "4583001999", "", "02", ""},
+        {4, "4583001999", "4525000000", "02", ""},
+    };
+    for (const auto& c : cases) {
+        gPacket p;
+        p.ED_TYPE = "PacketEPD";
+        p.EDNO = c.no;
+        p.EDDATE = orderDay();
+        p.EDAUTHOR = c.author;
+        p.EDRECEIVER = c.receiver;
+        p.SYSTEMCODE = c.code;
+        u.PQPEPD->add(p);
+    }
+    for (const auto& c : cases) {
+        gEDRef ref;
+        ref.EDNO = c.no;
+        ref.EDDATE = orderDay();
+        ref.EDAUTHOR = c.author;
+        EXPECT_EQ(edTree(u).mGetPacketEPDSystemCode(ref), c.found) << c.no;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/workplace.h"
+#include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_tools.h"
@@ -68,6 +69,35 @@ TEST(BankLookups, CorrespondentAccountAndBankInfoFromTheDirectory) {
         EXPECT_EQ(acc, c.cc) << c.bic;
         EXPECT_EQ(regn, c.regn) << c.bic;
         EXPECT_EQ(rkc, c.found == 1 ? "" : "old") << c.bic;
+    }
+}
+
+// After "Загрузить" a correspondent account never set is the directory's for the bank's BIC; one
+// set stays, and a BIC the directory lacks leaves it empty.
+TEST(BankLookups, TheLoadFillsAnEmptyCorrespondentAccountFromTheDirectory) {
+    test::TempDir dir;
+    const std::string dbf = (dir / "bnkseek.dbf").string();
+    ASSERT_EQ(test::run({"/usr/bin/python3",
+                         test::sourceDir() + "/tests/data/ufebs/make_bnkseek.py", dbf})
+                  .exitCode,
+              0);
+    const struct {
+        const char *bic, *before, *after;
+    } cases[] = {
+        {"044525225", "", "30101810400000000225"},
+        {"044525225", "30101810000000000001", "30101810000000000001"},
+        {"049999999", "", ""},
+    };
+    for (const auto& c : cases) {
+        cUFEBC u;
+        u.mInit();
+        u.SZBANKRF = dbf;
+        ASSERT_EQ(u.mLoadBankRF(1), 0);
+        u.SZBIC = c.bic;
+        u.SZCORRACC = c.before;
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        WorkplaceDay(u).mAfterLoad();
+        EXPECT_EQ(u.SZCORRACC.str(), c.after) << c.bic << " " << c.before;
     }
 }
 

@@ -782,6 +782,60 @@ TEST(WorkplaceTools, TestUrgentPaymentsOnlyOnTheTestCircuit) {
     EXPECT_NE(x.find("SystemCode=\"05\""), std::string::npos);
 }
 
+// On the test circuit each marked counterparty gets an ED101 of the payment type's own writer:
+// shown (and put on the clipboard) first, then filed under the numbers counting down from the
+// top; the files hold to the regulator's schema.
+TEST(WorkplaceTools, TestUrgentPaymentsAreShownThenFiledAndHoldToTheSchema) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    const std::string xsd =
+        test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_ed101_v2019.2.0.xsd";
+    ASSERT_TRUE(std::filesystem::exists(xsd)) << xsd;
+    WorkplaceServicesDay d;
+    test::TempDir dir;
+    d.u.FSVK_TEST = 1;
+    d.u.SZBIC = "044525225";
+    d.u.SZCODE = kWorkplaceServicesOwn;
+    d.u.SZCURRPATH = dir.str() + "/";
+    d.u.SZCBR_APP = "0";
+    d.u.SZTRS_APP = "0";
+    d.u.LMINEDNO_TU = 1;
+    d.u.LMAXEDNO_TU = 100;
+    std::vector<tqTestCounterparty> rows(3);
+    rows[0].MARK = "*";
+    rows[0].BIC = "044030653";
+    rows[1].BIC = "044525974"; // not marked
+    rows[2].MARK = "*";
+    rows[2].BIC = "044525974";
+    rows[2].ACC = "40702810400000000001";
+    test::ScriptedUi ui;
+    ui.on("", "<ED101", BtnOk, 2);
+    EXPECT_EQ(WorkplaceTools::mSendTestED101(d.u, rows), 2);
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    const struct {
+        int32_t no;
+        const char *accDocNo, *payee;
+    } files[] = {{100, "AccDocNo=\"1\"", "044030653"}, {99, "AccDocNo=\"3\"", "40702810400000000001"}};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i].no);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s_ED101_%09d.xml", kWorkplaceServicesOwn, files[i].no);
+        const std::filesystem::path f = dir / name;
+        ASSERT_TRUE(std::filesystem::exists(f));
+        std::string text;
+        ASSERT_TRUE(fs::readAll(f.string(), text));
+        EXPECT_EQ(ui.boxes()[i].text, text);
+        EXPECT_NE(text.find("EDNo=\"" + std::to_string(files[i].no) + "\""), std::string::npos);
+        EXPECT_NE(text.find(files[i].accDocNo), std::string::npos) << text;
+        EXPECT_NE(text.find(files[i].payee), std::string::npos) << text;
+        EXPECT_NE(text.find("Тест июль 2018. Срочный."), std::string::npos);
+        const auto r = test::run({"xmllint", "--noout", "--schema", xsd, f.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err << text;
+        EXPECT_EQ(d.u.PQED->find(kWorkplaceServicesOwn, d.u.LDATE, files[i].no) != nullptr, true);
+    }
+    EXPECT_EQ(ui.clipboard(), ui.boxes()[1].text);
+}
+
 TEST(SendingWindows, EntriesAnswerNotAvailableUntilRegistered) {
     WorkplaceServicesDay d;
     registerUfebsSendingWindows({});

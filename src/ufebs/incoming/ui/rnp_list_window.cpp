@@ -38,7 +38,10 @@ RnpListWindow::RnpListWindow(RnpRegisterList& list, QWidget* parent)
     weekday_ = new QLabel(qs(weekdayOf(l_.LDATE)), row);
     h->addWidget(weekday_, 1);
     v_->addWidget(row);
-    table_ = new RnpTable({"Имя", "День", "Время", "Размер", "Флаги", "Полное имя"}, host());
+    // The file's day and time stand under their group's title.
+    table_ = new RnpTable({"Имя", "Дата создания\nДень", "Дата создания\nВремя", "Размер", "Флаги",
+                           "Полное имя"},
+                          host());
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     v_->addWidget(table_, 1);
     auto* sent = new QCheckBox(

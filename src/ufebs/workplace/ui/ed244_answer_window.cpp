@@ -50,12 +50,9 @@ std::function<std::string(std::string_view)> answerFieldRule(tqED244Form& f,
     return {};
 }
 
-// A row's text as a refusal names it: "ИНН: (Плательщик)" is "ИНН (Плательщик)".
+// A row's text as a refusal names it: "ИНН:" is "ИНН".
 std::string fieldLabel(std::string_view text) {
-    std::string s(trimRight(text, ":"));
-    if (std::size_t at = s.find(": ("); at != std::string::npos)
-        s.erase(at, 1);
-    return s;
+    return std::string(trimRight(text, ":"));
 }
 
 // The field numbers the field-row window offers.
@@ -335,34 +332,43 @@ void Ed244AnswerWindow::buildV2() {
     details_ = tabs();
     Form& d = tab("Реквизиты ЭПС, поясняющие ответ");
     using B = Ed244Answer::Bit;
+    // The payer's and the payee's details stand under their groups' titles.
     const struct {
         int32_t bit;
         const char* text;
         const char* field;
         const char* picture;
+        const char* group;
     } rows[] = {
-        {B::bAccDocDate, "Дата:", "ACCDOCDATE", "@d6."},
-        {B::bAccDocNo, "Номер р\\д:", "ACCDOCNO", ""},
-        {B::bEnterDate, "Дата зачисления:", "ENTERDATE", "@d6."},
-        {B::bSum, "Сумма:", "SUM", "@n-15.2"},
-        {B::bPayerINN, "ИНН: (Плательщик)", "PAYERINN", ""},
-        {B::bPayerAcc, "Счет: (Плательщик)", "PAYERACC", ""},
-        {B::bPayerLongName, "Наименование: (Плательщик)", "PAYERLONGNAME", ""},
-        {B::bPayeeBIC, "БИК банка:", "PAYEEBIC", ""},
-        {B::bPayeeCorrAcc, "Корр/счет банка:", "PAYEECORRACC", ""},
-        {B::bPayeeINN, "ИНН: (Получатель)", "PAYEEINN", ""},
-        {B::bPayeeAcc, "Счет: (Получатель)", "PAYEEACC", ""},
-        {B::bPayeeLongName, "Наименование: (Получатель)", "PAYEELONGNAME", ""},
-        {B::bPurpose, "Назначение:", "PURPOSE", ""},
-        {B::bAddress, "Адрес:", "ADDRESS", ""},
-        {B::bAnswerText, "Текст ответа:", "EDDEFINEANSWERTEXT", ""},
+        {B::bAccDocDate, "Дата:", "ACCDOCDATE", "@d6.", ""},
+        {B::bAccDocNo, "Номер р\\д:", "ACCDOCNO", "", ""},
+        {B::bEnterDate, "Дата зачисления:", "ENTERDATE", "@d6.", ""},
+        {B::bSum, "Сумма:", "SUM", "@n-15.2", ""},
+        {B::bPayerINN, "ИНН:", "PAYERINN", "", "Плательщик"},
+        {B::bPayerAcc, "Счет:", "PAYERACC", "", "Плательщик"},
+        {B::bPayerLongName, "Наименование:", "PAYERLONGNAME", "", "Плательщик"},
+        {B::bPayeeBIC, "БИК банка:", "PAYEEBIC", "", "Получатель"},
+        {B::bPayeeCorrAcc, "Корр/счет банка:", "PAYEECORRACC", "", "Получатель"},
+        {B::bPayeeINN, "ИНН:", "PAYEEINN", "", "Получатель"},
+        {B::bPayeeAcc, "Счет:", "PAYEEACC", "", "Получатель"},
+        {B::bPayeeLongName, "Наименование:", "PAYEELONGNAME", "", "Получатель"},
+        {B::bPurpose, "Назначение:", "PURPOSE", "", ""},
+        {B::bAddress, "Адрес:", "ADDRESS", "", ""},
+        {B::bAnswerText, "Текст ответа:", "EDDEFINEANSWERTEXT", "", ""},
     };
+    std::string_view group;
     for (const auto& r : rows) {
+        if (group != r.group && *r.group)
+            d.text(r.group);
+        group = r.group;
         auto* cb = new QCheckBox(qs(r.text), d.host());
         cb->setChecked((a_.F & r.bit) != 0);
         d.add(cb);
+        // A refusal names the field with its group: "ИНН (Плательщик)".
+        const std::string label = *r.group ? fieldLabel(r.text) + " (" + r.group + ")"
+                                           : fieldLabel(r.text);
         d.entry("", kit::field(f_, r.field), r.picture)
-            ->setCheck(answerFieldRule(f_, r.field, fieldLabel(r.text)));
+            ->setCheck(answerFieldRule(f_, r.field, label));
         boxes_.push_back({r.bit, cb});
     }
     Form& l = tab("Список уточняемых реквизитов");
@@ -382,33 +388,46 @@ void Ed244AnswerWindow::buildV1() {
         const char* prompt;
         const char* field;
     };
+    // A row without a field is the title of the group the rows after it belong to.
     auto page = [&](const char* title, std::initializer_list<Row> rows) {
         Form& p = tab(title);
         p.text("Реквизиты ЭПС, поясняющие ответ");
+        std::string group;
         for (const Row& r : rows) {
+            if (!r.field) {
+                p.text(r.prompt);
+                group = r.prompt;
+                continue;
+            }
             const std::string f(r.field);
             const char* pic = f == "ACCDOCDATE" ? "@d6." : f == "SUM" ? "@n-15.2" : "";
             p.entry(r.prompt, kit::field(f_, r.field), pic)
-                ->setCheck(answerFieldRule(f_, r.field, r.prompt));
+                ->setCheck(answerFieldRule(
+                    f_, r.field, group.empty() ? r.prompt : r.prompt + (" (" + group + ")")));
         }
     };
     page("Возврат", {{"Номер р\\д", "ACCDOCNO"},
                      {"Дата", "ACCDOCDATE"},
                      {"Сумма", "SUM"},
-                     {"Плательщик: Счет", "PAYERACC"},
+                     {"Плательщик", nullptr},
+                     {"Счет", "PAYERACC"},
                      {"Наименование", "PAYERLONGNAME"},
-                     {"Получатель: Счет", "PAYEEACC"},
+                     {"Получатель", nullptr},
+                     {"Счет", "PAYEEACC"},
                      {"Наименование", "PAYEELONGNAME"}});
-    page(
-        "Уточнение",
-        {{"Получатель: ИНН", "PAYEEINN"}, {"Счет", "PAYEEACC"}, {"Наименование", "PAYEELONGNAME"}});
+    page("Уточнение", {{"Получатель", nullptr},
+                       {"ИНН", "PAYEEINN"},
+                       {"Счет", "PAYEEACC"},
+                       {"Наименование", "PAYEELONGNAME"}});
     page("Отсутствие дубликата", {{"Номер р\\д", "ACCDOCNO"},
                                   {"Дата", "ACCDOCDATE"},
                                   {"Сумма", "SUM"},
-                                  {"Плательщик: Счет", "PAYERACC"},
+                                  {"Плательщик", nullptr},
+                                  {"Счет", "PAYERACC"},
                                   {"ИНН", "PAYERINN"},
                                   {"Наименование", "PAYERLONGNAME"},
-                                  {"Получатель: Счет", "PAYEEACC"},
+                                  {"Получатель", nullptr},
+                                  {"Счет", "PAYEEACC"},
                                   {"ИНН", "PAYEEINN"},
                                   {"Наименование", "PAYEELONGNAME"}});
     page("Уточнение плательщика", {{"Плательщик", "PAYERLONGNAME"}});
@@ -605,6 +624,27 @@ void Ed244AnswerWindow::fieldRow(int mode) {
 int Ed244AnswerWindow::create() {
     if (!storeAll())
         return 0;
+    // The referenced payment's number (and in the first format the request's) lies in the
+    // day's range as the answer's own does.
+    if (const int32_t hi = u_.LMAXEDNO_TU; hi > 0) {
+        const std::pair<QLineEdit*, const char*> numbers[] = {{refs_[0], "Исх. EPD"},
+                                                              {refs_[3], "Исх.запрос"}};
+        for (const auto& [line, caption] : numbers) {
+            if (line == refs_[3] && ver_ != 1)
+                continue;
+            const std::string typed(wp::trimmed(fromQs(line->text())));
+            const int32_t n = wp::whole(typed);
+            if (typed.empty() || (n >= u_.LMINEDNO_TU && n <= hi))
+                continue;
+            message(caption,
+                    "EDNo: номер должен быть от " + std::to_string(u_.LMINEDNO_TU) + " до " +
+                        std::to_string(hi) + ", введено " + typed,
+                    Icon::Warning, BtnOk, BtnOk);
+            line->setFocus(Qt::OtherFocusReason);
+            line->selectAll();
+            return 0;
+        }
+    }
     toAnswer();
     const int r = ver_ == 2 ? Ed244Answer::createV2(u_, a_) : Ed244Answer::createV1(u_, a_);
     if (r == 1)

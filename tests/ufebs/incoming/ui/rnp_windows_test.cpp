@@ -245,6 +245,9 @@ TEST(RnpWindows, RegisterListSendsDeletesAndMovesFiles) {
     w.show();
     ASSERT_EQ(w.table()->rowCount(), 2);
     EXPECT_EQ(w.table()->cell(0, 0), "RNP_260305_01.xml");
+    auto head = [&w](int c) { return fromQs(w.table()->horizontalHeaderItem(c)->text()); };
+    EXPECT_EQ(head(1), "Дата создания\nДень");
+    EXPECT_EQ(head(2), "Дата создания\nВремя");
     w.table()->selectRow(1);
     w.sendSelected();
     ASSERT_EQ(c.sent.size(), 1u);

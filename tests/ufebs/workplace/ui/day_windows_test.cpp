@@ -14,6 +14,7 @@
 #include "tree_day.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/transport_windows.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/ui/code_pick_window.h"
 #include "ufebs/workplace/ui/cos_settings_window.h"
@@ -106,6 +107,45 @@ TEST(DayBaseWindow, HasTheFamilyTabsTheEnvelopeColumnsAndTheParsedTagsOnDemand) 
     grabTo(b, "day_base_parser.png");
     b.mainTabs()->setCurrentIndex(at["ED9**"]);
     grabTo(b, "day_base_ed9.png");
+}
+
+// "Просмотр XML" of a day file shows that file's tags with the XML logs of its own parse only.
+TEST(DayBaseWindow, AFilesTagsComeWithTheLogOfItsOwnParse) {
+    test::TreeDay d;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    cUFEBC& u = d.u;
+    d.loadInWindow();
+    u.mXML_Log(1, "Ошибка разбора другого файла");
+    DayBaseWindow b(u, 0);
+    b.show();
+    ASSERT_GT(b.files()->rowCount(), 0);
+    b.files()->selectRow(0);
+    // The tag window as it would open: the tags it gets and the XML errors it would list.
+    struct Tags : TransportWindows {
+        int processInFiles(InFilesBatch&) override { return 0; }
+        void viewXMLTags(cUFEBC& owner, tqXML& q) override {
+            ++shown;
+            tags = q.records();
+            for (const tqUfebsLog& l : owner.logLines(cUFEBC::LogList::XmlErrors))
+                errors.push_back(l.SZDESC.str());
+        }
+        int selectConnection(std::string_view, const std::vector<tqAstraConnection>&, int,
+                             const std::function<void(std::size_t)>&) override {
+            return -1;
+        }
+        int shown = 0;
+        std::size_t tags = 0;
+        std::vector<std::string> errors;
+    } w;
+    TransportWindows* before = TransportWindows::bind(&w);
+    b.fileEntry(1);
+    TransportWindows::bind(before);
+    EXPECT_EQ(w.shown, 1);
+    EXPECT_GT(w.tags, 2u);
+    for (const std::string& e : w.errors)
+        EXPECT_EQ(e.find("другого файла"), std::string::npos) << e;
+    for (const tqUfebsLog& l : u.logLines(cUFEBC::LogList::XmlErrors))
+        EXPECT_EQ(l.SZDESC.str().find("другого файла"), std::string::npos) << l.SZDESC.str();
 }
 
 // The lists' column groups, the packets' answer columns, the files in their states' colours,

@@ -14,6 +14,11 @@
 #include "ufebs/workplace/workplace.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,20 @@ TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
     EXPECT_EQ(w.visibleTab(), "Отсутствие дубликата");
     w.chooseAnswer("01");
     EXPECT_EQ(w.visibleTab(), "Возврат");
+    // Its payer's and payee's rows stand under the two groups' titles.
+    {
+        QTabWidget* sheet = nullptr;
+        for (QTabWidget* t : w.findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i) == qs("Возврат"))
+                    sheet = t;
+        ASSERT_NE(sheet, nullptr);
+        std::vector<std::string> texts;
+        for (QLabel* l : sheet->widget(sheet->currentIndex())->findChildren<QLabel*>())
+            texts.push_back(fromQs(l->text()));
+        for (const char* t : {"Плательщик", "Получатель", "Счет", "Наименование"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    }
     w.chooseRequest("05");
     EXPECT_EQ(w.visibleTab(), "Уточнение получателя");
     w.form().PAYEELONGNAME = "ООО Ромашка";
@@ -134,10 +153,21 @@ TEST(Ed244AnswerWindow, FieldsAnswerRefusesAWrongInnOrKpp) {
     EXPECT_EQ(w.create(), 0);
     EXPECT_TRUE(gText.empty());
     entry("EDNO")->setText(no);
+    // In the first format the request's number is held to the range as well.
+    QLineEdit* requestNo = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == QStringLiteral("9"))
+            requestNo = e;
+    ASSERT_NE(requestNo, nullptr);
+    requestNo->setText(QStringLiteral("2000"));
+    ui.on("Исх.запрос", "EDNo: номер должен быть от 1 до 1000, введено 2000", BtnOk, 1);
+    EXPECT_EQ(w.create(), 0);
+    EXPECT_TRUE(gText.empty());
+    requestNo->setText(QStringLiteral("9"));
     EXPECT_EQ(w.create(), 1) << ui.transcript();
     EXPECT_NE(gText.find("PayerINN=\"7707083893\" PayerKPP=\"773601001\""), std::string::npos)
         << gText;
-    EXPECT_EQ(ui.boxes().size(), std::size(wrong) + 1) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), std::size(wrong) + 2) << ui.transcript();
 }
 
 TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {
@@ -162,6 +192,27 @@ TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {
     w.detailBox(Ed244Answer::bPurpose)->setChecked(true);
     w.show();
     EXPECT_TRUE(w.grab().save(QString::fromStdString(test::binaryDir() + "/ed244_v2.png")));
+    // The payer's and the payee's check boxes stand under their groups' titles.
+    std::vector<std::string> labels;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (auto* l = qobject_cast<QLabel*>(c); l && (l->text() == qs("Плательщик") ||
+                                                     l->text() == qs("Получатель")))
+            labels.push_back(fromQs(l->text()));
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Плательщик"), 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Получатель"), 1);
+    EXPECT_EQ(fromQs(w.detailBox(Ed244Answer::bPayerINN)->text()), "ИНН:");
+    EXPECT_EQ(fromQs(w.detailBox(Ed244Answer::bPayeeAcc)->text()), "Счет:");
+    // The referenced payment's number lies in the day's range too.
+    QLineEdit* paymentNo = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (e->text() == QStringLiteral("5"))
+            paymentNo = e;
+    ASSERT_NE(paymentNo, nullptr);
+    paymentNo->setText(QStringLiteral("1001"));
+    ui.on("Исх. EPD", "EDNo: номер должен быть от 1 до 1000, введено 1001", BtnOk, 1);
+    EXPECT_EQ(w.create(), 0);
+    EXPECT_TRUE(gText.empty());
+    paymentNo->setText(QStringLiteral("5"));
     EXPECT_EQ(w.create(), 1);
     EXPECT_NE(gText.find("<Purpose>Оплата по счету 15</Purpose>"), std::string::npos) << gText;
     EXPECT_EQ(gText.find("не отправляется"), std::string::npos);
