@@ -147,7 +147,15 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     u.FSVK_TEST = 1;
     std::vector<tqED1__> pays = {registerPayment(u, 1, 1000, "A1", "044525000", "B1"),
                                  registerPayment(u, 2, 550, "A2", "044525000", "B2"),
-                                 registerPayment(u, 3, 700, "A3", "044525000", "B3")};
+                                 registerPayment(u, 3, 700, "A3", "044525000", "B3"),
+                                 registerPayment(u, 4, 10, "A4", "044525000", "B4")};
+    // Written off and refused as well: the write-off settles it.
+    gED201 r4;
+    r4.GEDREFID = ref("4525999000", 4);
+    gED206 d4;
+    d4.GEDREFID = ref("4525999000", 4);
+    u.PQof<gED201>("ED201")->push_back(r4);
+    u.PQof<gED206>("ED206")->push_back(d4);
     gED201 r1;
     r1.GEDREFID = ref("4525999000", 1);
     gED205 p2;
@@ -164,12 +172,13 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     u.PQof<gED205>("ED205")->push_back(p3);
     u.PQof<gED206>("ED206")->push_back(d3);
     gPacket head;
-    head.EDQUANTITY = 3;
-    head.SUM.v = 2250;
+    head.EDQUANTITY = 4;
+    head.SUM.v = 2260;
     head.GFILEPOS.ID = 1;
     RegisterCheck c(u, head, pays, 0, 0);
     c.fill();
-    ASSERT_EQ(c.QED1.size(), 3u);
+    ASSERT_EQ(c.QED1.size(), 4u);
+    EXPECT_EQ(c.QED1[3].ED.MCI_SZSTATUS.str(), "Списан");
     EXPECT_EQ(c.QED1[0].ED.EDNO, 1) << "sorted by sum, largest first";
     EXPECT_EQ(c.QED1[0].ED.MCI_SZSTATUS.str(), "Отбракован");
     EXPECT_EQ(c.QED1[1].ED.MCI_SZSTATUS.str(), "Списан");
@@ -177,10 +186,10 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     EXPECT_EQ(c.SZCHECKING, " Отбраковано: 2 на сумму 15.50");
     EXPECT_EQ(c.SZCHANGED, "");
     c.testOneRouble(true);
-    EXPECT_EQ(head.SUM.v, 300);
+    EXPECT_EQ(head.SUM.v, 400);
     EXPECT_EQ(c.SZCHANGED, "Изменен");
     c.testOneRouble(false);
-    EXPECT_EQ(head.SUM.v, 2250);
+    EXPECT_EQ(head.SUM.v, 2260);
     EXPECT_EQ(c.SZCHANGED, "");
 }
 
@@ -271,6 +280,28 @@ private:
     std::string file_;
 };
 
+// A failing register query has shown its own box: the reconciliation adds none.
+class FailingHooks : public CsvHooks {
+public:
+    FailingHooks() : CsvHooks("") {}
+    int getReestrDocs(int32_t, std::string_view, void*) override { return 0; }
+};
+
+TEST(RegisterCheck, FailedRegisterQueryEndsWithoutABoxOfItsOwn) {
+    auto prev = registerUfebsHooks(std::make_shared<FailingHooks>());
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cUFEBC u;
+    u.mInit();
+    std::vector<tqED1__> pays = {registerPayment(u, 1, 1010, "A1", "044525000", "B1")};
+    gPacket head;
+    RegisterCheck c(u, head, pays, 2, 0);
+    c.fill();
+    EXPECT_EQ(c.reconcile(), 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    registerUfebsHooks(prev);
+}
+
 TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
     struct Case {
         std::string csv;
@@ -284,8 +315,9 @@ TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
          "Документ с EDNo 2 не найден"},
         {"1;A1;044525999;044525000;B1;10.10\n2;AX;044525999;044525000;B2;0.29\n", "2",
          "Счет плательщика в РНП АБС \"AX\""},
-        {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525111;044525000;B2;0.29\n", "2",
-         "БИК банка плательщика в РНП АБС \"044525111\""},
+        // The payer's bank is not among the compared fields.
+        {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525111;044525000;B2;0.29\n", "Проверено",
+         "Все верно!"},
         {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525999;044525001;B2;0.29\n", "2",
          "БИК банка получателя"},
         {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525999;044525000;BX;0.29\n", "2",
@@ -508,9 +540,12 @@ TEST(RegisterCheck, ChangedPacketIsWrittenAndReadsBackWithXmllint) {
     head.SYSTEMCODE = "02";
     RegisterCheck c(u, head, pays, 2, 3);
     c.fill();
-    EXPECT_EQ(c.saveChanged(), 0) << "nothing changed";
+    EXPECT_EQ(c.writeAnew(), 1) << "nothing changed, nothing to write";
+    EXPECT_EQ(c.SAVEDFILE, "");
     c.testOneRouble(true);
-    ASSERT_EQ(c.saveChanged(), 1);
+    ASSERT_EQ(c.writeAnew(), 1);
+    EXPECT_EQ(head.FCHANGED, 1);
+    EXPECT_EQ(head.SZFN_NEW.str(), c.SAVEDFILE);
     EXPECT_EQ(c.SAVEDFILE, dir.str() + "/PEPD_20260305_000000007.xml");
     if (!test::haveProgram("xmllint"))
         return;
