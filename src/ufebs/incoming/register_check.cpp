@@ -212,8 +212,11 @@ int RegisterCheck::checkIT() {
     for (const tqPaymentRow& r : QED1) {
         std::string text;
         bool checked = false;
-        const int ret =
-            r.ED.SZBUFFER ? checks.check(r.ED.SZBUFFER, HEAD.SYSTEMCODE.view(), text, checked) : 0;
+        // The register checks ED101 to ED105, ED110 and ED111; an ED108 has its check in its
+        // own window only.
+        const int ret = r.ED.SZBUFFER && r.ED.ED_TYPE != 108
+                            ? checks.check(r.ED.SZBUFFER, HEAD.SYSTEMCODE.view(), text, checked)
+                            : 0;
         if (!checked) {
             message("Проверка реестра",
                     "Тип " + std::to_string(r.ED.ED_TYPE) + " не проверяется||Подробности: CheckIT",

@@ -247,6 +247,30 @@ TEST(RegisterCheck, PaymentChecksTable) {
     }
 }
 
+// The register checks ED101 to ED105, ED110 and ED111; an ED107 or an ED108 is named as not
+// checked and leaves no error row.
+TEST(RegisterCheck, TypesWithoutARegisterCheckAreNamed) {
+    for (const char* type : {"ED107", "ED108"}) {
+        test::ScriptedUi ui;
+        ui.allowAll();
+        cUFEBC u;
+        u.mInit();
+        tqED1__ e;
+        e.SZBUFFER = edRegistry().make(type);
+        e.ED_TYPE = e.SZBUFFER.type->number;
+        PaymentList::mEPD_FillListRow(u, e, gEDRef{});
+        std::vector<tqED1__> pays{e};
+        gPacket head;
+        head.SYSTEMCODE = "03"; // an ED108 would fail its own check with it
+        RegisterCheck c(u, head, pays, 2, 0);
+        c.fill();
+        EXPECT_EQ(c.checkIT(), 0) << type;
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].text.find("Тип " + std::string(type + 2) + " не проверяется"), 0u)
+            << ui.boxes()[0].text;
+    }
+}
+
 // The core system's register from a CSV file: EDNo;payer account;payer BIC;payee BIC;payee
 // account;sum in roubles.
 class CsvHooks : public UfebsHooks {
