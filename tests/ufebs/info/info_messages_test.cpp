@@ -593,6 +593,11 @@ TEST_F(Info, UnderVz3AProtectionCodeThatCannotBeMadeStopsTheCreation) {
         EXPECT_EQ(bool(m.mayAccept), result != 1);
         EXPECT_EQ(m.acceptText, "В МЦИ");
     }
+    // Another protection variant checks no code: no status line, no question.
+    f.vz = 2;
+    const EdFrameModel plain = edFrameModel(u, *edRegistry().find("ED799"), a.rec.get(), 2, {});
+    EXPECT_EQ(plain.status, "");
+    EXPECT_FALSE(plain.mayAccept);
     u.PCISVK = nullptr;
     u.ID_CERT = 0;
     setEdHandOver(before);
