@@ -150,7 +150,10 @@ int sendED240Packet(cUFEBC& u, int bits, int32_t inquiry) {
         items.push_back(a);
     }
     if (items.empty()) {
-        message("", "records(qED2) = 0", Icon::Warning);
+        message("ED240 не создан",
+                "Не отмечен ни один вид пакетов: запросы пакетом не созданы.||Подробности: "
+                "records(qED2) = 0",
+                Icon::Warning);
         return 0;
     }
     if (head.EDNO <= 0 || next <= 0) {
@@ -288,7 +291,9 @@ void Ed242List::fill(int32_t d) {
     date = d;
     path.clear();
     if (d == 0) {
-        message("", "loc:InquiryDate = 0", Icon::Warning);
+        message("Создание ED242",
+                "Дата выверки не задана: список пуст.||Подробности: loc:InquiryDate = 0",
+                Icon::Warning);
         return;
     }
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(), d,

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,43 @@ TEST_F(InfoWindowsTest, DepositDialogSwitchesItsConditionsByMethod) {
     Ed408Dialog w408(u, r408);
     w408.show();
     w408.grab().save(QString::fromStdString(shots.dir + "/ed408.png"));
+}
+
+// The ED242 list: Enter toggles the current row's mark as a double click does; a list without
+// a date says so in Russian.
+TEST_F(InfoWindowsTest, Ed242ListTogglesWithEnterAndNamesAMissingDate) {
+    std::vector<tqEDRequisiteList> src(2);
+    for (int i = 0; i < 2; ++i) {
+        src[static_cast<std::size_t>(i)].EDNO = i + 1;
+        src[static_cast<std::size_t>(i)].EDDATE = kDay;
+        src[static_cast<std::size_t>(i)].EDAUTHOR = "4525999000";
+        src[static_cast<std::size_t>(i)].TRANSPORTFILENAME = "f" + std::to_string(i) + ".ed";
+    }
+    Ed242List l(u, src);
+    ASSERT_EQ(l.rows.size(), 2u);
+    Ed242Dialog w(u, l);
+    w.list()->setCurrentCell(1, 0);
+    auto enter = [&] {
+        for (QShortcut* sc : w.findChildren<QShortcut*>())
+            if (sc->key() == QKeySequence(Qt::Key_Return))
+                emit sc->activated();
+    };
+    enter();
+    EXPECT_EQ(l.rows[1].M.str(), "*");
+    EXPECT_EQ(l.marked, 1);
+    EXPECT_EQ(fromQs(w.list()->item(1, 0)->text()), "*");
+    enter();
+    EXPECT_EQ(l.rows[1].M.str(), "");
+    EXPECT_EQ(l.marked, 0);
+
+    test::ScriptedUi ui;
+    ui.allowAll();
+    l.fill(0);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Создание ED242");
+    EXPECT_EQ(ui.boxes()[0].text,
+              "Дата выверки не задана: список пуст.||Подробности: loc:InquiryDate = 0");
+    EXPECT_TRUE(l.rows.empty());
 }
 
 // "Сохранить" of ED431 takes the method only as one of its four codes and the amount only as
