@@ -9,6 +9,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
+#include "ufebs/incoming/day_services.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/ed7xx.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +210,27 @@ TEST_F(InfoWindowsTest, DepositDialogSwitchesItsConditionsByMethod) {
 
 // The ED242 list: Enter toggles the current row's mark as a double click does; a list without
 // a date says so in Russian.
+// A received notice opened for sending is shown as a view, with its default file name.
+TEST_F(InfoWindowsTest, ReceivedNoticesInModeTwoAreViewsWithTheirFileName) {
+    u.SZCURRPATH = dir.str() + "/";
+    for (const char* type : {"ED277", "ED280"}) {
+        EdAny a = edRegistry().make(type);
+        const EdType& t = *a.type;
+        gFilePos* fp = edFilePos(t, a.rec.get());
+        ASSERT_NE(fp, nullptr);
+        std::string accept = "-";
+        shots.checks = {[&](EdFrameWindow& w) {
+            for (auto* b : w.findChildren<QPushButton*>())
+                if (b->text() == qs("В МЦИ") || b->text() == qs("Принять"))
+                    accept = fromQs(b->text());
+        }};
+        EXPECT_EQ(t.view(u, a.rec.get(), 2), 0) << type;
+        EXPECT_EQ(accept, "-") << type << ": no accept button in a view";
+        EXPECT_EQ(fp->SZFN.str().find(dir.str() + "/" + type + "_"), 0u) << fp->SZFN.str();
+        shots.checks.clear();
+    }
+}
+
 TEST_F(InfoWindowsTest, Ed242ListTogglesWithEnterAndNamesAMissingDate) {
     std::vector<tqEDRequisiteList> src(2);
     for (int i = 0; i < 2; ++i) {
@@ -360,12 +383,21 @@ TEST_F(InfoWindowsTest, PrintsReadBackFromPdf) {
     gED277 n;
     n.EDNO = 17;
     n.EDDATE = kDay;
-    n.GORGINFO.ORGNAME = "Банк";
+    n.EDAUTHOR = "4583001999";
+    n.GORGINFO.ORGNAME = "Банк &quot;Север&quot;";
+    n.GORGINFO.ORGNAME_PRN = "Банк \"Север\"";
     n.GED277DEPOSITTERMS.APPLICATIONSUM.v = 150000000;
     n.GED277DEPOSITTERMS.PLACEMENTDATE = kDay;
+    // The notice in the day: its history opens with its receipt.
+    DayServices::mAddED2List(u, "4583001999", kDay, 17);
     t = pdfText(mPrintED277Pages(u, n), "n.pdf");
     EXPECT_NE(t.find("1500000.00"), std::string::npos) << t;
     EXPECT_NE(t.find(test::utf8(u8"Пятница")), std::string::npos);
+    // The name as shown, with its references decoded.
+    EXPECT_NE(t.find(test::utf8(u8"Банк \"Север\"")), std::string::npos) << t;
+    EXPECT_EQ(t.find("&quot;"), std::string::npos) << t;
+    EXPECT_NE(t.find(test::utf8(u8"Прохождение документа:")), std::string::npos) << t;
+    EXPECT_NE(t.find(test::utf8(u8"Поступил в банк")), std::string::npos) << t;
     const report::Report rep = mPrintED431Pages(u, r);
     kit::savePng(rep.pages[0], shots.dir + "/ed431_print.png", 60);
 }
