@@ -377,21 +377,10 @@ void Ed242List::markAll(bool on) {
 
 namespace {
 
-// The received notices are never sent: mode 2 shows them as mode 0, with the default file name
-// worked out as processing does.
-int receivedMode(cUFEBC& u, const EdType& t, void* rec, int mode) {
-    if (mode != 2)
-        return mode;
-    gFilePos* fp = edFilePos(t, rec);
-    if (fp && fp->SZFN.empty() && t.defaultFileName)
-        fp->SZFN = t.defaultFileName(u, t, rec);
-    return 0;
-}
-
 int viewED277(cUFEBC& u, void* rec, int mode) {
     const EdType* t = edRegistry().find("ED277");
     auto& r = *static_cast<gED277*>(rec);
-    return edFrameView(u, *t, rec, receivedMode(u, *t, rec, mode), [&u, &r](EdFrameModel& m) {
+    return edFrameView(u, *t, rec, infoReceivedMode(u, *t, rec, mode), [&u, &r](EdFrameModel& m) {
         EdFrameGroup& id = m.group();
         infoIdentityRows(id, r);
         id.row("Дата и время составления ЭС:", r.EDDATETIME.str());
@@ -417,7 +406,7 @@ int viewED277(cUFEBC& u, void* rec, int mode) {
 int viewED280(cUFEBC& u, void* rec, int mode) {
     const EdType* t = edRegistry().find("ED280");
     auto& r = *static_cast<gED280*>(rec);
-    return edFrameView(u, *t, rec, receivedMode(u, *t, rec, mode), [&u, &r](EdFrameModel& m) {
+    return edFrameView(u, *t, rec, infoReceivedMode(u, *t, rec, mode), [&u, &r](EdFrameModel& m) {
         EdFrameGroup& id = m.group();
         infoIdentityRows(id, r);
         id.row("EDCreationTime Время составления ЭС", r.EDCREATIONTIME.str())

@@ -10,6 +10,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/info/cash_windows.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/ed7xx.h"
@@ -229,6 +230,31 @@ TEST_F(InfoWindowsTest, ReceivedNoticesInModeTwoAreViewsWithTheirFileName) {
         EXPECT_EQ(fp->SZFN.str().find(dir.str() + "/" + type + "_"), 0u) << fp->SZFN.str();
         shots.checks.clear();
     }
+}
+
+// The cash answers that are only received do the same through their own view model.
+TEST_F(InfoWindowsTest, ReceivedCashAnswersInModeTwoAreViewsWithTheirFileName) {
+    u.SZCURRPATH = dir.str() + "/";
+    struct Keep : InfoCashWindows {
+        int mode = -1;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            mode = m.mode;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
+    for (const char* type : {"ED463", "ED465"}) {
+        EdAny a = edRegistry().make(type);
+        gFilePos* fp = edFilePos(*a.type, a.rec.get());
+        ASSERT_NE(fp, nullptr);
+        keep.mode = -1;
+        EXPECT_EQ(a.type->view(u, a.rec.get(), 2), 0) << type;
+        EXPECT_EQ(keep.mode, 0) << type;
+        EXPECT_EQ(fp->SZFN.str().find(dir.str() + "/" + type + "_"), 0u) << fp->SZFN.str();
+    }
+    InfoCashWindows::bind(before);
 }
 
 TEST_F(InfoWindowsTest, Ed242ListTogglesWithEnterAndNamesAMissingDate) {
