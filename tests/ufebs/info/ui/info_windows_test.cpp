@@ -8,6 +8,8 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/info/ed499.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/info/cash_windows.h"
@@ -255,6 +257,46 @@ TEST_F(InfoWindowsTest, ReceivedCashAnswersInModeTwoAreViewsWithTheirFileName) {
         EXPECT_EQ(fp->SZFN.str().find(dir.str() + "/" + type + "_"), 0u) << fp->SZFN.str();
     }
     InfoCashWindows::bind(before);
+}
+
+// The probe's "..." shows its history of the day through the workplace.
+TEST_F(InfoWindowsTest, ProbeHistoryButtonAsksTheWorkplace) {
+    struct Keep : InfoCashWindows {
+        InfoViewModel copy;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            copy = m;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    struct Place : UfebsWorkplace {
+        std::string asked;
+        int mainWindow(cUFEBC&, int) override { return 0; }
+        int loadDayInstance(cUFEBC&, int32_t, int) override { return 0; }
+        int history(cUFEBC&, std::string_view type, std::string_view author, int32_t date,
+                    int32_t no) override {
+            asked = std::string(type) + " " + std::string(author) + " " + std::to_string(date) +
+                    " " + std::to_string(no);
+            return 0;
+        }
+    } place;
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
+    UfebsWorkplace* wasPlace = UfebsWorkplace::bind(&place);
+    EdAny a = edRegistry().make("ED499");
+    auto& r = *static_cast<gED499*>(a.rec.get());
+    r.EDNO = 5, r.EDDATE = kDay, r.EDAUTHOR = "4525999000";
+    a.type->view(u, a.rec.get(), 0);
+    InfoCashWindows::bind(before);
+    const InfoViewModel::Action* dots = nullptr;
+    for (const auto& act : keep.copy.actions)
+        if (act.text == "...")
+            dots = &act;
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->tip, "Прохождение ED");
+    dots->fn();
+    UfebsWorkplace::bind(wasPlace);
+    EXPECT_EQ(place.asked, "ED499 4525999000 " + std::to_string(kDay) + " 5");
 }
 
 TEST_F(InfoWindowsTest, Ed242ListTogglesWithEnterAndNamesAMissingDate) {
