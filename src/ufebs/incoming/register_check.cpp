@@ -353,10 +353,14 @@ void RegisterCheck::testUrgent(bool on) {
 }
 
 void RegisterCheck::clearCodes() {
-    for (tqPaymentRow& r : QED1)
+    // Every mark goes with the codes it stood for.
+    for (tqPaymentRow& r : QED1) {
+        r.SZZK.clear();
+        r.ZKSTYLE = 0;
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER)
             if (gSigValue* g = edSigValue(r.ED.SZBUFFER))
                 g->SZDATA.clear();
+    }
     changeIndicator();
 }
 

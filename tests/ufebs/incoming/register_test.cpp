@@ -641,6 +641,13 @@ TEST(RegisterCheckV2, CodesAreMarkedComputedAndABadOneIsCounted) {
             {"xmllint", "--xpath", "count(//*[local-name()='SigValue'])", head.SZFN_NEW.str()});
         EXPECT_EQ(n.out.substr(0, 1), "3");
     }
+    // Ctrl+S: the codes and their marks go together.
+    c.clearCodes();
+    for (const tqPaymentRow& r : c.QED1) {
+        EXPECT_EQ(r.SZZK.str(), "");
+        EXPECT_EQ(r.ZKSTYLE, 0);
+        EXPECT_EQ(static_cast<gED101*>(r.ED.SZBUFFER.rec.get())->GSIGVALUE.SZDATA.str(), "");
+    }
     u.PCISVK = nullptr;
 }
 
