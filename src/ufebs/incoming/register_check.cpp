@@ -413,7 +413,10 @@ int RegisterCheck::runAstraKBR() {
     HEAD.FASTRAKBR = 1;
     const std::string program(u.SZASTRAKBR_CMD_R.view());
     if (program.empty()) {
-        message("", "CMD не задан", Icon::Warning);
+        message("AstraKBR",
+                "Не задана команда шифрования AstraKBR (ключ \"AstraKBR_CMD_R\"): реестр не "
+                "зашифрован.||Подробности: CMD не задан",
+                Icon::Warning);
         return -1;
     }
     // The file names go as arguments of their own: a blank or a quote in them stays theirs.

@@ -678,6 +678,12 @@ TEST(RegisterCheckV2, UntickingUrgentGivesBackEachKindAndAstraKbrGetsTheNameWhol
     c.testUrgent(false);
     EXPECT_EQ(static_cast<gED101*>(c.QED1[0].ED.SZBUFFER.rec.get())->PAYTKIND.str(), "1");
     EXPECT_EQ(static_cast<gED101*>(c.QED1[1].ED.SZBUFFER.rec.get())->PAYTKIND.str(), "5");
+    // Without a command the operator is told which key is empty.
+    ui.clear();
+    EXPECT_LT(c.runAstraKBR(), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "AstraKBR");
+    EXPECT_NE(ui.boxes()[0].text.find("\"AstraKBR_CMD_R\""), std::string::npos);
     // The command gets each name as one argument.
     const std::string script = dir.str() + "/kbr.sh";
     test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname "
