@@ -56,6 +56,7 @@ CheckErrorsWindow::CheckErrorsWindow(cUFEBC& u, RegisterCheck& check, QWidget* p
             rows_->setItem(r, col, it);
         }
     }
+    rows_->resizeColumnsToContents();
     endRows();
     v_->addWidget(rows_, 1);
     note_ = new QPlainTextEdit(host());
