@@ -69,7 +69,11 @@ int edGuard(const EdType& t, const cUFEBC* u) {
     if (u)
         return 1;
     if (!t.policy.guard.empty())
-        message("", t.policy.guard, Icon::Warning);
+        message("Сообщение " + t.name,
+                "Класс сообщения не связан с хранилищем УФЭБС: действие не выполнено.||"
+                "Подробности: " +
+                    t.policy.guard,
+                Icon::Warning);
     return 0;
 }
 
@@ -212,7 +216,8 @@ EdFrameModel edFrameModel(cUFEBC& u, const EdType& t, void* rec, int mode,
     }
     bool verified = false;
     const bool vz3 = u.mGetProfileVZ() == 3;
-    if (mode == 2 && m.hasSig) {
+    // Sending checks the code the message carries where the key set protects with codes.
+    if (mode == 2 && vz3 && m.hasSig && !m.sigText.empty()) {
         const int r = edCheckSig(u, t, rec);
         verified = r == 1;
         if (r >= 0) {

@@ -57,7 +57,10 @@ int PacketZk::viewKA(cUFEBC& u, const gPacket& head) {
     if (head.SZKA_BASE64.empty())
         return 0;
     if (!u.PCISVK) {
-        message("", "self.pcISVK &= NULL");
+        message("Код аутентификации",
+                "Клиент транспортного сервера не запущен: код аутентификации пакета не "
+                "показать.||Подробности: self.pcISVK &= NULL",
+                Icon::Warning);
         return 0;
     }
     IsvkSignedInfo info;

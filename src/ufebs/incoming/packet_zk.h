@@ -33,7 +33,7 @@ public:
     static void clearSigValue(const EdAny& msg);
     // The packet's authentication code (its header's SZKA_BASE64) shown with its signature
     // data in the transport client's window: the client reads the code's data, then shows it.
-    // Nothing happens when the header holds no code; without a client "self.pcISVK &= NULL".
+    // Nothing happens when the header holds no code; without a client a box says so.
     // 0.
     static int viewKA(cUFEBC& u, const gPacket& head);
 };

@@ -105,9 +105,11 @@ void RegisterCheck::answerStatus(tqPaymentRow& row) {
     ref.EDNO = row.ED.EDNO;
     ref.EDDATE = row.ED.EDDATE;
     ref.EDAUTHOR = row.ED.EDAUTHOR.view();
-    DayServices::mHistoryAdd_ED201(u, ref, h);
-    DayServices::mHistoryAdd_ED205(u, ref, h);
+    // A write-off settles the payment whatever else came; a control pass may still be
+    // followed by a refusal.
     DayServices::mHistoryAdd_ED206(u, ref, h);
+    DayServices::mHistoryAdd_ED205(u, ref, h);
+    DayServices::mHistoryAdd_ED201(u, ref, h);
     for (const tqHistoryRow& r : h) {
         row.ED.GED_STATUS = r.GREF;
         if (r.ED_TYPE == 201) {
@@ -210,8 +212,11 @@ int RegisterCheck::checkIT() {
     for (const tqPaymentRow& r : QED1) {
         std::string text;
         bool checked = false;
-        const int ret =
-            r.ED.SZBUFFER ? checks.check(r.ED.SZBUFFER, HEAD.SYSTEMCODE.view(), text, checked) : 0;
+        // The register checks ED101 to ED105, ED110 and ED111; an ED108 has its check in its
+        // own window only.
+        const int ret = r.ED.SZBUFFER && r.ED.ED_TYPE != 108
+                            ? checks.check(r.ED.SZBUFFER, HEAD.SYSTEMCODE.view(), text, checked)
+                            : 0;
         if (!checked) {
             message("Проверка реестра",
                     "Тип " + std::to_string(r.ED.ED_TYPE) + " не проверяется||Подробности: CheckIT",
@@ -234,10 +239,9 @@ int RegisterCheck::checkIT() {
 
 int RegisterCheck::reconcile() {
     std::vector<tqReestrDoc> docs;
-    if (!u.mABS_GetReestrDocs(HEAD.EDDATE, std::to_string(HEAD.EDNO), &docs)) {
-        message("Ошибка!", "GetReestrDocs() = 0", Icon::Error);
+    // A failing query has said why itself.
+    if (!u.mABS_GetReestrDocs(HEAD.EDDATE, std::to_string(HEAD.EDNO), &docs))
         return 0;
-    }
     if (docs.size() != QED1.size()) {
         message("Ошибка!",
                 "Кол-во не совпадает!|в АБС - " + std::to_string(docs.size()) + "|в пакете - " +
@@ -269,11 +273,6 @@ int RegisterCheck::reconcile() {
             return mismatch("Счет плательщика в РНП АБС ", d->STRACCOUNT_PAYER.view(),
                             "не равен счету плательщика в файле РНП XML ",
                             p.PAYERPERSONALACC.view());
-        // The hint of the button promises the payer's bank too.
-        if (trim(d->BIC_BANK_PAYER.view()) != trim(p.PAYERBANKBIC.view()))
-            return mismatch("БИК банка плательщика в РНП АБС ", d->BIC_BANK_PAYER.view(),
-                            "не равен БИКу банка плательщика в файле РНП XML ",
-                            p.PAYERBANKBIC.view());
         if (trim(d->BIC_BANK_BEN.view()) != trim(p.PAYEEBANKBIC.view()))
             return mismatch("БИК банка получателя в РНП АБС ", d->BIC_BANK_BEN.view(),
                             "не равен БИКу банка получателя в файле РНП XML ",
@@ -354,31 +353,15 @@ void RegisterCheck::testUrgent(bool on) {
 }
 
 void RegisterCheck::clearCodes() {
-    for (tqPaymentRow& r : QED1)
+    // Every mark goes with the codes it stood for.
+    for (tqPaymentRow& r : QED1) {
+        r.SZZK.clear();
+        r.ZKSTYLE = 0;
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER)
             if (gSigValue* g = edSigValue(r.ED.SZBUFFER))
                 g->SZDATA.clear();
-    changeIndicator();
-}
-
-int RegisterCheck::saveChanged() {
-    if (MODE != 2 || LVZ != 3 || !changeIndicator())
-        return 0;
-    if (!writer()) {
-        message("Ctrl+T", "Запись пакета недоступна", Icon::Warning);
-        return 0;
     }
-    const std::string name = pepdFileName(HEAD.EDDATE, HEAD.EDNO);
-    const std::string path = u.SZCURRPATH.str() + name;
-    std::vector<EdAny> items;
-    for (const tqPaymentRow& r : QED1)
-        if (r.ED.SZBUFFER)
-            items.push_back(r.ED.SZBUFFER);
-    if (writer()(u, path, HEAD, items) != 1)
-        return 0;
-    SAVEDFILE = path;
-    message("Ctrl+T", path, Icon::Information);
-    return 1;
+    changeIndicator();
 }
 
 void RegisterCheck::zkStep() {
@@ -430,7 +413,10 @@ int RegisterCheck::runAstraKBR() {
     HEAD.FASTRAKBR = 1;
     const std::string program(u.SZASTRAKBR_CMD_R.view());
     if (program.empty()) {
-        message("", "CMD не задан", Icon::Warning);
+        message("AstraKBR",
+                "Не задана команда шифрования AstraKBR (ключ \"AstraKBR_CMD_R\"): реестр не "
+                "зашифрован.||Подробности: CMD не задан",
+                Icon::Warning);
         return -1;
     }
     // The file names go as arguments of their own: a blank or a quote in them stays theirs.

@@ -81,9 +81,6 @@ struct RegisterCheck {
     void testOneRouble(bool on);
     void testUrgent(bool on);
     void clearCodes();
-    // Ctrl+T (send mode with VZ 3): a changed packet written with the current rows as
-    // "PEPD_" + yyyymmdd + "_" + EDNo (nine digits) + ".xml" in the day folder. 1 written.
-    int saveChanged();
     std::string SAVEDFILE;
 
     // The sending view ("v2"): send mode with protection variant 3 verifies every payment's

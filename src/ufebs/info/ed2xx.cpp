@@ -9,6 +9,7 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
+#include "ufebs/payments/packet_creation.h"
 #include "ufebs/payments/packet_epd.h"
 
 #include <algorithm>
@@ -119,70 +120,6 @@ int createED204(cUFEBC& u, const gEDRef& doc) {
     return t ? infoCreate(u, *t, &r, "Создание ED204", true) : 0;
 }
 
-// "Передача пакетом": the ED240 of each set bit in one PacketESID, handed over as one message.
-int sendED240Packet(cUFEBC& u, int bits, int32_t inquiry) {
-    static const char* const kinds[] = {"PacketEPD", "PacketESID", "PacketEID", "PacketCash"};
-    const EdType* t = edRegistry().find("ED240");
-    if (!t)
-        return 0;
-    std::vector<EdAny> items;
-    int32_t next = infoFreeEDNo(u);
-    gPacket head;
-    head.EDNO = next;
-    head.EDDATE = u.LDATE;
-    head.EDAUTHOR = u.SZCODE.view();
-    for (int k = 0; k < 4; ++k) {
-        if (!(bits & (1 << k)))
-            continue;
-        EdAny a = edRegistry().make("ED240");
-        auto& r = *static_cast<gED240*>(a.rec.get());
-        // Each item takes the next free number below the packet's.
-        int32_t no = next - 1;
-        while (no > 0 && u.PQED && u.PQED->find(u.SZCODE.view(), u.LDATE, no, 0))
-            --no;
-        next = no;
-        r.EDNO = no;
-        r.EDDATE = u.LDATE;
-        r.EDAUTHOR = u.SZCODE.view();
-        r.EXCHANGETYPECODE = "2";
-        r.EDTYPENO = kinds[k];
-        r.INQUIRYDATE = inquiry;
-        items.push_back(a);
-    }
-    if (items.empty()) {
-        message("", "records(qED2) = 0", Icon::Warning);
-        return 0;
-    }
-    if (head.EDNO <= 0 || next <= 0) {
-        message("ED240 не создан", "Нет свободного номера EDNo: сообщение не создано", Icon::Error);
-        return 0;
-    }
-    head.EDQUANTITY = static_cast<int32_t>(items.size());
-    cEDPacket packet;
-    packet.mInit(&u);
-    std::string text;
-    packet.mPacketESID_Head(head, text);
-    text.insert(0, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
-    for (const EdAny& a : items) {
-        std::string one;
-        if (edWriteZK(u, *t, a.rec.get(), one, 2) != 1)
-            return 0;
-        text += one;
-    }
-    text += "</PacketESID>\r\n";
-    EdHandOverFn handOver = edHandOver();
-    if (!handOver)
-        return 0;
-    int32_t noIo = head.EDNO;
-    const int r = handOver(u, text, noIo, head.EDDATE, head.EDAUTHOR.view(), "PacketESID");
-    if (r) {
-        DayServices::mAddED2List(u, head.EDAUTHOR.view(), head.EDDATE, head.EDNO);
-        for (const EdAny& a : items)
-            DayServices::mAddED2List(u, head.EDAUTHOR.view(), head.EDDATE, edNo(*t, a.rec.get()));
-    }
-    return r;
-}
-
 // cED2__.mCreateED240.
 int createED240(cUFEBC& u) {
     if (u.LDATE == 0) {
@@ -198,8 +135,10 @@ int createED240(cUFEBC& u) {
     u.mGetCodeText("ExchangeTypeCode", "2", f.SZEXCHANGETYPECODE);
     if (w->createED240(u, f) != 1)
         return 0;
+    // "Передача пакетом": the packet class builds the ED240 of each kind ticked and hands them
+    // over as one PacketESID; the dialog's exchange type code is not passed.
     if (f.ASPACKET) {
-        sendED240Packet(u, f.bits(), f.INQUIRYDATE);
+        PacketCreation::mCreatePacketESID_ED240(u, 1, f.bits(), f.INQUIRYDATE);
         return 1;
     }
     static const char* const kinds[] = {"PacketEPD", "PacketESID", "PacketEID", "PacketCash"};
@@ -288,7 +227,9 @@ void Ed242List::fill(int32_t d) {
     date = d;
     path.clear();
     if (d == 0) {
-        message("", "loc:InquiryDate = 0", Icon::Warning);
+        message("Создание ED242",
+                "Дата выверки не задана: список пуст.||Подробности: loc:InquiryDate = 0",
+                Icon::Warning);
         return;
     }
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(), d,
@@ -375,8 +316,7 @@ namespace {
 int viewED277(cUFEBC& u, void* rec, int mode) {
     const EdType* t = edRegistry().find("ED277");
     auto& r = *static_cast<gED277*>(rec);
-    // Mode 2 is a view here: the notice is never sent.
-    return edFrameView(u, *t, rec, mode == 2 ? 0 : mode, [&u, &r](EdFrameModel& m) {
+    return edFrameView(u, *t, rec, infoReceivedMode(u, *t, rec, mode), [&u, &r](EdFrameModel& m) {
         EdFrameGroup& id = m.group();
         infoIdentityRows(id, r);
         id.row("Дата и время составления ЭС:", r.EDDATETIME.str());
@@ -402,7 +342,7 @@ int viewED277(cUFEBC& u, void* rec, int mode) {
 int viewED280(cUFEBC& u, void* rec, int mode) {
     const EdType* t = edRegistry().find("ED280");
     auto& r = *static_cast<gED280*>(rec);
-    return edFrameView(u, *t, rec, mode == 2 ? 0 : mode, [&u, &r](EdFrameModel& m) {
+    return edFrameView(u, *t, rec, infoReceivedMode(u, *t, rec, mode), [&u, &r](EdFrameModel& m) {
         EdFrameGroup& id = m.group();
         infoIdentityRows(id, r);
         id.row("EDCreationTime Время составления ЭС", r.EDCREATIONTIME.str())

@@ -11,6 +11,7 @@
 #include "ufebs/incoming/answers.h"
 #include "ufebs/info/cash_windows.h"
 #include "ufebs/info/info_common.h"
+#include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_type.h"
 #include "ufebs/info/info_view.h"
 
@@ -684,8 +685,9 @@ int viewED462(cUFEBC& u, void* rec, int mode) {
 int viewED463(cUFEBC& u, void* rec, int mode) {
     auto& r = *static_cast<gED463*>(rec);
     const EdType& t = *edRegistry().find("ED463");
-    // No send mode: mode 2 shows the message as mode 0 does.
-    InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
+    // No send mode: mode 2 shows the message as mode 0 does, with its default file name.
+    InfoViewModel m =
+        infoViewModel(u, t, rec, infoReceivedMode(u, t, rec, mode), r.GFILEPOS, nullptr, false);
     m.fields = {{"XMLNS:", r.XMLNS.str()},
                 {"CtrlCode Код результата контроля", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
                 {"CtrlTime Время проведения контроля", r.CTRLTIME.str()},
@@ -727,7 +729,8 @@ int viewED464(cUFEBC& u, void* rec, int mode) {
 int viewED465(cUFEBC& u, void* rec, int mode) {
     auto& r = *static_cast<gED465*>(rec);
     const EdType& t = *edRegistry().find("ED465");
-    InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
+    InfoViewModel m =
+        infoViewModel(u, t, rec, infoReceivedMode(u, t, rec, mode), r.GFILEPOS, nullptr, false);
     m.fields = {
         {"XMLNS:", r.XMLNS.str()},
         {"StatusStateCode Код статуса", edCodeAndText(r.STATUSSTATECODE.view(), r.SZSTATUSSTATECODE.view())},

@@ -4,6 +4,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/info/info_type.h"
 #include "ufebs/info/info_view.h"
 
@@ -72,6 +73,11 @@ int viewED499(cUFEBC& u, void* rec, int mode) {
                 {"EDAuthor:", g.GEDREF.EDAUTHOR.str()}};
     m.actions.push_back({"Просмотр ED", "Просмотр ответного ED",
                          [&u, &r] { infoViewRef(u, r.GREPLY.GEDREF); }, true});
+    // "...": the probe's history of the day, as the other messages' windows show it.
+    m.actions.push_back({"...", "Прохождение ED", [&u, &r] {
+                             if (UfebsWorkplace* w = UfebsWorkplace::bound())
+                                 w->history(u, "ED499", r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+                         }});
     return infoShow(u, t, rec, r.GFILEPOS, m);
 }
 

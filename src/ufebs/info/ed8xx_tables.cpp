@@ -551,7 +551,8 @@ const EdTable& tParticipantInfo() {
                 ED_ROW(gParticipantInfo, IND, "Ind", Text),
                 ED_ROW(gParticipantInfo, TNP, "Tnp", Text),
                 ED_ROW(gParticipantInfo, NNP, "Nnp", Text),
-                ED_ROW(gParticipantInfo, ADR, "Adr", Text),
+                // The address is kept as the directory gives it, its references standing.
+                ED_ROW(gParticipantInfo, ADR, "Adr", Text).raw(),
                 ED_ROW(gParticipantInfo, PRNTBIC, "PrntBIC", Text),
                 ED_ROW(gParticipantInfo, DATEIN, "DateIn", Date),
                 ED_ROW(gParticipantInfo, DATEOUT, "DateOut", Date),

@@ -110,4 +110,13 @@ std::string infoWeekday(int32_t date) {
     return tcIO().mDate2Words(date, 0);
 }
 
+int infoReceivedMode(cUFEBC& u, const EdType& t, void* rec, int mode) {
+    if (mode != 2)
+        return mode;
+    gFilePos* fp = edFilePos(t, rec);
+    if (fp && fp->SZFN.empty() && t.defaultFileName)
+        fp->SZFN = t.defaultFileName(u, t, rec);
+    return 0;
+}
+
 } // namespace tq

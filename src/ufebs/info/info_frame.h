@@ -130,6 +130,10 @@ template <class R> void infoReplyGroup(cUFEBC& u, EdFrameModel& m, const R& repl
         .button("Просмотр ED", edRefAction(u, reply.GEDREF));
 }
 
+// The mode a view of a message that is only received opens in: mode 2 shows it as mode 0, with
+// the default file name worked out (when none is set) as processing does; other modes as given.
+int infoReceivedMode(cUFEBC& u, const EdType& t, void* rec, int mode);
+
 // The weekday name of a date (tcIO.mDate2Words, format 0).
 std::string infoWeekday(int32_t date);
 // The identity rows of a view: "XMLNS:", "EDNo:", "EDDate:", "EDAuthor:" with the name,

@@ -7,6 +7,7 @@
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/info_frame.h"
+#include "ufebs/workplace/ed_history.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -238,7 +239,8 @@ report::Report mPrintED277Pages(cUFEBC& u, const gED277& r) {
     row("Регистрационный номер:", r.GORGINFO.ORGREGNUM.view(), 300);
     row("Дата Договора:", dateText(r.GORGINFO.AGREEMENTDATE), 300);
     row("Номер депозитного счета:", r.GORGINFO.ACCDEPOSITNUM.view(), 300);
-    row("Наименование:", r.GORGINFO.ORGNAME.view(), 300);
+    // The name as the window shows it, its character references decoded.
+    row("Наименование:", r.GORGINFO.ORGNAME_PRN.view(), 300);
     const gED277DepositTerms& d = r.GED277DEPOSITTERMS;
     row("Сведения о привлечении депозита:", {});
     row("Сумма депозита:", d.APPLICATIONSUM.text(), 300);
@@ -246,18 +248,14 @@ report::Report mPrintED277Pages(cUFEBC& u, const gED277& r) {
     row("Дата размещения:", dated(d.PLACEMENTDATE), 300);
     row("Дата возврата:", dated(d.RETURNDATE), 300);
 
-    // "Прохождение документа": the answers and envelopes of the notice.
+    // "Прохождение документа": the notice's history as the day holds it.
     gEDRef ref;
     ref.EDNO = r.EDNO;
     ref.EDDATE = r.EDDATE;
     ref.EDAUTHOR = r.EDAUTHOR.view();
-    std::vector<tqHistoryRow> h;
-    DayServices::mHistoryAdd_ED201(u, ref, h);
-    TransportOut(u).mHistoryAdd_Envelope(ref, h);
-    std::stable_sort(h.begin(), h.end(), [](const tqHistoryRow& a, const tqHistoryRow& b) {
-        return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
-    });
-    if (!h.empty()) {
+    Queue<tqEDLog> h;
+    EdHistory(u).mGetEDHistory(ref, h);
+    if (h.records() > 0) {
         y += kRow;
         p->text(kLeft, y, kRight - kLeft, kRow, "Прохождение документа:", kBold);
         y += kRow;
@@ -276,19 +274,17 @@ report::Report mPrintED277Pages(cUFEBC& u, const gED277& r) {
             std::string s = dateText(d);
             return s.substr(0, 6) + s.substr(8, 2);
         };
-        for (const tqHistoryRow& e : h) {
-            std::string type = e.SZED_TYPE.str();
-            if (type.empty())
-                type = "ED" + std::to_string(e.ED_TYPE);
+        for (const tqEDLog& e : h) {
+            std::string type = e.ED_TYPE.str();
             type =
                 type == "Envelope" ? "Env" : type.substr(std::min<std::size_t>(2, type.size()), 3);
             const std::string cells[] = {type,
-                                         e.GREF.EDAUTHOR.str(),
-                                         std::to_string(e.GREF.EDNO),
-                                         yy(e.GREF.EDDATE),
+                                         e.EDAUTHOR.str(),
+                                         std::to_string(e.EDNO),
+                                         yy(e.EDDATE),
                                          yy(e.DATE),
                                          edTimeText(e.TIME),
-                                         e.SZTEXT.str()};
+                                         e.STR.str()};
             for (int i = 0; i < 7; ++i)
                 p->text(xs[i], y, (i < 6 ? xs[i + 1] : kRight) - xs[i], kRow, cells[i], kBody);
             y += kRow;

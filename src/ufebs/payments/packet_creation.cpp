@@ -158,7 +158,10 @@ int PacketCreation::mCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int3
         }
     }
     if (list.empty()) {
-        message("", "records(qED2) = 0");
+        message("Пакет ED240 не создан",
+                "Не отмечен ни один вид пакетов: запросы пакетом не созданы.||Подробности: "
+                "records(qED2) = 0",
+                Icon::Warning);
         EdNoRegistry::mReleaseEDNo(u, head.EDNO);
         return 0;
     }

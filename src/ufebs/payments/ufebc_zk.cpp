@@ -22,6 +22,14 @@ bool zkBlank(std::string_view s) {
     return trim(s).empty();
 }
 
+// What a signature service without the transport server's client tells the operator.
+void noFacade(const char* what) {
+    message("Данные подписи",
+            std::string("Клиент транспортного сервера не запущен: ") + what +
+                ".||Подробности: self.pcISVK &= NULL",
+            Icon::Warning);
+}
+
 } // namespace
 
 const ZkText* zkText(std::string_view type, const EdTable& table) {
@@ -262,7 +270,7 @@ int cUFEBC_ZK::mSignInfo_ZK(std::string_view code, IsvkSignedInfo& info) {
     info = IsvkSignedInfo{};
     cUFEBC& u = owner();
     if (!u.PCISVK) {
-        message("", "self.pcISVK &= NULL");
+        noFacade("данные подписи защитного кода не прочитать");
         return 0;
     }
     u.PCISVK->signedInfoZK(code, u.ID_CERT, info);
@@ -273,7 +281,7 @@ int cUFEBC_ZK::mSignInfo_KA(std::string_view ka, IsvkSignedInfo& info) {
     info = IsvkSignedInfo{};
     cUFEBC& u = owner();
     if (!u.PCISVK) {
-        message("", "self.pcISVK &= NULL");
+        noFacade("данные подписи кода аутентификации не прочитать");
         return 0;
     }
     u.PCISVK->signedInfoKA(ka, u.ID_CERT, info);
@@ -283,7 +291,7 @@ int cUFEBC_ZK::mSignInfo_KA(std::string_view ka, IsvkSignedInfo& info) {
 int cUFEBC_ZK::mShowSignInfo(const IsvkSignedInfo& info) {
     cUFEBC& u = owner();
     if (!u.PCISVK) {
-        message("", "self.pcISVK &= NULL");
+        noFacade("окно сертификата не открыть");
         return 0;
     }
     u.PCISVK->showSignedInfo(info);

@@ -77,7 +77,7 @@ public:
     int mCheck_ZK(std::string_view text, std::string_view code);
     // The authentication code of an envelope's object: 1 valid, else 0.
     int mCheck_KA(std::string_view object, std::string_view ka);
-    // The signature data of a code or a KA into `info` (cleared first); "self.pcISVK &= NULL"
+    // The signature data of a code or a KA into `info` (cleared first); a box says so
     // without a facade. 0.
     int mSignInfo_ZK(std::string_view code, IsvkSignedInfo& info);
     int mSignInfo_KA(std::string_view ka, IsvkSignedInfo& info);

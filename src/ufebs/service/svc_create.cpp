@@ -2,6 +2,7 @@
 // return or acceptance notice on a presented payment (ED274) and the clarification request of
 // the second format (ED243 v2). Each goes through the creation frame: number, protection code,
 // writer, hand-over and the day registry.
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
@@ -137,6 +138,10 @@ int svcCreateED274(cUFEBC& u, const gEDRef& payment) {
             continue;
         u.mGetCodeText("InfoCode", r.INFOCODE.view(), s);
         r.SZINFOCODE = s;
+        // An InitialED whose author is shorter than six characters names no package: it is
+        // left out of the notice.
+        if (trim(r.GINITIALED.EDAUTHOR.view()).size() < 6)
+            r.GINITIALED = gEDRef{};
         if (const int h = infoCreate(u, *t, &r, "Создание ED274", true))
             return h;
     }

@@ -147,7 +147,15 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     u.FSVK_TEST = 1;
     std::vector<tqED1__> pays = {registerPayment(u, 1, 1000, "A1", "044525000", "B1"),
                                  registerPayment(u, 2, 550, "A2", "044525000", "B2"),
-                                 registerPayment(u, 3, 700, "A3", "044525000", "B3")};
+                                 registerPayment(u, 3, 700, "A3", "044525000", "B3"),
+                                 registerPayment(u, 4, 10, "A4", "044525000", "B4")};
+    // Written off and refused as well: the write-off settles it.
+    gED201 r4;
+    r4.GEDREFID = ref("4525999000", 4);
+    gED206 d4;
+    d4.GEDREFID = ref("4525999000", 4);
+    u.PQof<gED201>("ED201")->push_back(r4);
+    u.PQof<gED206>("ED206")->push_back(d4);
     gED201 r1;
     r1.GEDREFID = ref("4525999000", 1);
     gED205 p2;
@@ -164,12 +172,13 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     u.PQof<gED205>("ED205")->push_back(p3);
     u.PQof<gED206>("ED206")->push_back(d3);
     gPacket head;
-    head.EDQUANTITY = 3;
-    head.SUM.v = 2250;
+    head.EDQUANTITY = 4;
+    head.SUM.v = 2260;
     head.GFILEPOS.ID = 1;
     RegisterCheck c(u, head, pays, 0, 0);
     c.fill();
-    ASSERT_EQ(c.QED1.size(), 3u);
+    ASSERT_EQ(c.QED1.size(), 4u);
+    EXPECT_EQ(c.QED1[3].ED.MCI_SZSTATUS.str(), "Списан");
     EXPECT_EQ(c.QED1[0].ED.EDNO, 1) << "sorted by sum, largest first";
     EXPECT_EQ(c.QED1[0].ED.MCI_SZSTATUS.str(), "Отбракован");
     EXPECT_EQ(c.QED1[1].ED.MCI_SZSTATUS.str(), "Списан");
@@ -177,10 +186,10 @@ TEST(RegisterCheck, StatusesRejectedTotalsAndTheChangedMark) {
     EXPECT_EQ(c.SZCHECKING, " Отбраковано: 2 на сумму 15.50");
     EXPECT_EQ(c.SZCHANGED, "");
     c.testOneRouble(true);
-    EXPECT_EQ(head.SUM.v, 300);
+    EXPECT_EQ(head.SUM.v, 400);
     EXPECT_EQ(c.SZCHANGED, "Изменен");
     c.testOneRouble(false);
-    EXPECT_EQ(head.SUM.v, 2250);
+    EXPECT_EQ(head.SUM.v, 2260);
     EXPECT_EQ(c.SZCHANGED, "");
 }
 
@@ -238,6 +247,30 @@ TEST(RegisterCheck, PaymentChecksTable) {
     }
 }
 
+// The register checks ED101 to ED105, ED110 and ED111; an ED107 or an ED108 is named as not
+// checked and leaves no error row.
+TEST(RegisterCheck, TypesWithoutARegisterCheckAreNamed) {
+    for (const char* type : {"ED107", "ED108"}) {
+        test::ScriptedUi ui;
+        ui.allowAll();
+        cUFEBC u;
+        u.mInit();
+        tqED1__ e;
+        e.SZBUFFER = edRegistry().make(type);
+        e.ED_TYPE = e.SZBUFFER.type->number;
+        PaymentList::mEPD_FillListRow(u, e, gEDRef{});
+        std::vector<tqED1__> pays{e};
+        gPacket head;
+        head.SYSTEMCODE = "03"; // an ED108 would fail its own check with it
+        RegisterCheck c(u, head, pays, 2, 0);
+        c.fill();
+        EXPECT_EQ(c.checkIT(), 0) << type;
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].text.find("Тип " + std::string(type + 2) + " не проверяется"), 0u)
+            << ui.boxes()[0].text;
+    }
+}
+
 // The core system's register from a CSV file: EDNo;payer account;payer BIC;payee BIC;payee
 // account;sum in roubles.
 class CsvHooks : public UfebsHooks {
@@ -271,6 +304,28 @@ private:
     std::string file_;
 };
 
+// A failing register query has shown its own box: the reconciliation adds none.
+class FailingHooks : public CsvHooks {
+public:
+    FailingHooks() : CsvHooks("") {}
+    int getReestrDocs(int32_t, std::string_view, void*) override { return 0; }
+};
+
+TEST(RegisterCheck, FailedRegisterQueryEndsWithoutABoxOfItsOwn) {
+    auto prev = registerUfebsHooks(std::make_shared<FailingHooks>());
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cUFEBC u;
+    u.mInit();
+    std::vector<tqED1__> pays = {registerPayment(u, 1, 1010, "A1", "044525000", "B1")};
+    gPacket head;
+    RegisterCheck c(u, head, pays, 2, 0);
+    c.fill();
+    EXPECT_EQ(c.reconcile(), 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    registerUfebsHooks(prev);
+}
+
 TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
     struct Case {
         std::string csv;
@@ -284,8 +339,9 @@ TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
          "Документ с EDNo 2 не найден"},
         {"1;A1;044525999;044525000;B1;10.10\n2;AX;044525999;044525000;B2;0.29\n", "2",
          "Счет плательщика в РНП АБС \"AX\""},
-        {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525111;044525000;B2;0.29\n", "2",
-         "БИК банка плательщика в РНП АБС \"044525111\""},
+        // The payer's bank is not among the compared fields.
+        {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525111;044525000;B2;0.29\n", "Проверено",
+         "Все верно!"},
         {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525999;044525001;B2;0.29\n", "2",
          "БИК банка получателя"},
         {"1;A1;044525999;044525000;B1;10.10\n2;A2;044525999;044525000;BX;0.29\n", "2",
@@ -508,9 +564,12 @@ TEST(RegisterCheck, ChangedPacketIsWrittenAndReadsBackWithXmllint) {
     head.SYSTEMCODE = "02";
     RegisterCheck c(u, head, pays, 2, 3);
     c.fill();
-    EXPECT_EQ(c.saveChanged(), 0) << "nothing changed";
+    EXPECT_EQ(c.writeAnew(), 1) << "nothing changed, nothing to write";
+    EXPECT_EQ(c.SAVEDFILE, "");
     c.testOneRouble(true);
-    ASSERT_EQ(c.saveChanged(), 1);
+    ASSERT_EQ(c.writeAnew(), 1);
+    EXPECT_EQ(head.FCHANGED, 1);
+    EXPECT_EQ(head.SZFN_NEW.str(), c.SAVEDFILE);
     EXPECT_EQ(c.SAVEDFILE, dir.str() + "/PEPD_20260305_000000007.xml");
     if (!test::haveProgram("xmllint"))
         return;
@@ -582,6 +641,13 @@ TEST(RegisterCheckV2, CodesAreMarkedComputedAndABadOneIsCounted) {
             {"xmllint", "--xpath", "count(//*[local-name()='SigValue'])", head.SZFN_NEW.str()});
         EXPECT_EQ(n.out.substr(0, 1), "3");
     }
+    // Ctrl+S: the codes and their marks go together.
+    c.clearCodes();
+    for (const tqPaymentRow& r : c.QED1) {
+        EXPECT_EQ(r.SZZK.str(), "");
+        EXPECT_EQ(r.ZKSTYLE, 0);
+        EXPECT_EQ(static_cast<gED101*>(r.ED.SZBUFFER.rec.get())->GSIGVALUE.SZDATA.str(), "");
+    }
     u.PCISVK = nullptr;
 }
 
@@ -612,6 +678,12 @@ TEST(RegisterCheckV2, UntickingUrgentGivesBackEachKindAndAstraKbrGetsTheNameWhol
     c.testUrgent(false);
     EXPECT_EQ(static_cast<gED101*>(c.QED1[0].ED.SZBUFFER.rec.get())->PAYTKIND.str(), "1");
     EXPECT_EQ(static_cast<gED101*>(c.QED1[1].ED.SZBUFFER.rec.get())->PAYTKIND.str(), "5");
+    // Without a command the operator is told which key is empty.
+    ui.clear();
+    EXPECT_LT(c.runAstraKBR(), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "AstraKBR");
+    EXPECT_NE(ui.boxes()[0].text.find("\"AstraKBR_CMD_R\""), std::string::npos);
     // The command gets each name as one argument.
     const std::string script = dir.str() + "/kbr.sh";
     test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname "

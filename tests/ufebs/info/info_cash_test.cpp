@@ -313,6 +313,8 @@ TEST(InfoReaders, TheBicEntryDerivesItsSwiftBicAndCorrespondentAccount) {
     EXPECT_EQ(e.SZSWIFT.str(), "BBBBRUMM");
     EXPECT_EQ(e.SZCORRACC.str(), "2");
     EXPECT_EQ(e.GPARTICIPANTINFO.NAMEP.str(), "Bank \"X\"");
+    // The name is decoded, the address keeps its reference.
+    EXPECT_EQ(e.GPARTICIPANTINFO.ADR.str(), "a &quot;b");
     ASSERT_EQ(e.PQACCOUNTS.size(), 2u);
     EXPECT_EQ(e.PQACCOUNTS[1].PQACCRSTRLIST.size(), 1u);
     EXPECT_EQ(static_cast<gED807*>(a.rec.get())->GPARTINFO.PARTNO, 0);

@@ -14,6 +14,7 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/ed7xx.h"
@@ -562,6 +563,55 @@ TEST_F(Info, ProbeCreationNumbersHandsOverAndRegisters) {
     setEdHandOver(before);
 }
 
+// "Передача пакетом": the ED240 requests of the kinds ticked go through the packet class as one
+// PacketESID shown for sending; no single ED240 is handed over.
+TEST_F(Info, Ed240AsAPacketGoesThroughThePacketClass) {
+    struct Dialog : InfoWindows {
+        int createED240(cUFEBC&, Ed240Form& f) override {
+            f.PACKET[0] = f.PACKET[2] = true; // PacketEPD, PacketEID
+            f.ASPACKET = true;
+            f.EXCHANGETYPECODE = "1"; // not passed to the packet
+            return 1;
+        }
+        int createED242(cUFEBC&, Ed242List&) override { return 0; }
+        int editED408(cUFEBC&, gED408&) override { return 0; }
+        int editED431(cUFEBC&, gED431&, Ed431Form&) override { return 0; }
+    } dialog;
+    struct Views : IncomingWindows {
+        std::vector<std::string> kinds;
+        std::vector<std::string> items;
+        int viewPacket(cUFEBC&, gPacket& head, std::vector<tqED1__>&, std::vector<tqED2>& others,
+                       int mode) override {
+            kinds.push_back(head.ED_TYPE.str() + " " + std::to_string(mode));
+            for (const tqED2& e : others)
+                items.push_back(
+                    e.SZBUFFER
+                        ? edValueText(*e.SZBUFFER.type->table, e.SZBUFFER.rec.get(), "EDTYPENO") +
+                              "/" +
+                              edValueText(*e.SZBUFFER.type->table, e.SZBUFFER.rec.get(),
+                                          "EXCHANGETYPECODE")
+                        : std::string("?"));
+            return 0; // declined: nothing leaves
+        }
+        int viewEnvelope(cUFEBC&, gEnvelope&, int) override { return 0; }
+        int viewED999(cUFEBC&, gED999&, int) override { return 0; }
+        void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
+    } views;
+    handed.clear();
+    const EdHandOverFn before = setEdHandOver(&capture);
+    InfoWindows* wasDialog = InfoWindows::bind(&dialog);
+    IncomingWindows* wasViews = IncomingWindows::bind(&views);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    EXPECT_EQ(edRegistry().create(u, "ED240"), 1);
+    IncomingWindows::bind(wasViews);
+    InfoWindows::bind(wasDialog);
+    setEdHandOver(before);
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(views.kinds, (std::vector<std::string>{"PacketESID 2"})) << ui.transcript();
+    EXPECT_EQ(views.items, (std::vector<std::string>{"PacketEPD/2", "PacketEID/2"}));
+}
+
 TEST_F(Info, UnderVz3AProtectionCodeThatCannotBeMadeStopsTheCreation) {
     handed.clear();
     const EdHandOverFn before = setEdHandOver(&capture);
@@ -593,6 +643,11 @@ TEST_F(Info, UnderVz3AProtectionCodeThatCannotBeMadeStopsTheCreation) {
         EXPECT_EQ(bool(m.mayAccept), result != 1);
         EXPECT_EQ(m.acceptText, "В МЦИ");
     }
+    // Another protection variant checks no code: no status line, no question.
+    f.vz = 2;
+    const EdFrameModel plain = edFrameModel(u, *edRegistry().find("ED799"), a.rec.get(), 2, {});
+    EXPECT_EQ(plain.status, "");
+    EXPECT_FALSE(plain.mayAccept);
     u.PCISVK = nullptr;
     u.ID_CERT = 0;
     setEdHandOver(before);

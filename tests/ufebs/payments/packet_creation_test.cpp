@@ -135,7 +135,11 @@ TEST(PacketCreation, ADeclinedViewSendsNothingAndTheNumbersAreFreeAgain) {
     // Nothing ticked, or no day: the messages, and nothing built.
     ui.clear();
     PacketCreation::mCreatePacketESID_ED240(d.u, 1, 0, d.u.LDATE);
-    EXPECT_NE(ui.transcript().find("records(qED2) = 0"), std::string::npos);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().caption, "Пакет ED240 не создан");
+    EXPECT_EQ(ui.boxes().back().text,
+              "Не отмечен ни один вид пакетов: запросы пакетом не созданы.||Подробности: "
+              "records(qED2) = 0");
     d.u.LDATE = 0;
     PacketCreation::mCreatePacketESID_ED240(d.u, 1, 1, 0);
     EXPECT_EQ(PacketCreation::mCreatePacketEID_ED244(d.u), 0);

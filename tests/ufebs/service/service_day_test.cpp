@@ -345,6 +345,33 @@ int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std
     return 1;
 }
 
+// A notice whose InitialED names an author of fewer than six characters leaves without it.
+TEST_F(DayOfService, Ed274WithAShortInitialAuthorLeavesWithoutInitialED) {
+    struct Short : Scripted {
+        int editED274(cUFEBC&, gED274& r,
+                      const std::vector<std::pair<std::string, std::string>>&) override {
+            if (++edits > 1)
+                return 0;
+            r.ANNOTATION = "Принято к исполнению";
+            r.GINITIALED.EDAUTHOR = "45250";
+            return 1;
+        }
+    } w;
+    SvcWindows* before = SvcWindows::bind(&w);
+    EdHandOverFn hand = setEdHandOver(&capture);
+    gHanded.clear();
+    gEDRef pay;
+    pay.EDNO = 301;
+    pay.EDDATE = kDay();
+    pay.EDAUTHOR = "4525000000";
+    EXPECT_NE(svcCreateED274(*u, pay), 0);
+    SvcWindows::bind(before);
+    setEdHandOver(hand);
+    ASSERT_EQ(gHanded.size(), 1u);
+    EXPECT_EQ(gHanded[0].find("InitialED"), std::string::npos) << gHanded[0];
+    EXPECT_NE(gHanded[0].find("EDRefID"), std::string::npos) << gHanded[0];
+}
+
 TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
     Scripted w;
     SvcWindows* before = SvcWindows::bind(&w);

@@ -1,5 +1,6 @@
 #include "ufebs/incoming/ui/check_errors_window.h"
 
+#include "platform/decimal.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -11,35 +12,51 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace tq {
 
 CheckErrorsWindow::CheckErrorsWindow(cUFEBC& u, RegisterCheck& check, QWidget* parent)
     : kit::Window(check.V2 ? "v2 Найденные ошибки" : "Найденные ошибки", parent) {
     moveOnWithEnter();
     text("Файл: " + std::to_string(check.HEAD.GFILEPOS.ID) + " " + check.HEAD.GFILEPOS.SZFN.str());
-    rows_ = new QTableWidget(static_cast<int>(check.QED1_CHECK.size()), 5, host());
-    rows_->setHorizontalHeaderLabels(
-        {qs("Ошибка\nКод"), qs("Ошибка\nОписание"), qs("Тип"), qs("EDNo"), qs("Сумма")});
+    // The error, then the payment as the register's list shows it; the whole row red bold.
+    const QStringList heads = {qs("Ошибка\nКод"),     qs("Ошибка\nОписание"), qs("Тип"),
+                               qs("EDRef\nEDNo"),     qs("EDRef\nEDDate"),    qs("EDRef\nEDAuthor"),
+                               qs("№"),               qs("Дата"),             qs("Сумма"),
+                               qs("Получатель"),      qs("Плательщик"),       qs("Назначение")};
+    rows_ = new QTableWidget(static_cast<int>(check.QED1_CHECK.size()),
+                             static_cast<int>(heads.size()), host());
+    rows_->setHorizontalHeaderLabels(heads);
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows_->verticalHeader()->setVisible(false);
     const QColor red(Qt::red);
     for (int r = 0; r < rows_->rowCount(); ++r) {
         const tqCheckRow& c = check.QED1_CHECK[static_cast<std::size_t>(r)];
-        auto* code = new QTableWidgetItem(QString::number(c.RET));
-        auto* note = new QTableWidgetItem(qs(c.SZNOTE.view()));
-        for (auto* it : {code, note}) {
+        const tqED1__& e = c.GED1;
+        const std::string cells[] = {std::to_string(c.RET),
+                                     c.SZNOTE.str(),
+                                     "ED" + std::to_string(e.ED_TYPE),
+                                     std::to_string(e.EDNO),
+                                     edDateText(e.EDDATE),
+                                     e.EDAUTHOR.str(),
+                                     e.ACCDOCNO ? std::to_string(e.ACCDOCNO) : std::string(),
+                                     edDateText(e.ACCDOCDATE),
+                                     formatScaled(e.SUM.v, 2),
+                                     e.PAYEENAME.str(),
+                                     e.PAYERNAME.str(),
+                                     e.PURPOSE.str()};
+        for (int col = 0; col < static_cast<int>(std::size(cells)); ++col) {
+            auto* it = new QTableWidgetItem(qs(cells[col]));
             it->setForeground(red);
             QFont f = it->font();
             f.setBold(true);
             it->setFont(f);
+            rows_->setItem(r, col, it);
         }
-        rows_->setItem(r, 0, code);
-        rows_->setItem(r, 1, note);
-        rows_->setItem(r, 2, new QTableWidgetItem(qs("ED" + std::to_string(c.GED1.ED_TYPE))));
-        rows_->setItem(r, 3, new QTableWidgetItem(QString::number(c.GED1.EDNO)));
-        rows_->setItem(r, 4, new QTableWidgetItem(QString::number(c.GED1.SUM.v / 100.0, 'f', 2)));
     }
+    rows_->resizeColumnsToContents();
     endRows();
     v_->addWidget(rows_, 1);
     note_ = new QPlainTextEdit(host());

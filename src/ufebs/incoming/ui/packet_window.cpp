@@ -187,6 +187,8 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             dateRow_ = r, dateText_ = fields[r].second;
         if (epd_ && std::string_view(fields[r].first) == "Общая сумма:")
             sumRow_ = r;
+        if (epd_ && std::string_view(fields[r].first) == "Признак системы обработки:")
+            codeRow_ = r;
     }
     header_->resizeColumnsToContents();
     header_->horizontalHeader()->setStretchLastSection(true);
@@ -251,6 +253,11 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
                                    "Файл\nИмя"});
     }
     v_->addWidget(rows_, 1);
+    if (epd_) {
+        error_ = new QLineEdit(host());
+        error_->setReadOnly(true);
+        v_->addWidget(error_);
+    }
     checking_ = new QLabel(host());
     v_->addWidget(checking_);
     showRows();
@@ -292,11 +299,8 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             head.FKA == 0) {
             auto* urgent = new QCheckBox(qs("Отправить как \"Срочно\""), host());
             v_->addWidget(urgent);
-            connect(urgent, &QCheckBox::toggled, this, [this, urgent](bool on) {
+            connect(urgent, &QCheckBox::toggled, this, [this](bool on) {
                 check_->testUrgent(on);
-                QFont f = urgent->font();
-                f.setBold(on);
-                urgent->setFont(f);
                 showRows();
             });
         }
@@ -319,7 +323,8 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             });
         }
         auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
-        connect(ctrlT, &QShortcut::activated, this, [this] { check_->saveChanged(); });
+        // Written anew as on acceptance, the window stays open.
+        connect(ctrlT, &QShortcut::activated, this, [this] { check_->writeAnew(); });
         auto* ctrlS = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
         connect(ctrlS, &QShortcut::activated, this, [this] {
             check_->clearCodes();
@@ -470,14 +475,23 @@ void PacketWindow::showHeadMarks() {
         const std::string variant = mode_ == 2 ? std::to_string(check_->LVZ) : std::string();
         put(header_, dateRow_, 1, joined(joined(dateText_, check_->SZCHANGED), variant));
     }
-    if (sumRow_ >= 0) {
+    // The total and the system code as they stand now (the test edits change them); the
+    // urgent test's code is drawn bold.
+    if (sumRow_ >= 0)
+        put(header_, sumRow_, 1, formatScaled(head_.SUM.v, 2));
+    if (codeRow_ >= 0) {
+        put(header_, codeRow_, 1, head_.SYSTEMCODE.str() + " " + head_.SZSYSTEMCODE.str());
+        if (QTableWidgetItem* it = header_->item(codeRow_, 1)) {
+            QFont f = it->font();
+            f.setBold(check_->FTEST_NEWSYSTEMCODE);
+            it->setFont(f);
+        }
+    }
+    if (error_) {
         const int r = rows_->currentRow();
-        const std::string error =
-            r >= 0 && static_cast<std::size_t>(r) < check_->QED1.size()
-                ? check_->QED1[static_cast<std::size_t>(r)].ED.MCI_ERROR_STR.str()
-                : std::string();
-        // The total as it stands now (the test edits change it).
-        put(header_, sumRow_, 1, joined(formatScaled(head_.SUM.v, 2), error));
+        error_->setText(qs(r >= 0 && static_cast<std::size_t>(r) < check_->QED1.size()
+                               ? check_->QED1[static_cast<std::size_t>(r)].ED.MCI_ERROR_STR.str()
+                               : std::string()));
     }
 }
 

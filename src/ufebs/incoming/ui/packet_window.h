@@ -17,6 +17,7 @@ class QTableWidget;
 class QPushButton;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 
 namespace tq {
 
@@ -30,6 +31,7 @@ public:
     QTableWidget* header() const { return header_; }
     QWidget* reply() const { return reply_; }
     QTableWidget* rows() const { return rows_; }
+    QLineEdit* errorText() const { return error_; }
     QPushButton* acceptButton() const { return accept_; }
     RegisterCheck* check() const { return check_.get(); }
     // Opens the message of a row in its own window (view mode).
@@ -51,8 +53,9 @@ private:
     // the packet's is 0), in the order the window shows them.
     void fillOwn();
     void showRows();
-    // The payment packet's marks in its header: beside the date the changed mark and the
-    // protection variant, beside the total the error text of the current payment.
+    // The payment packet's marks: beside the date in its header the changed mark and the
+    // protection variant, the total and the system code as they stand now; below the list
+    // the refusal text of the current payment.
     void showHeadMarks();
     void onAccept();
     bool writeAnew();
@@ -71,11 +74,13 @@ private:
     kit::Workers workers_;
     std::unique_ptr<RegisterCheck> check_;
     QTableWidget* header_;
-    int dateRow_ = -1, sumRow_ = -1; // the header rows of the date and the total
+    int dateRow_ = -1, sumRow_ = -1, codeRow_ = -1; // the header rows of the date, the total
+                                                    // and the system code
     std::string dateText_; // the date and its weekday, without the marks
     QWidget* reply_ = nullptr; // the group "Ответ" (a payment packet with an answer)
     QTableWidget* rows_;
     QLabel* checking_;
+    QLineEdit* error_ = nullptr; // the refusal text of the current payment
     QPushButton* accept_ = nullptr;
 };
 

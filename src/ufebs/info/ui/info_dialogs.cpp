@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
+#include <QKeySequence>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -189,6 +191,19 @@ Ed242Dialog::Ed242Dialog(cUFEBC& u, Ed242List& l, QWidget* parent)
         l_.toggle(static_cast<std::size_t>(row));
         show();
     });
+    // Enter on the list toggles the current row as a double click does.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* enter =
+            new QShortcut(QKeySequence(key), list_, nullptr, nullptr, Qt::WidgetShortcut);
+        QObject::connect(enter, &QShortcut::activated, this, [this] {
+            const int row = list_->currentRow();
+            if (row < 0)
+                return;
+            l_.toggle(static_cast<std::size_t>(row));
+            show();
+            list_->setCurrentCell(row, 0);
+        });
+    }
     QObject::connect(list_, &QTableWidget::customContextMenuRequested, this,
                      [this](const QPoint& at) {
                          QMenu m(this);

@@ -24,6 +24,7 @@
 #include "ufebs/payments/ed1xx.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -215,9 +216,13 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     test::ScriptedUi ui;
     ui.on("Внимание!", "Были ошибки! 4", BtnNo, 1);
     int errorRows = 0;
-    std::string errorsTitle, errorHeads;
+    std::string errorsTitle, errorHeads, payee;
+    std::vector<std::string> allHeads;
     whenOpen<CheckErrorsWindow>([&](CheckErrorsWindow* e) {
         errorRows = e->rows()->rowCount();
+        for (int c = 0; c < e->rows()->columnCount(); ++c)
+            allHeads.push_back(fromQs(e->rows()->horizontalHeaderItem(c)->text()));
+        payee = fromQs(e->rows()->item(0, 9)->text());
         errorsTitle = fromQs(e->windowTitle());
         errorHeads = fromQs(e->rows()->horizontalHeaderItem(0)->text()) + "/" +
                      fromQs(e->rows()->horizontalHeaderItem(1)->text());
@@ -231,7 +236,42 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     EXPECT_EQ(errorRows, 4);
     EXPECT_EQ(errorsTitle, "Найденные ошибки");
     EXPECT_EQ(errorHeads, "Ошибка\nКод/Ошибка\nОписание");
+    // The failed payment as the register's list shows it.
+    EXPECT_EQ(allHeads, (std::vector<std::string>{"Ошибка\nКод", "Ошибка\nОписание", "Тип",
+                                                  "EDRef\nEDNo", "EDRef\nEDDate",
+                                                  "EDRef\nEDAuthor", "№", "Дата", "Сумма",
+                                                  "Получатель", "Плательщик", "Назначение"}));
+    EXPECT_FALSE(payee.empty());
     EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+// Viewing a register: the refusal text of the current payment stands below the list.
+TEST(IncomingWindows, RefusalTextOfTheCurrentPaymentBelowTheList) {
+    SampleDay s;
+    gPacket head = s.u.PQPEPD->items()[0];
+    std::vector<tqED1__> pays = s.u.PQED1__->items();
+    std::vector<tqED2> others;
+    ASSERT_FALSE(pays.empty());
+    gED201 refused;
+    refused.GEDREFID.EDNO = pays[0].EDNO;
+    refused.GEDREFID.EDDATE = pays[0].EDDATE;
+    refused.GEDREFID.EDAUTHOR = pays[0].EDAUTHOR.view();
+    refused.CTRLCODE = "0100";
+    refused.ANNOTATION = "Счет получателя закрыт";
+    s.u.PQof<gED201>("ED201")->push_back(refused);
+    std::string shown = "-";
+    whenOpen<PacketWindow>([&](PacketWindow* w) {
+        ASSERT_NE(w->errorText(), nullptr);
+        for (int r = 0; r < w->rows()->rowCount(); ++r)
+            if (fromQs(w->rows()->item(r, 1)->text()) == std::to_string(pays[0].EDNO) &&
+                fromQs(w->rows()->item(r, 3)->text()) == pays[0].EDAUTHOR.str()) {
+                w->rows()->setCurrentCell(r, 0);
+                shown = fromQs(w->errorText()->text());
+            }
+        press(w, "Выход");
+    });
+    PacketViews::view(s.u, head, pays, others, 0);
+    EXPECT_EQ(shown, "0100 Счет получателя закрыт");
 }
 
 // The payment packet window's "Файл:" button opens the source file only where that file is in

@@ -267,7 +267,7 @@ TEST(PacketRegisterPrint, PacketHeadersAndTheAnswerGroup) {
 
 // Nothing happens on an object that was never initialised.
 // Beside the date of a payment packet: the changed mark and, when sending, the protection
-// variant of the key set; beside the total: the error text of the payment the cursor is on.
+// variant of the key set; below the list: the error text of the payment the cursor is on.
 TEST(PacketRegisterPrint, TheHeaderShowsTheChangedMarkTheVariantAndThePaymentsError) {
     RegisterDay s;
     ASSERT_EQ(s.items.size(), 4u);
@@ -277,15 +277,15 @@ TEST(PacketRegisterPrint, TheHeaderShowsTheChangedMarkTheVariantAndThePaymentsEr
         w->check()->QED1[1].ED.MCI_ERROR_STR = "Неверный счет";
         total = headerValue(w, "Общая сумма:");
         w->rows()->setCurrentCell(1, 0);
-        picked = headerValue(w, "Общая сумма:");
+        picked = headerValue(w, "Общая сумма:") + "|" + fromQs(w->errorText()->text());
         w->rows()->setCurrentCell(0, 0);
-        back = headerValue(w, "Общая сумма:");
+        back = headerValue(w, "Общая сумма:") + "|" + fromQs(w->errorText()->text());
         registerButton(w, "Выход")->click();
     });
     PacketViews::view(s.u, s.head, s.items, others, 0);
     EXPECT_EQ(total, "4700.00");
-    EXPECT_EQ(picked, "4700.00  Неверный счет");
-    EXPECT_EQ(back, "4700.00");
+    EXPECT_EQ(picked, "4700.00|Неверный счет");
+    EXPECT_EQ(back, "4700.00|");
 
     // Sending on the test circuit: every amount made one rouble marks the packet changed.
     s.u.FSVK_TEST = 1;

@@ -8,7 +8,11 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
+#include "ufebs/info/ed499.h"
 #include "ufebs/core/ui/ed_frame_window.h"
+#include "ufebs/incoming/day_services.h"
+#include "ufebs/info/cash_windows.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/ed7xx.h"
@@ -18,10 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +211,129 @@ TEST_F(InfoWindowsTest, DepositDialogSwitchesItsConditionsByMethod) {
     w408.grab().save(QString::fromStdString(shots.dir + "/ed408.png"));
 }
 
+// The ED242 list: Enter toggles the current row's mark as a double click does; a list without
+// a date says so in Russian.
+// A received notice opened for sending is shown as a view, with its default file name.
+TEST_F(InfoWindowsTest, ReceivedNoticesInModeTwoAreViewsWithTheirFileName) {
+    u.SZCURRPATH = dir.str() + "/";
+    for (const char* type : {"ED277", "ED280"}) {
+        EdAny a = edRegistry().make(type);
+        const EdType& t = *a.type;
+        gFilePos* fp = edFilePos(t, a.rec.get());
+        ASSERT_NE(fp, nullptr);
+        std::string accept = "-";
+        shots.checks = {[&](EdFrameWindow& w) {
+            for (auto* b : w.findChildren<QPushButton*>())
+                if (b->text() == qs("В МЦИ") || b->text() == qs("Принять"))
+                    accept = fromQs(b->text());
+        }};
+        EXPECT_EQ(t.view(u, a.rec.get(), 2), 0) << type;
+        EXPECT_EQ(accept, "-") << type << ": no accept button in a view";
+        EXPECT_EQ(fp->SZFN.str().find(dir.str() + "/" + type + "_"), 0u) << fp->SZFN.str();
+        shots.checks.clear();
+    }
+}
+
+// The cash answers that are only received do the same through their own view model.
+TEST_F(InfoWindowsTest, ReceivedCashAnswersInModeTwoAreViewsWithTheirFileName) {
+    u.SZCURRPATH = dir.str() + "/";
+    struct Keep : InfoCashWindows {
+        int mode = -1;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            mode = m.mode;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
+    for (const char* type : {"ED463", "ED465"}) {
+        EdAny a = edRegistry().make(type);
+        gFilePos* fp = edFilePos(*a.type, a.rec.get());
+        ASSERT_NE(fp, nullptr);
+        keep.mode = -1;
+        EXPECT_EQ(a.type->view(u, a.rec.get(), 2), 0) << type;
+        EXPECT_EQ(keep.mode, 0) << type;
+        EXPECT_EQ(fp->SZFN.str().find(dir.str() + "/" + type + "_"), 0u) << fp->SZFN.str();
+    }
+    InfoCashWindows::bind(before);
+}
+
+// The probe's "..." shows its history of the day through the workplace.
+TEST_F(InfoWindowsTest, ProbeHistoryButtonAsksTheWorkplace) {
+    struct Keep : InfoCashWindows {
+        InfoViewModel copy;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            copy = m;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    struct Place : UfebsWorkplace {
+        std::string asked;
+        int mainWindow(cUFEBC&, int) override { return 0; }
+        int loadDayInstance(cUFEBC&, int32_t, int) override { return 0; }
+        int history(cUFEBC&, std::string_view type, std::string_view author, int32_t date,
+                    int32_t no) override {
+            asked = std::string(type) + " " + std::string(author) + " " + std::to_string(date) +
+                    " " + std::to_string(no);
+            return 0;
+        }
+    } place;
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
+    UfebsWorkplace* wasPlace = UfebsWorkplace::bind(&place);
+    EdAny a = edRegistry().make("ED499");
+    auto& r = *static_cast<gED499*>(a.rec.get());
+    r.EDNO = 5, r.EDDATE = kDay, r.EDAUTHOR = "4525999000";
+    a.type->view(u, a.rec.get(), 0);
+    InfoCashWindows::bind(before);
+    const InfoViewModel::Action* dots = nullptr;
+    for (const auto& act : keep.copy.actions)
+        if (act.text == "...")
+            dots = &act;
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->tip, "Прохождение ED");
+    dots->fn();
+    UfebsWorkplace::bind(wasPlace);
+    EXPECT_EQ(place.asked, "ED499 4525999000 " + std::to_string(kDay) + " 5");
+}
+
+TEST_F(InfoWindowsTest, Ed242ListTogglesWithEnterAndNamesAMissingDate) {
+    std::vector<tqEDRequisiteList> src(2);
+    for (int i = 0; i < 2; ++i) {
+        src[static_cast<std::size_t>(i)].EDNO = i + 1;
+        src[static_cast<std::size_t>(i)].EDDATE = kDay;
+        src[static_cast<std::size_t>(i)].EDAUTHOR = "4525999000";
+        src[static_cast<std::size_t>(i)].TRANSPORTFILENAME = "f" + std::to_string(i) + ".ed";
+    }
+    Ed242List l(u, src);
+    ASSERT_EQ(l.rows.size(), 2u);
+    Ed242Dialog w(u, l);
+    w.list()->setCurrentCell(1, 0);
+    auto enter = [&] {
+        for (QShortcut* sc : w.findChildren<QShortcut*>())
+            if (sc->key() == QKeySequence(Qt::Key_Return))
+                emit sc->activated();
+    };
+    enter();
+    EXPECT_EQ(l.rows[1].M.str(), "*");
+    EXPECT_EQ(l.marked, 1);
+    EXPECT_EQ(fromQs(w.list()->item(1, 0)->text()), "*");
+    enter();
+    EXPECT_EQ(l.rows[1].M.str(), "");
+    EXPECT_EQ(l.marked, 0);
+
+    test::ScriptedUi ui;
+    ui.allowAll();
+    l.fill(0);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Создание ED242");
+    EXPECT_EQ(ui.boxes()[0].text,
+              "Дата выверки не задана: список пуст.||Подробности: loc:InquiryDate = 0");
+    EXPECT_TRUE(l.rows.empty());
+}
+
 // "Сохранить" of ED431 takes the method only as one of its four codes and the amount only as
 // one that reads; either typed wrong is refused with its rule and nothing is taken.
 TEST_F(InfoWindowsTest, DepositDialogRefusesAMethodOrAmountTypedWrong) {
@@ -321,12 +451,21 @@ TEST_F(InfoWindowsTest, PrintsReadBackFromPdf) {
     gED277 n;
     n.EDNO = 17;
     n.EDDATE = kDay;
-    n.GORGINFO.ORGNAME = "Банк";
+    n.EDAUTHOR = "4583001999";
+    n.GORGINFO.ORGNAME = "Банк &quot;Север&quot;";
+    n.GORGINFO.ORGNAME_PRN = "Банк \"Север\"";
     n.GED277DEPOSITTERMS.APPLICATIONSUM.v = 150000000;
     n.GED277DEPOSITTERMS.PLACEMENTDATE = kDay;
+    // The notice in the day: its history opens with its receipt.
+    DayServices::mAddED2List(u, "4583001999", kDay, 17);
     t = pdfText(mPrintED277Pages(u, n), "n.pdf");
     EXPECT_NE(t.find("1500000.00"), std::string::npos) << t;
     EXPECT_NE(t.find(test::utf8(u8"Пятница")), std::string::npos);
+    // The name as shown, with its references decoded.
+    EXPECT_NE(t.find(test::utf8(u8"Банк \"Север\"")), std::string::npos) << t;
+    EXPECT_EQ(t.find("&quot;"), std::string::npos) << t;
+    EXPECT_NE(t.find(test::utf8(u8"Прохождение документа:")), std::string::npos) << t;
+    EXPECT_NE(t.find(test::utf8(u8"Поступил в банк")), std::string::npos) << t;
     const report::Report rep = mPrintED431Pages(u, r);
     kit::savePng(rep.pages[0], shots.dir + "/ed431_print.png", 60);
 }

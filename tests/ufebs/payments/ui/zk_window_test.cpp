@@ -135,7 +135,9 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     const auto none = ui.boxes();
     ASSERT_EQ(none.size(), 3u) << ui.transcript();
     EXPECT_EQ(none[0].text, "Поверка ЗК не прошла");
-    EXPECT_EQ(none[1].text, "self.pcISVK &= NULL");
+    EXPECT_EQ(none[1].caption, "Данные подписи");
+    EXPECT_EQ(none[1].text, "Клиент транспортного сервера не запущен: данные подписи защитного "
+                            "кода не прочитать.||Подробности: self.pcISVK &= NULL");
     EXPECT_EQ(none[2].text, "0|0|" + std::string(11, '|'));
 }
 

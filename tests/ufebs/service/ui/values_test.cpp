@@ -406,6 +406,16 @@ TEST_F(FixedTexts, GuardsNameTheirClass) {
         const EdType* t = edRegistry().find(g.type);
         ASSERT_NE(t, nullptr) << g.type;
         EXPECT_EQ(t->policy.guard, g.text) << g.type;
+        // The box names the message in Russian; the class's own text follows "Подробности:".
+        test::ScriptedUi ui;
+        ui.allowAll();
+        EXPECT_EQ(edGuard(*t, nullptr), 0);
+        ASSERT_EQ(ui.boxes().size(), 1u) << g.type;
+        EXPECT_EQ(ui.boxes()[0].caption, "Сообщение " + std::string(g.type));
+        EXPECT_EQ(ui.boxes()[0].text,
+                  "Класс сообщения не связан с хранилищем УФЭБС: действие не выполнено.||"
+                  "Подробности: " +
+                      std::string(g.text));
     }
 }
 
