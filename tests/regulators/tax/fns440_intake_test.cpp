@@ -403,6 +403,55 @@ TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
+// A tax-service receipt whose own notice did not come in the run takes the notice another
+// file of its archive received; a sent record without its archive is reported to the operator
+// and its line keeps waiting.
+TEST_F(Fns440Intake, ReceiptWithoutItsNoticeBorrowsTheArchiveNotice) {
+    test::ScriptedUi ui;
+    ui.on("Квитанции группового файла не найдены", "mGet_ID_GF_by_ID_Sent(", BtnOk);
+    const int32_t form = addForm(15, "440", "", {});
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short("AFN_1234567_MIFNS00_20240131_00007.arj",
+                                                       dateFromYmd(2024, 1, 31), 6);
+    const int32_t noticed = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131120000",
+                                                              "20240131", "1234", "1_RPO1");
+    const int32_t waiting = exd->journal().mAdd_EXDSent_Short(form, 2, gf, "", "20240131120000",
+                                                              "20240131", "1234", "2_ZSO1");
+    const int32_t alone = exd->journal().mAdd_EXDSent_Short(form, 3, 0, "", "20240131120000",
+                                                            "20240131", "1234", "3_ROO1");
+    exd->journal().mUpdate_EXDSent_Str(noticed, "20240201101112", 1, "IZV.ARJ|KWT.ARJ|||", "",
+                                       "Подпись верна", "", "IZVTUB_1", "");
+    ExdReceiptLists lists;
+    for (int32_t id : {waiting, alone}) {
+        QKVT e;
+        e.ID_SENT = id;
+        e.LTYPE = 15;
+        e.LSUBTYPE = 3;
+        e.LTYPEREC = 1;
+        e.FEXISTKVT2 = 1;
+        e.FOK2 = 1;
+        e.SZSTATUS = "Нет квитанции от ТУ";
+        lists.qKVT.add(e);
+    }
+    ExdIntake run(*exd, lists);
+    mMove_qAr_qKVT_440P(run);
+    const QKVT& got = lists.qKVT[1];
+    EXPECT_EQ(got.FOK1, 1);
+    EXPECT_EQ(got.FEXISTKVT1, 0);
+    EXPECT_EQ(got.SZSTATUS.view(), "Выполнено");
+    EXPECT_EQ(got.SZDTMR.view(), "20240201101112");
+    EXPECT_EQ(got.SZRESULTAT1.view(), "Подпись верна");
+    EXPECT_EQ(got.SZKVT4.view(), "IZV.ARJ");
+    const QKVT& left = lists.qKVT[2];
+    EXPECT_EQ(left.FOK1, 0);
+    EXPECT_EQ(left.SZSTATUS.view(), "Нет квитанции от ТУ");
+    const std::vector<test::Box> boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+    EXPECT_NE(boxes[0].text.find("Подробности: 440П Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" +
+                                 std::to_string(alone) + ")"),
+              std::string::npos)
+        << ui.transcript();
+}
+
 // A 365-P notice in the DOS code page binds to every sent file of its archive; the same notice
 // with a forged signature binds to none.
 TEST_F(Fns440Intake, Notice365BindsOnlyWhenTrusted) {
