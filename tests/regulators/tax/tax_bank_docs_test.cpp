@@ -297,7 +297,10 @@ TEST_F(BankDocs, ReceiptAndNoticeResults) {
     EXPECT_EQ(one.FOK, 1);
     EXPECT_EQ(q.name(pos + 1), "Хвост");
     pos = q.find("ИЗВЦБКОНТР");
-    ui.on("", "Ожидаем КВТНОПРИНТ", BtnOk, 1);
+    ui.on("Сообщение 440-П не прочитано",
+          "Ожидался элемент \"КВТНОПРИНТ\", в сообщении \"ИЗВЦБКОНТР\".||Подробности: Ожидаем "
+          "КВТНОПРИНТ",
+          BtnOk, 1);
     GKWT wrong;
     EXPECT_EQ(mXML_KWT(r, pos, wrong), -2);
     pos = q.records() + 1;
