@@ -184,7 +184,10 @@ TEST_F(Fns211Move, RepliesBindToTheirRequestAndAreFiled) {
 TEST_F(Fns211Move, WithoutTheFormNothingIsBound) {
     exd->journal().mDeleteForm(form);
     reply(positive, "КодНалич:1\r\n");
-    ui.on("", "Не заведена форма с типом \"ФНС запрос счета\"", BtnOk, 1);
+    ui.on("Ответы на запросы счетов не привязаны",
+          "||Подробности: FNS211 ||Не заведена форма с типом \"ФНС запрос счета\"|Программа не "
+          "может привязать сообщения к ID_Form",
+          BtnOk, 1);
     EXPECT_EQ(mMove_qAr_qKVT_FNS211(*exd, qAr, qKVT), 0);
     EXPECT_TRUE(qKVT.empty());
 }
