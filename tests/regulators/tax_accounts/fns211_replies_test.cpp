@@ -181,6 +181,7 @@ TEST_F(Fns211Move, RepliesBindToTheirRequestAndAreFiled) {
               "ИдФайл:1\r\nКодНалич:1\r\n");
 }
 
+// Without the account-query form the move binds nothing and tells the operator why, once.
 TEST_F(Fns211Move, WithoutTheFormNothingIsBound) {
     exd->journal().mDeleteForm(form);
     reply(positive, "КодНалич:1\r\n");
