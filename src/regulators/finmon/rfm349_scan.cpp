@@ -144,8 +144,10 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
         const qArjList& m = *mp;
         const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 31) {
-            message("Квитанция не распознана",
-                    "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
+            message("Архив РФМ не разобран",
+                    "Имя файла в архиве не той длины: файлы архива дальше не разобраны: " + name +
+                        "||Подробности: mScanKVT_ARJ_onType_FSFM349||Неверная длина имени файла " +
+                        std::to_string(name.size()) + "|" + name,
                     Icon::Warning);
             break;
         }
@@ -260,8 +262,8 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
             exd.mLog(P + " ZIP запись с недопустимым именем \"" + (p.empty() ? n : p) +
                          "\": ZIP не обработан " + nestedName,
                      2);
-            error("RFM349", "ZIP " + nestedName + ": недопустимое имя записи \"" +
-                                (p.empty() ? n : p) + "\"|Запрос не обработан");
+            error("Запрос РФМ не обработан", "ZIP " + nestedName + ": недопустимое имя записи \"" +
+                                                 (p.empty() ? n : p) + "\"|Запрос не обработан");
             return;
         }
     }
@@ -291,8 +293,10 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
             x.LTYPEREC = 1;
             styles(x, 1);
             if (body.size() > kXmlField) {
-                message("RFM349", "FSFM349 - размер буфера (255999) мал для запроса " +
-                                      std::to_string(body.size()),
+                message("Запрос РФМ сохранен не целиком",
+                        "Запрос длиннее, чем помещается в список: сохранено 255999 байт.||"
+                        "Подробности: FSFM349 - размер буфера (255999) мал для запроса " +
+                            std::to_string(body.size()),
                         Icon::Warning);
                 body.resize(kXmlField);
             }
@@ -443,8 +447,11 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             char text[256] = {};
             exd.journal().mGetFormByType_Short(26, formId, 0, text, sizeof text);
             if (formId == 0) {
-                error("RFM349", P + " ||Не заведена форма с типом \"Запрос РФМ №349\"|Программа не "
-                                    "может привязать сообщения к ID_Form");
+                error("Запросы РФМ не привязаны",
+                      "Нет формы \"Запрос РФМ №349\": запросы и уведомления РФМ не к чему "
+                      "привязать.||Подробности: " +
+                          P + " ||Не заведена форма с типом \"Запрос РФМ №349\"|Программа не "
+                              "может привязать сообщения к ID_Form");
                 return 0;
             }
             formName = trimmedRight(text);

@@ -309,7 +309,10 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
     };
     if (!exd.mODBC_Ext_Load() || !exd.PCODBC_EXT || !exd.mODBC_Ext_Load_Settings()) {
         exd.mLog(kDboTag + " Exit self.pcEXD.mODBC_Ext_Load_Settings", 1);
-        warning("", "Exit self.pcEXD.mODBC_Ext_Load_Settings");
+        warning("Передача в ДБО не выполнена",
+                "Не заданы параметры соединения с базой ДБО (раздел ODBC_Ext: Source, User, "
+                "Pass). Сообщения будут переданы при следующем разборе.||Подробности: Exit "
+                "self.pcEXD.mODBC_Ext_Load_Settings");
         keep("нет настроек соединения", 0);
         return 0;
     }
@@ -319,7 +322,9 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
         exd.mLog(kDboTag + " Exit self.pcEXD.mConnect ret3 = " + std::to_string(rc) + ", Connected = " +
                      std::to_string(c.BCONNECTED ? 1 : 0),
                  1);
-        warning("", "Exit self.pcEXD.mConnect");
+        warning("Нет соединения с базой ДБО",
+                "Сообщения не переданы в ДБО: соединение не установлено. Они будут переданы при "
+                "следующем разборе.||Подробности: Exit self.pcEXD.mConnect");
         c.mDisconnect(true);
         keep("нет соединения", 0);
         return 0;
@@ -327,7 +332,9 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
     const std::string sp = trimmedRight(exd.SZODBC_SP.view());
     if (c.mCallProc(sp, {"1"}) != 0) {
         exd.mLog(kDboTag + " Exit " + sp + "(1) failed", 1);
-        warning("", "Exit " + sp + "(1)");
+        warning("Передача в ДБО не выполнена",
+                "Процедура базы ДБО отказала в начале передачи. Сообщения будут переданы при "
+                "следующем разборе.||Подробности: Exit " + sp + "(1)");
         c.mDisconnect(true);
         keep("ошибка вызова " + sp + "(1)", 0);
         return 0;

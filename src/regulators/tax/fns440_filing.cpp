@@ -71,7 +71,9 @@ private:
             return;
         if (exd_.moduleSettings.number(tax_keys::fGenPB1)) {
             const std::string pb1 = writePb1(exd_, file, "01", "", e.ID_LIST, D);
-            if (!pb1.empty() || !trimmedRight(exd_.moduleSettings.text(tax_keys::szGenPB1_Path)).empty())
+            // Without a folder for it no confirmation is made and nothing is said; with one, a
+            // confirmation not written is logged as such.
+            if (!pb1.empty() || pb1FolderKnown())
                 log((pb1.empty() ? " НЕ записано пол. подтверждение PB1: "
                                  : " Записано пол. подтверждение PB1: ") +
                     pb1);
@@ -82,6 +84,16 @@ private:
             Add_Message_forDBO(exd_, e, dbo_);
         else
             log(" FL[10] = 0 ");
+    }
+
+    // The setting's folder, or the file mask of the first active 440-P form.
+    bool pb1FolderKnown() {
+        if (!trimmedRight(exd_.moduleSettings.text(tax_keys::szGenPB1_Path)).empty())
+            return true;
+        char fn[256] = {};
+        int32_t id = 0;
+        exd_.journal().mGetFormFN_ByType(15, id, fn, sizeof fn);
+        return !trimmedRight(fn).empty();
     }
 
     void saveReceipts(QKVT& e) {

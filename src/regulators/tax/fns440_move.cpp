@@ -9,6 +9,7 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/pair_move.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/tax_intake_save.h"
 
@@ -43,10 +44,12 @@ int mMove_qAr_qKVT_440P(ExdIntake& run) {
     t.kind = [](const tq440pRow& r) { return r.g440.SZTYPE[0].str(); };
     t.archive = [](const QAR& a, const tq440pRow&) { return a.SZ365P_AFN.str(); };
     t.status = [](ExdIntake& r, QKVT& e) { Fill_Color_qKVT_365P(r, e); };
-    t.noGroup = [](cEXD& exd, int32_t id) {
-        exd.mLog("cEXD_440P.mMove_qAr_qKVT: 440П Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" +
-                     std::to_string(id) + ")",
-                 1);
+    t.noGroup = [](cEXD&, int32_t id) {
+        message("Квитанции группового файла не найдены",
+                "Для отправленного файла не найден его архив: извещение ТУ взять не у "
+                "кого.||Подробности: 440П Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" +
+                    std::to_string(id) + ")",
+                Icon::Warning);
     };
     return ExdPairMove<tq440pRow>(run, std::move(t)).go();
 }

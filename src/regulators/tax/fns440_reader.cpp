@@ -30,8 +30,11 @@ int fns440WalkStart(const tqXML& q, std::size_t pos, std::string_view element,
         return -1;
     const std::string_view found = q.name(pos);
     if (found != element && (alias.empty() || found != alias)) {
-        message("", std::string(expectMessage.empty() ? "Ожидаем " : expectMessage) +
-                        std::string(element));
+        message("Сообщение 440-П не прочитано",
+                "Ожидался элемент \"" + std::string(element) + "\", в сообщении \"" +
+                    std::string(found) + "\".||Подробности: " +
+                    std::string(expectMessage.empty() ? "Ожидаем " : expectMessage) +
+                    std::string(element));
         return -2;
     }
     return 0;

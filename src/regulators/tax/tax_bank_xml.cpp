@@ -128,11 +128,14 @@ void noticeBody(std::string& out, const GBUV& g) {
 std::string confirmationPath(const P440Bank& bank, const GPB& g, std::string_view folder) {
     const std::string name(trimRight(g.SZIMAFAILA));
     if (g.LPB != 1 && g.LPB != 2) {
-        message("", "pgFile.gPB.lPB не понят (" + std::to_string(g.LPB) + ")");
+        message("Подтверждение не создано",
+                "Вид подтверждения " + std::to_string(g.LPB) +
+                    " не предусмотрен: 1 - PB1, 2 - PB2.||Подробности: pgFile.gPB.lPB не понят (" +
+                    std::to_string(g.LPB) + ")");
         return {};
     }
     if (!isTaxFileName(name)) {
-        message("", "Имя файла для подтверждения не принято: " + name);
+        message("Подтверждение не создано", "Имя файла для подтверждения не принято: " + name);
         return {};
     }
     std::string file = (g.LPB == 1 ? "PB1_" : "PB2_") + name;
@@ -141,7 +144,7 @@ std::string confirmationPath(const P440Bank& bank, const GPB& g, std::string_vie
     file += ".xml";
     // The whole name once built: the confirmed name may fit a folder and the reply's not.
     if (!fs::isPlainName(file)) {
-        message("", "Имя файла для подтверждения не принято: " + file);
+        message("Подтверждение не создано", "Имя файла для подтверждения не принято: " + file);
         return {};
     }
     return fs::withSeparator(folder) + file;
@@ -154,7 +157,7 @@ std::string noticePath(const GBUV& g, std::string_view folder) {
     const int32_t day = g.SZDATAUVED.size() == 10 ? dateFromIso(g.SZDATAUVED) : 0;
     const std::string date = day ? ymdText(day) : std::string();
     if (bik.size() < 3 || date.empty()) {
-        message("", "Уведомление: не заполнены БИК или дата уведомления");
+        message("Уведомление не создано", "Уведомление: не заполнены БИК или дата уведомления");
         return {};
     }
     const std::string stem =
@@ -164,7 +167,7 @@ std::string noticePath(const GBUV& g, std::string_view folder) {
         if (!fs::exists(path))
             return path;
     }
-    message("", "Уведомление: нет свободного номера за " + g.SZDATAUVED);
+    message("Уведомление не создано", "Уведомление: нет свободного номера за " + g.SZDATAUVED);
     return {};
 }
 
@@ -246,13 +249,13 @@ std::string emptyField(const P440Bank& bank, const gFile& g, const std::string& 
 int mCreateXML(const P440Bank& bank, const gFile& g, std::string& name, std::string_view folder) {
     const std::string text = p440BankDocText(g);
     if (text.empty()) {
-        message("", "Программа не создает " + g.SZTIPINF);
+        message("Документ не создан", "Программа не создает " + g.SZTIPINF);
         return -1;
     }
     // A confirmation or a notice the tax service would refuse is not written.
     if (g.as<GPB>() || g.as<GBUV>())
         if (const std::string fault = emptyField(bank, g, text); !fault.empty()) {
-            message("", fault);
+            message("Документ не создан", fault);
             return -1;
         }
     std::string path;
@@ -265,7 +268,7 @@ int mCreateXML(const P440Bank& bank, const gFile& g, std::string& name, std::str
         // The request's name is built by the program from a sent file's classified name, in a
         // shape of its own no received name has: only a plain name is asked of it.
         if (!fs::isPlainName(name)) {
-            message("", "Имя файла запроса не принято: " + name);
+            message("Запрос квитанции не создан", "Имя файла запроса не принято: " + name);
             return -1;
         }
         path = fs::withSeparator(folder) + name;
@@ -279,7 +282,7 @@ int mCreateXML(const P440Bank& bank, const gFile& g, std::string& name, std::str
     if (!fs::createFolders(fs::folderOf(path)) || !fs::writeAtomic(path, text))
         return -1;
     if (g.as<GBZ1>())
-        message("", path);
+        message("Запрос квитанции записан", path);
     else
         name = path;
     return 0;

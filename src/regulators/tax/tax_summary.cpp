@@ -60,7 +60,11 @@ int mHTML_gFile(cEXD& exd, std::string& body, std::size_t bodySize, std::string&
     cutTo(subject, subjectSize);
     if (!known)
         return 0;
-    body = "<HTML><FONT size=\"2\" face=\"Courier New\"><H3>" + s.header + "</H3><Table>";
+    // The mail's heading of a wallet order carries a blank before its end; the hand-over's
+    // text does not.
+    const bool wallet = s.title == "440П Поручение ЭДС";
+    body = "<HTML><FONT size=\"2\" face=\"Courier New\"><H3>" + s.header + (wallet ? " " : "") +
+           "</H3><Table>";
     for (const auto& [label, value] : s.rows)
         body += "<tr><td>" + shown(label, 254) + "</td><td><b>" + shown(value) + "</b></td></tr>";
     body += "</Table><H3>" + shown(fileName, 255) + "</H3>";

@@ -75,7 +75,7 @@ void cExdFns211List::CheckFns211TransportName(cExdFormRun& run) {
 
 void cExdFns211List::setNumber(cExdFormRun& run, int32_t number) {
     if (number < 1 || number > 99) {
-        message("", "Должно быть в пределах от 1 до 99");
+        message("Номер отправки не принят", "Должно быть в пределах от 1 до 99");
         number = 1;
     }
     LFNS211_N_TRFILE = number;

@@ -217,7 +217,11 @@ int mMove_qAr_qKVT_FNS211(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             continue;
         exd.mWStatus_Step("Обработка " + std::string(trimRight(a.NAME.view())));
         if (formId == 0) {
-            message("", kFns + " ||Не заведена форма с типом \"ФНС запрос счета\"|Программа не "
+            // Nothing of the search can be bound: the operator is told once and the move ends.
+            message("Ответы на запросы счетов не привязаны",
+                    "Нет формы \"ФНС запрос счета\": ответы ФНС и извещения ТУ не к чему "
+                    "привязать.||Подробности: " +
+                        kFns + " ||Не заведена форма с типом \"ФНС запрос счета\"|Программа не "
                                "может привязать сообщения к ID_Form");
             return 0;
         }

@@ -55,11 +55,12 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     if (exd.FLOWREGISTERTRNFILE)
         transportPath = fs::folderOf(transportPath) + lower1251(fs::nameOf(transportPath));
     if (fs::exists(transportPath)) {
-        message("", "В выходной папке для транспорта уже есть такой файл|" + transportPath);
+        message("Запросы не отправлены",
+                "В выходной папке для транспорта уже есть такой файл|" + transportPath);
         return -1;
     }
     if (fs::exists(archivePath)) {
-        message("", "В архивной папке уже есть такой файл|" + archivePath);
+        message("Запросы не отправлены", "В архивной папке уже есть такой файл|" + archivePath);
         return -1;
     }
     const std::string folder = fs::folderOf(archivePath), arjName = fs::nameOf(archivePath);
@@ -94,7 +95,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     for (Member& m : members) {
         const std::string& name = m.entry->SZFN.str();
         if (!fs::readAll(m.entry->SZFN_FULL.view(), m.data).ok() || m.data.empty()) {
-            message("", "Файл не считан " + m.entry->SZFN_FULL.str());
+            message("Запросы не отправлены", "Файл не считан " + m.entry->SZFN_FULL.str());
             return -1;
         }
         extCopy(run, ext.FUSE1, ext.SZPATH1.view(), name, m.data,
@@ -102,7 +103,9 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
         const std::size_t before = m.data.size();
         if (int rc = c.mSignMemEx(m.data, key); rc != 0) {
             run.AddTrace(kZav + " Ошибка подписи " + std::to_string(rc));
-            message("", c.mErrorText(rc) + "|mSignMemEx|" + key);
+            message("Подпись не выполнена",
+                    "Запросы не подписаны и не отправлены: " + c.mErrorText(rc) +
+                        "||Подробности: mSignMemEx|" + key);
             return -1;
         }
         run.AddTrace(kZav + " " + name + ". Подписано: " + key + " " + std::to_string(before) +
@@ -167,7 +170,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     std::string archive;
     if (!writer || writer->mWriteStored(arjName, packed, archive) != 0 || archive.empty()) {
         run.AddTrace("Ошибка! Архив в памяти: данные нулевые");
-        message("", "Ошибка! Архив в памяти: данные нулевые");
+        message("Архив не создан", "Ошибка! Архив в памяти: данные нулевые");
         return -1;
     }
     run.AddTrace("Создан архив в памяти с именем: " + arjName +
@@ -175,7 +178,8 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     if (int rc = c.mSignMemEx(archive, key); rc != 0) {
         run.AddTrace(kZav + " Ошибка подписи транспортного файла (" + arjName +
                      "): " + std::to_string(rc));
-        message("", c.mErrorText(rc) + "|mSignMemEx|" + key);
+        message("Подпись не выполнена", "Запросы не подписаны и не отправлены: " +
+                                            c.mErrorText(rc) + "||Подробности: mSignMemEx|" + key);
         return -1;
     }
     c.mDeleteVirtualDisk();
@@ -183,7 +187,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
                  std::to_string(archive.size()));
     if (!writeNewFile(archivePath, archive)) {
         run.AddTrace(kZav + " Ошибка сохранения подписанного архива в " + archivePath);
-        message("", "Ошибка сохранения подписанного архива в " + archivePath);
+        message("Запросы не отправлены", "Ошибка сохранения подписанного архива в " + archivePath);
         return -1;
     }
     run.AddTrace(kZav + " Подписанный архив сохранен в " + archivePath);
@@ -196,7 +200,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     if (writer->mWriteStored(trName, {{arjName, archive, now.date, now.time}}, transport) != 0 ||
         transport.empty()) {
         run.AddTrace("Ошибка! Транспортный архив в памяти: данные нулевые");
-        message("", "Ошибка! Транспортный архив в памяти: данные нулевые");
+        message("Архив не создан", "Ошибка! Транспортный архив в памяти: данные нулевые");
         return -1;
     }
     // The journal before the transport file: a file the transport can take always has its
@@ -226,7 +230,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     if (!writeNewFile(transportPath, transport)) {
         batch.undo();
         run.AddTrace("Тр. Файл не записан в выходную папку " + transportPath);
-        message("", "Тр. Файл не записан в выходную папку " + transportPath);
+        message("Запросы не отправлены", "Тр. Файл не записан в выходную папку " + transportPath);
         return -1;
     }
     run.AddTrace("Тр. Файл записан в выходную папку " + transportPath);
@@ -244,7 +248,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
             const std::string text = "Ошибка копирования " + m.entry->SZFN_FULL.str() + " в " +
                                      target + " код " + std::to_string(st.code());
             run.AddTrace(kZav + " " + text);
-            message("", text, Icon::Error);
+            message("Копия запроса не сохранена", text, Icon::Error);
             return -1;
         }
         if (ext.FFTS_ORIGINEOVERRIDE)

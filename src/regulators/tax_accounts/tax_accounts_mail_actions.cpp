@@ -98,7 +98,8 @@ int cExdTaxAccountsHandler::mViewTaxOffice(std::string_view code) {
     if (PCEXD)
         file = fs::folderOf(PCEXD->INIFILE.view()) + cTaxOffices::kFile;
     if (taxOffices_.find(code, n, file) != 0) {
-        message("", "Налоговая не найдена. КОД = \"" + std::string(code) + "\"");
+        message("Налоговая не найдена",
+                "Налоговая не найдена. КОД = \"" + std::string(code) + "\"");
         return -1;
     }
     if (TaxAccountsWindows* w = TaxAccountsWindows::bound())

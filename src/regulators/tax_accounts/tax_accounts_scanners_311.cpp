@@ -293,9 +293,12 @@ int scanReceipts(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
                 mF311_ArjNames(list, archiveName, member);
                 const int type = mF311_ArchiveTypeByLetter(member);
                 if (type == 0) {
-                    message("Квитанция не распознана", "Начало имени архива ? " +
-                                                           intake::chars(name, 1, 2) + "|" + name +
-                                                           "|" + archiveName + "|" + member);
+                    message("Квитанция не распознана",
+                            "Получатель квитанций не определен ни по имени архива, ни по имени "
+                            "файла в нем: архив не разобран.||Подробности: "
+                            "mScanKVT_ARJ_onType_FNS_311P_N|Начало имени архива ? " +
+                                intake::chars(name, 1, 2) + "|" + name + "|" + archiveName + "|" +
+                                member);
                     break;
                 }
                 e.LSUBTYPE = type == 5 ? 1 : type == 9 ? 2 : 3;

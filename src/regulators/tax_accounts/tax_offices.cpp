@@ -31,9 +31,10 @@ int cTaxOffices::mLoadTaxOffices(int reload, std::string_view file) {
         if (!toldMissing_) {
             toldMissing_ = true;
             ui().setClipboard(kPage);
-            message("", std::string("Не найден справичник налоговых|") + path +
-                            "||Скачать можно здесь (Soun_DBF.arj) " + kPage +
-                            "||Этот URL в буффере обмена (ClipBoard)");
+            message("Справочник налоговых не найден",
+                    std::string("Не найден справичник налоговых|") + path +
+                        "||Скачать можно здесь (Soun_DBF.arj) " + kPage +
+                        "||Этот URL в буффере обмена (ClipBoard)");
         }
         return -1;
     }

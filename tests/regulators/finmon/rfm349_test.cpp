@@ -232,6 +232,30 @@ TEST_F(Rfm349, UntrustedOrHostileRequestsYieldNothingToFile) {
     EXPECT_TRUE(sfs::exists(path)) << path;
 }
 
+// What stops the reading or the binding is told in Russian, the handler's own text after the
+// details: a member name of another length, and no form to bind the requests to.
+TEST_F(Rfm349, StopsAreToldInRussian) {
+    const std::string shortName = "RRFM_044525000_20240115_01.ARJ";
+    QAR& e = entry("RRFM.ARJ", request(zip({{kXml, kRequest}}), "0002ABCDEF01", shortName));
+    ui.on("Архив РФМ не разобран",
+          "||Подробности: mScanKVT_ARJ_onType_FSFM349||Неверная длина имени файла 30|" + shortName,
+          BtnOk, 1);
+    ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(e, qAr), 0);
+    EXPECT_TRUE(flags(e).empty());
+    exd->mFree_qAr_Main(qAr);
+
+    QAR& good = entry("RRFM.ARJ", request(zip({{kXml, kRequest}})));
+    ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(good, qAr), 0);
+    ui.on("Запросы РФМ не привязаны",
+          "||Подробности: RFM349p -  ||Не заведена форма с типом \"Запрос РФМ №349\"|Программа "
+          "не может привязать сообщения к ID_Form",
+          BtnOk, 1);
+    Queue<QKVT> q;
+    ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
+    EXPECT_EQ(q.records(), 0u);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
 // A notice on the bank's own archive: the group file's data is updated once, and the move makes
 // one row per sent record of that archive.
 TEST_F(Rfm349, NoticeUpdatesTheGroupFileAndBindsItsSentRecords) {

@@ -90,6 +90,29 @@ private:
     bool ok_ = false, started_ = false;
 };
 
+// Without the connection settings nothing is tried: the operator is told which ones are
+// missing and the messages wait for the next run.
+TEST(Fns440Dbo, MissingSettingsAreToldAndTheMessagesWait) {
+    test::TempDir dir;
+    test::StartFolder start(dir.str());
+    test::useOdbcFiles(dir, "");
+    const std::string ini = (dir.path() / "TQ_EXD.ini").string();
+    ASSERT_TRUE(ini::putString(ini, "ODBC_Ext", "User", "tq"));
+    test::ScriptedUi ui;
+    ui.on("Передача в ДБО не выполнена",
+          "(раздел ODBC_Ext: Source, User, Pass). Сообщения будут переданы при следующем "
+          "разборе.||Подробности: Exit self.pcEXD.mODBC_Ext_Load_Settings",
+          BtnOk, 1);
+    cEXD exd;
+    exd.INIFILE = ini;
+    registerExdOdbc(exd);
+    std::vector<tqDboMessage> q{{"7701000000", "440П Отмена НО (7701) Лютик", "", "тело",
+                                 "ROO1.xml", 1}};
+    EXPECT_EQ(mAddMessagesDBO(exd, q), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_TRUE(sfs::exists(fs::toPosix(dboPendingFile())));
+}
+
 TEST(Fns440Dbo, HandsOverThroughTheBoundProcedureCall) {
     if (!sfs::exists(std::string(kPgBin) + "initdb") || !sfs::exists(kPsqlOdbc))
         GTEST_SKIP() << "PostgreSQL or psqlODBC is not installed";
@@ -135,6 +158,11 @@ TEST(Fns440Dbo, HandsOverThroughTheBoundProcedureCall) {
     std::vector<tqDboMessage> q{first};
     EXPECT_EQ(mAddMessagesDBO(exd, q), 0);
     EXPECT_TRUE(sfs::exists(fs::toPosix(dboPendingFile())));
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().caption, "Нет соединения с базой ДБО") << ui.transcript();
+    EXPECT_NE(ui.boxes().back().text.find("||Подробности: Exit self.pcEXD.mConnect"),
+              std::string::npos)
+        << ui.transcript();
 
     // The next hand-over passes the waiting message first, then the new one.
     ASSERT_TRUE(ini::putString(ini, "ODBC_Ext", "Source", "RBS"));

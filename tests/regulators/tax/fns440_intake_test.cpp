@@ -403,6 +403,106 @@ TEST_F(Fns440Intake, NoticeBindsToEverySentFileOfItsArchive) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
+// The automatic confirmation goes to the form's folder when no folder of its own is set, and a
+// confirmation that cannot be written there is logged as not written.
+TEST_F(Fns440Intake, AutomaticConfirmationInTheFormsFolder) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint missing";
+    test::ScriptedUi ui;
+    const int32_t form = addForm(15, "440", "", {});
+    exd->moduleSettings.set(tax_keys::fGenPB1, "1");
+    exd->moduleSettings.set(tax_keys::szGenPB1_Path, "");
+    exd->moduleSettings.set(tax_keys::szCopyFNS365PTo, "");
+    const std::string file = "RPO11234567_770120240131_000001.xml";
+    const std::string body = test::fns440::file("РЕШНОПРИОС", test::fns440::rpo());
+    struct Case {
+        bool blocked;
+        const char* logged;
+    } cases[] = {{false, "fns440 Записано пол. подтверждение PB1: "},
+                 {true, "fns440 НЕ записано пол. подтверждение PB1:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const path pb1 = dir / ("PB1_" + file + ".xml");
+        sfs::remove_all(pb1);
+        if (c.blocked)
+            sfs::create_directories(pb1 / "in the way");
+        exd->clearLog();
+        ExdReceiptLists lists;
+        QKVT e;
+        e.LTYPE = 15;
+        e.LSUBTYPE = 1;
+        e.LTYPEREC = 1;
+        e.ID_LIST = form;
+        e.FOK1 = 1;
+        e.SZFILE1 = file;
+        e.SZBUFF1 = body;
+        e.LCTRLSUM = uint32_t(body.size()) + (c.blocked ? 1 : 0);
+        e.SZOKUD = "__RPO1123456";
+        e.SZDTMO = "20240131";
+        e.SZDTMF = "20240131101010";
+        e.SZDTMR = "20240201101010";
+        e.SZFNTR = "AFN_MIFNS00_1234567_20240131_00001";
+        e.SZDESCR = "440П";
+        lists.qKVT.add(e);
+        ExdIntake run(*exd, lists);
+        mRunOverKVT_440P(run);
+        EXPECT_GT(lists.qKVT[1].ID_SENT, 0) << ui.transcript();
+        EXPECT_TRUE(logged(c.logged));
+        EXPECT_EQ(sfs::is_regular_file(pb1), !c.blocked);
+        if (!c.blocked)
+            EXPECT_EQ(pb1Code(pb1), "01");
+    }
+}
+
+// A tax-service receipt whose own notice did not come in the run takes the notice another
+// file of its archive received; a sent record without its archive is reported to the operator
+// and its line keeps waiting.
+TEST_F(Fns440Intake, ReceiptWithoutItsNoticeBorrowsTheArchiveNotice) {
+    test::ScriptedUi ui;
+    ui.on("Квитанции группового файла не найдены", "mGet_ID_GF_by_ID_Sent(", BtnOk);
+    const int32_t form = addForm(15, "440", "", {});
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short("AFN_1234567_MIFNS00_20240131_00007.arj",
+                                                       dateFromYmd(2024, 1, 31), 6);
+    const int32_t noticed = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131120000",
+                                                              "20240131", "1234", "1_RPO1");
+    const int32_t waiting = exd->journal().mAdd_EXDSent_Short(form, 2, gf, "", "20240131120000",
+                                                              "20240131", "1234", "2_ZSO1");
+    const int32_t alone = exd->journal().mAdd_EXDSent_Short(form, 3, 0, "", "20240131120000",
+                                                            "20240131", "1234", "3_ROO1");
+    exd->journal().mUpdate_EXDSent_Str(noticed, "20240201101112", 1, "IZV.ARJ|KWT.ARJ|||", "",
+                                       "Подпись верна", "", "IZVTUB_1", "");
+    ExdReceiptLists lists;
+    for (int32_t id : {waiting, alone}) {
+        QKVT e;
+        e.ID_SENT = id;
+        e.LTYPE = 15;
+        e.LSUBTYPE = 3;
+        e.LTYPEREC = 1;
+        e.FEXISTKVT2 = 1;
+        e.FOK2 = 1;
+        e.SZSTATUS = "Нет квитанции от ТУ";
+        lists.qKVT.add(e);
+    }
+    ExdIntake run(*exd, lists);
+    mMove_qAr_qKVT_440P(run);
+    const QKVT& got = lists.qKVT[1];
+    EXPECT_EQ(got.FOK1, 1);
+    EXPECT_EQ(got.FEXISTKVT1, 0);
+    EXPECT_EQ(got.SZSTATUS.view(), "Выполнено");
+    EXPECT_EQ(got.SZDTMR.view(), "20240201101112");
+    EXPECT_EQ(got.SZRESULTAT1.view(), "Подпись верна");
+    EXPECT_EQ(got.SZKVT4.view(), "IZV.ARJ");
+    const QKVT& left = lists.qKVT[2];
+    EXPECT_EQ(left.FOK1, 0);
+    EXPECT_EQ(left.SZSTATUS.view(), "Нет квитанции от ТУ");
+    const std::vector<test::Box> boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+    EXPECT_NE(boxes[0].text.find("Подробности: 440П Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" +
+                                 std::to_string(alone) + ")"),
+              std::string::npos)
+        << ui.transcript();
+}
+
 // A 365-P notice in the DOS code page binds to every sent file of its archive; the same notice
 // with a forged signature binds to none.
 TEST_F(Fns440Intake, Notice365BindsOnlyWhenTrusted) {

@@ -165,10 +165,23 @@ TEST_F(BankDocs, AnUnknownTypeIsRefusedWithNothingWritten) {
     pb.LPB = 1;
     pb.SZIMAFAILA = rpo;
     std::string name = "keep";
-    ui.on("", "Программа не создает КВТНОПРИНТ", BtnOk, 1);
+    ui.on("Документ не создан", "Программа не создает КВТНОПРИНТ", BtnOk, 1);
     EXPECT_EQ(mCreateXML(bank, group("КВТНОПРИНТ", pb), name, dir.str()), -1);
     EXPECT_EQ(name, "keep");
     EXPECT_TRUE(sfs::is_empty(dir.path()) || !sfs::exists(dir / ("PB1_" + rpo + ".xml")));
+    // A confirmation of neither kind: told, nothing written, the name emptied, result 0.
+    pb.LPB = 3;
+    pb.SZDATAVREMYAPROVERKI = "2024-01-31T10:00:00";
+    pb.PQREZULTAT.push_back({});
+    pb.PQREZULTAT.back().SZKODREZPROVERKI = "01";
+    ui.on("Подтверждение не создано",
+          "Вид подтверждения 3 не предусмотрен: 1 - PB1, 2 - PB2.||Подробности: pgFile.gPB.lPB "
+          "не понят (3)",
+          BtnOk, 1);
+    EXPECT_EQ(mCreateXML(bank, group("ПОДБНПРИНТ", pb), name, dir.str()), 0);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_FALSE(sfs::exists(dir / ("PB1_" + rpo + ".xml")));
 }
 
 // The request is written under its given name; the path is shown; the reader takes back the
@@ -181,7 +194,7 @@ TEST_F(BankDocs, RequestForAReceipt) {
     bz.gPREDB.SZDOLJNOST = "Председатель";
     bz.gPREDB.gFIO = {"Петров", "Петр", "Петрович"};
     std::string name = "BZ1_BOS10001_ZSO11234567_770120190131_000002_20190201_0001.xml";
-    ui.on("", name, BtnOk, 1);
+    ui.on("Запрос квитанции записан", name, BtnOk, 1);
     ASSERT_EQ(mCreateXML(bank, group("ЗПРБНКВИТН", bz), name, dir.str()), 0);
     const std::string file = (dir / name).string();
     EXPECT_EQ(test::run({"xmllint", "--noout", file}).exitCode, 0);
@@ -200,7 +213,7 @@ TEST_F(BankDocs, RequestForAReceipt) {
     EXPECT_TRUE(errors.empty());
 
     std::string bad = "..\\up.xml";
-    ui.on("", "не принято", BtnOk, 1);
+    ui.on("Запрос квитанции не создан", "не принято", BtnOk, 1);
     EXPECT_EQ(mCreateXML(bank, group("ЗПРБНКВИТН", bz), bad, (dir / "in").string()), -1);
     EXPECT_FALSE(sfs::exists(dir / "up.xml"));
     EXPECT_FALSE(sfs::exists(dir / "in"));
@@ -297,7 +310,10 @@ TEST_F(BankDocs, ReceiptAndNoticeResults) {
     EXPECT_EQ(one.FOK, 1);
     EXPECT_EQ(q.name(pos + 1), "Хвост");
     pos = q.find("ИЗВЦБКОНТР");
-    ui.on("", "Ожидаем КВТНОПРИНТ", BtnOk, 1);
+    ui.on("Сообщение 440-П не прочитано",
+          "Ожидался элемент \"КВТНОПРИНТ\", в сообщении \"ИЗВЦБКОНТР\".||Подробности: Ожидаем "
+          "КВТНОПРИНТ",
+          BtnOk, 1);
     GKWT wrong;
     EXPECT_EQ(mXML_KWT(r, pos, wrong), -2);
     pos = q.records() + 1;

@@ -80,6 +80,24 @@ TEST_F(Summary, DecisionsAndTheirRows) {
     EXPECT_TRUE(row("Кол-во:", "5")) << body;
 }
 
+// An order on an electronic wallet: the tax office's code from the file name, the payer as
+// received, the amount in kopecks shown as money, and the heading as the mail writes it.
+TEST_F(Summary, AnOrderOnAWallet) {
+    std::string order = test::fns440::pno();
+    order.replace(order.find("ПОРУЧСЧЕТН"), std::string("ПОРУЧСЧЕТН").size(), "ПОРУЧКЭСПН");
+    const std::string account = "НомСчПл=\"40702810000000000001\"";
+    order.replace(order.find(account), account.size(), "ИдКЭСП=\"40702810T5011\"");
+    make(order, "PKO10123456_770220240131_000001.xml");
+    EXPECT_EQ(subject, "440П Поручение ЭДС (7702) Ромашка") << body;
+    EXPECT_TRUE(body.starts_with("<HTML><FONT size=\"2\" face=\"Courier New\"><H3>Поручение на "
+                                 "перевод электронных денежных средств </H3><Table>"))
+        << body;
+    EXPECT_EQ(rows(), 3u);
+    EXPECT_TRUE(row("Клиент:", "ООО \"Ромашка\"")) << body;
+    EXPECT_TRUE(row("Номер решения:", "77 от 2024-01-31")) << body;
+    EXPECT_TRUE(row("Сумма:", "1,500.00")) << body;
+}
+
 TEST_F(Summary, ATypeWithoutASummaryHasNoBody) {
     make("<ПОДБНПРИНТ ИмяФайла=\"A\"><Результат КодРезПроверки=\"01\"/></ПОДБНПРИНТ>");
     EXPECT_TRUE(body.empty());

@@ -320,6 +320,20 @@ TEST_F(AccountNotices, NestedReceiptArchivesHaveAHeadingEach) {
     ui.on("Отладка", "не для вас", BtnOk, 1);
     in.mScanKVT_ARJ_onType(qAr, f, list, 17);
     EXPECT_TRUE(rowsOfEntry(f).empty());
+
+    // Neither the archive's name nor its member's tells the recipient: told, nothing filed.
+    const std::string unknown = "XX25000_241218_01.ARJ";
+    const std::string ub = arj(unknown, {{"ZZ1.arj", a1}});
+    QAR& u = entry(unknown, ub);
+    list.free();
+    ASSERT_EQ(in.arj().mARJ_ListBuff(ub.data(), uint32_t(ub.size()), list), 0);
+    ui.on("Квитанция не распознана",
+          "||Подробности: mScanKVT_ARJ_onType_FNS_311P_N|Начало имени архива ? XX|" + unknown +
+              "|" + unknown + "|ZZ1.arj",
+          BtnOk, 1);
+    in.mScanKVT_ARJ_onType(qAr, u, list, 17);
+    EXPECT_TRUE(rowsOfEntry(u).empty());
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 // The office's text notice holds its values to their formats and is refused whole when cut

@@ -187,5 +187,24 @@ t.close()
     EXPECT_EQ(shown, "БИК 040000000, 040000000");
 }
 
+// A missing classifier is told once in a run, its page's address left on the clipboard; later
+// lookups stay silent and find nothing.
+TEST(TaxOffices, AMissingClassifierIsToldOnce) {
+    test::TempDir dir;
+    const std::string missing = (dir / "SOUN1.dbf").string();
+    test::ScriptedUi ui;
+    ui.on("Справочник налоговых не найден",
+          "Не найден справичник налоговых|" + missing + "||Скачать можно здесь (Soun_DBF.arj) ",
+          BtnOk, 1);
+    cTaxOffices o;
+    EXPECT_EQ(o.mLoadTaxOffices(0, missing), -1);
+    EXPECT_EQ(o.mLoadTaxOffices(1, missing), -1);
+    tqNO n;
+    EXPECT_EQ(o.find("7701", n, missing), -1);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_FALSE(ui.clipboard().empty());
+    EXPECT_NE(ui.boxes()[0].text.find(ui.clipboard()), std::string::npos);
+}
+
 } // namespace
 } // namespace tq

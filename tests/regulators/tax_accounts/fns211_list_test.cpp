@@ -40,7 +40,7 @@ TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
     EXPECT_EQ(l.LFNS211_N_TRFILE, 3);
     EXPECT_EQ(l.SZFNS211_TRFILE, "Z3456719030503");
     EXPECT_EQ(exd->SZNSEND.str(), "03");
-    ui.on("", "Должно быть в пределах от 1 до 99", BtnOk, 1);
+    ui.on("Номер отправки не принят", "Должно быть в пределах от 1 до 99", BtnOk, 1);
     l.setNumber(*run, 100);
     EXPECT_EQ(l.LFNS211_N_TRFILE, 1);
     EXPECT_EQ(l.SZFNS211_WARNING, "Транспортный файл с таким именем уже был!");
@@ -176,7 +176,7 @@ TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
     // The same number again: the archive is there, nothing is sent or journaled.
     run->part<cExdFns211List>().LFNS211_N_TRFILE = 1;
     run->part<cExdFns211List>().RefreshFns211List(*run);
-    ui.on("", "В выходной папке для транспорта уже есть такой файл", BtnOk, 1);
+    ui.on("Запросы не отправлены", "В выходной папке для транспорта уже есть такой файл", BtnOk, 1);
     cExdFns211List& list = run->part<cExdFns211List>();
     for (tqFns211& e : list.qFNS211_List)
         e.M = "*";

@@ -181,10 +181,14 @@ TEST_F(Fns211Move, RepliesBindToTheirRequestAndAreFiled) {
               "ИдФайл:1\r\nКодНалич:1\r\n");
 }
 
+// Without the account-query form the move binds nothing and tells the operator why, once.
 TEST_F(Fns211Move, WithoutTheFormNothingIsBound) {
     exd->journal().mDeleteForm(form);
     reply(positive, "КодНалич:1\r\n");
-    ui.on("", "Не заведена форма с типом \"ФНС запрос счета\"", BtnOk, 1);
+    ui.on("Ответы на запросы счетов не привязаны",
+          "||Подробности: FNS211 ||Не заведена форма с типом \"ФНС запрос счета\"|Программа не "
+          "может привязать сообщения к ID_Form",
+          BtnOk, 1);
     EXPECT_EQ(mMove_qAr_qKVT_FNS211(*exd, qAr, qKVT), 0);
     EXPECT_TRUE(qKVT.empty());
 }

@@ -40,13 +40,23 @@ PrinterChoiceWindow::PrinterChoiceWindow(const Queue<tqPrinters>& printers,
     name->setReadOnly(true);
     text("Принтер:");
     add(name, true);
-    button("Выбрать", [this] { choose(); });
+    choose_ = button("Выбрать", [this] { choose(); });
     button("Отказ", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
+    list_->onSelect([this](std::size_t) { showChoice(); });
     for (std::size_t i = 1; i <= printers_.records(); ++i)
         if (printers_.get(i)->PPRINTERNAME.view() == shown_)
             list_->select(i);
+    showChoice();
+}
+
+void PrinterChoiceWindow::showChoice() {
+    const bool any = printers_.get(list_->current()) != nullptr;
+    choose_->setEnabled(any);
+    choose_->setToolTip(qs(any ? "Выбрать принтер, отмеченный в списке"
+                               : printers_.empty() ? "Установленных принтеров нет"
+                                                   : "Принтер в списке не отмечен"));
 }
 
 void PrinterChoiceWindow::choose() {

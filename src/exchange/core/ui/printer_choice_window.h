@@ -21,12 +21,17 @@ public:
     const std::string& chosen() const { return chosen_; }
     const std::string& shownName() const { return shown_; }
     kit::ListView& list() const { return *list_; }
+    QPushButton* chooseButton() const { return choose_; }
 
 private:
+    // "Выбрать" is offered with a printer marked in the list; otherwise its tip says why not.
+    void showChoice();
+
     Queue<tqPrinters> printers_;
     std::string shown_;
     std::string chosen_;
     kit::ListView* list_ = nullptr;
+    QPushButton* choose_ = nullptr;
 };
 
 // cEXD.mChoosePrinter: 1 when a printer was chosen (its name replaces `name`, cut to

@@ -239,7 +239,7 @@ void TaxFilesWindow::view(const tq365pNode* n) {
     else if (n->LTYPE == 2 && n->read)
         mViewListWindow(model_.exchange(), n->read->kwt);
     else
-        message("", n->SZBUFF);
+        message("Текст файла " + n->SZSTR.str(), n->SZBUFF);
 }
 
 void TaxFilesWindow::viewFileName(std::size_t pos) {

@@ -306,9 +306,16 @@ TEST(PrinterChoiceWindow, ChoosesASelectedPrinterOnly) {
     PrinterChoiceWindow none(printers, "Other", "Kyocera");
     EXPECT_EQ(none.shownName(), "Other");
     EXPECT_EQ(none.list().current(), 0u);
+    EXPECT_FALSE(none.chooseButton()->isEnabled());
+    EXPECT_EQ(none.chooseButton()->toolTip(), QStringLiteral("Принтер в списке не отмечен"));
     none.choose();
     EXPECT_TRUE(none.chosen().empty());
     EXPECT_EQ(none.result(), 0);
+    none.list().select(2);
+    EXPECT_TRUE(none.chooseButton()->isEnabled());
+    PrinterChoiceWindow empty(Queue<tqPrinters>{}, "", "");
+    EXPECT_FALSE(empty.chooseButton()->isEnabled());
+    EXPECT_EQ(empty.chooseButton()->toolTip(), QStringLiteral("Установленных принтеров нет"));
 }
 
 TEST_F(Desk, TheFormEditorOffersThePrinterChoiceOverItsPrinterField) {

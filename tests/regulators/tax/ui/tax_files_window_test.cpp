@@ -145,6 +145,15 @@ TEST_F(TaxFilesWindowTest, NodesOpenTheWindowsOfTheirKind) {
     p365NameView(G365P_FT{}, name);
     EXPECT_EQ(rec.captions[2], name.caption);
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    // A node whose name tells no kind shows its text under the file's name.
+    tq365pNode plain;
+    plain.SZSTR = "XYZ_770120190131_000003";
+    plain.SZBUFF = "просто текст";
+    plain.FLOADED = 1;
+    w.view(&plain);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Текст файла XYZ_770120190131_000003");
+    EXPECT_EQ(ui.boxes()[0].text, "просто текст");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/tax_files_window_dates.png"));
 }
 

@@ -326,7 +326,7 @@ TEST_F(MailWindows, TaxOfficeWindowsShowAndChooseAnOffice) {
     offices.QNO.add(office("7702", "ИФНС 2", "Москва, ул. Вторая, 2"));
 
     test::ScriptedUi ui;
-    ui.on("", "Налоговая не найдена. КОД = \"7709\"", BtnOk);
+    ui.on("Налоговая не найдена", "Налоговая не найдена. КОД = \"7709\"", BtnOk);
     EXPECT_EQ(h->mViewTaxOffice("7709"), -1);
     EXPECT_EQ(h->mViewTaxOffice("  "), -2);
     whenModal<TaxOfficeWindow>([](TaxOfficeWindow* t) {
