@@ -892,6 +892,16 @@ TEST_F(Intake, ReserveRequirementMessage) {
             EXPECT_TRUE((*rows)[3].data.empty());
         }
     }
+    // A header whose registration moment is no moment names no kind: the message is not taken
+    // for the reserve requirement's and binds to nothing.
+    std::string damaged = header;
+    damaged.replace(damaged.find("14:05:30"), 8, "25:05:30");
+    QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), damaged},
+                                                        {"report.txt", test::readFile(dir / "r1.txt")}}));
+    in.mScanKVT_ARJ(qAr, e);
+    EXPECT_NE(e.LTYPE, 10);
+    EXPECT_LE(e.ID_SENT, 0);
+    EXPECT_TRUE(contains(log(), "Заголовок.xml не прочитан: ДатаРегистрации: дата и время")) << cp1251ToUtf8(log());
 }
 
 // PSD notices are handed over by the length of their name, before any signature work; a
