@@ -9,9 +9,6 @@
 
 namespace tq::checks {
 
-namespace {
-
-// The operator's value as it is quoted in a refusal (a very long paste is cut).
 std::string refusal(std::string_view field, std::string_view rule, std::string_view v) {
     std::string f(field);
     while (!f.empty() && (f.back() == ':' || f.back() == '*' || f.back() == ' '))
@@ -21,6 +18,8 @@ std::string refusal(std::string_view field, std::string_view rule, std::string_v
         shown += "...";
     return f + ": " + std::string(rule) + ". Введено \"" + shown + "\"";
 }
+
+namespace {
 
 // The digit a currency letter of an account's 6th place counts as in the key.
 int accountDigit(char c) {

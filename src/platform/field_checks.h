@@ -35,6 +35,10 @@ int accountKey(std::string_view account, std::string_view bic,
 // always "0" and the BIC's 5th and 6th digits.
 int corrAccountKey(std::string_view account, std::string_view bic);
 
+// The refusal text of a check: the field, the rule and the value quoted (a very long paste
+// is cut).
+std::string refusal(std::string_view field, std::string_view rule, std::string_view v);
+
 std::string required(std::string_view field, std::string_view v);
 // 9 digits.
 std::string bic(std::string_view field, std::string_view v);

@@ -2,12 +2,10 @@
 // electronic message, the tax service's processing receipt (XML and text forms) and a
 // territorial office's receipt on a transport archive with its message list.
 //
-// Receipts come from outside. In the report header and the receipt on a message a value longer
-// than its field is cut as the record lays it out, but never silently: the reader logs it and
-// answers kReceiptCut. The processing receipt and the office's notice hold every value to its
-// field and format and refuse what does not fit. A text the XML reader could not read to its
-// end, or a value refused, is a failure the caller sees (a negative result), and the group is
-// left as it was before the call (the readers that clear it first: cleared).
+// Receipts come from outside: every value is held to its field and format and what does not fit
+// is refused, never cut. A text the XML reader could not read to its end, or a value refused,
+// is a failure the caller sees (a negative result), and the group is left as it was before the
+// call (the readers that clear it first: cleared).
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_receipt_readers.h"
@@ -108,27 +106,19 @@ private:
     tqKvtAccError beyond_;
 };
 
-// A reader's refusal of a value: logged, given to the caller, the code answered.
-int refusedValue(cEXD& exd, const char* reader, const Held& held, std::string* why) {
-    exd.mLog(std::string(reader) + ": квитанция отвергнута: " + held.why(), 2);
-    if (why)
-        *why = held.why();
-    return kReceiptBadValue;
-}
-
 } // namespace
 
-int mParse_Zagolovok(cEXD& exd, std::string_view text, tqZagolovok& g) {
+int mParse_Zagolovok(cEXD& exd, std::string_view text, tqZagolovok& g, std::string* why) {
     const tqZagolovok before = g;
     Parsed p(exd.PCXML, "Заголовок.xml", text);
     if (p.rc < 0) {
         g = before;
-        return failed(exd, "mParse_Zagolovok", p.rc);
+        return failed(exd, "mParse_Zagolovok", p.rc, why);
     }
-    Cuts cuts(exd, "mParse_Zagolovok");
+    Held held;
     enum { None, Declaration, Header } top = None;
     enum { NoSection, Svedenie, Sender, Receiver, Oes } section = NoSection;
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         const int level = p.q.level(i);
         const std::string_view name = p.q.name(i), v = p.q.data(i);
         const bool longer = p.longer(i);
@@ -140,9 +130,9 @@ int mParse_Zagolovok(cEXD& exd, std::string_view text, tqZagolovok& g) {
                 top = Header;
         } else if (level == 4 && top == Declaration) {
             if (name == "version")
-                cuts.put(g.VERSION, v, "VERSION", longer);
+                held.put(g.VERSION, v, "version", longer);
             else if (name == "encoding")
-                cuts.put(g.ENCODING, v, "ENCODING", longer);
+                held.put(g.ENCODING, v, "encoding", longer);
         } else if (level == 4 && top == Header) {
             const std::string up = upper1251(name);
             if (up == "СВЕДЕНИЕ")
@@ -156,87 +146,98 @@ int mParse_Zagolovok(cEXD& exd, std::string_view text, tqZagolovok& g) {
         } else if (level == 5) {
             const std::string up = upper1251(name);
             if (section == Svedenie && up == "КОД")
-                cuts.put(g.KOD, v, "KOD", longer);
+                held.put(g.KOD, v, "Код", longer);
             else if (section == Sender && up == "НАИМЕНОВАНИЕ")
-                cuts.put(g.SZSENDER, v, "SZSENDER", longer);
+                held.put(g.SZSENDER, v, "Отправитель Наименование", longer);
             else if (section == Receiver && up == "РЕГНОМЕР")
-                cuts.put(g.SZRECIEVERRN, v, "SZRECIEVERRN", longer);
+                held.put(g.SZRECIEVERRN, v, "РегНомер", longer);
             else if (section == Receiver && up == "НАИМЕНОВАНИЕ")
-                cuts.put(g.SZRECIEVERNAME, v, "SZRECIEVERNAME", longer);
+                held.put(g.SZRECIEVERNAME, v, "Получатель Наименование", longer);
             else if (section == Oes && up == "ИДЕНТИФИКАТОР")
-                cuts.put(g.OES_ID, v, "OES_ID", longer);
+                held.put(g.OES_ID, v, "Идентификатор", longer);
             else if (section == Oes && up == "ДАТАРЕГИСТРАЦИИ") {
-                cuts.put(g.OES_DATETIME, v, "OES_DATETIME", longer);
-                g.DDATE = readDate(v.substr(0, 10));
-                g.TTIME = v.size() > 11 ? readTime(v.substr(11, 8)) : 0;
+                held.put(g.OES_DATETIME, v, "ДатаРегистрации", longer, registrationMoment);
+                if (!held.refused()) {
+                    g.DDATE = readDate(v.substr(0, 10));
+                    g.TTIME = v.size() > 11 ? readTime(v.substr(11, 8)) : 0;
+                }
             }
         }
     }
-    return cuts.result();
+    if (held.refused()) {
+        g = before;
+        return refusedValue(exd, "mParse_Zagolovok", held, why);
+    }
+    return 0;
 }
 
-int mParse_KVT_ES(cEXD& exd, tqFts& g, std::string_view text) {
+int mParse_KVT_ES(cEXD& exd, tqFts& g, std::string_view text, std::string* why) {
     g = tqFts{};
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0)
-        return failed(exd, "mParse_KVT_ES", p.rc);
-    Cuts cuts(exd, "mParse_KVT_ES");
+        return failed(exd, "mParse_KVT_ES", p.rc, why);
+    Held held;
     int32_t row = 0; // the current error row; 0 before the first RECID
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         const int level = p.q.level(i);
         const std::string_view name = p.q.name(i), v = p.q.data(i);
         const bool longer = p.longer(i);
         if (level == 4) {
             if (name == "REGN")
-                cuts.put(g.REGN, v, "REGN", longer);
+                held.put(g.REGN, v, "REGN", longer);
             else if (name == "FILB")
-                cuts.put(g.FILB, v, "FILB", longer);
+                held.put(g.FILB, v, "FILB", longer);
             else if (name == "ES")
-                cuts.put(g.ES, v, "ES", longer);
+                held.put(g.ES, v, "ES", longer);
             else if (name == "SIZE_ES")
-                g.SIZE_ES = readNumber(v);
+                held.put(g.SIZE_ES, v, "SIZE_ES", longer, receiptNumber, readNumber);
             else if (name == "DATE_ES")
-                g.DATE_ES = readDate(v);
+                held.put(g.DATE_ES, v, "DATE_ES", longer, receiptDate, readDate);
             else if (name == "TIME_ES")
-                g.TIME_ES = readTime(v);
+                held.put(g.TIME_ES, v, "TIME_ES", longer, receiptTime, readTime);
             else if (name == "REZ_ES")
-                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
+                held.put(g.REZ_ES, v, "REZ_ES", longer);
             else if (name == "DATE_KVIT")
-                g.DATE_KVIT = readDate(v);
+                held.put(g.DATE_KVIT, v, "DATE_KVIT", longer, receiptDate, readDate);
             else if (name == "TIME_KVIT")
-                g.TIME_KVIT = readTime(v);
+                held.put(g.TIME_KVIT, v, "TIME_KVIT", longer, receiptTime, readTime);
             else if (name == "OPER")
-                cuts.put(g.OPER, v, "OPER", longer);
+                held.put(g.OPER, v, "OPER", longer);
             else if (name == "TEL_OPER")
-                cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
+                held.put(g.TEL_OPER, v, "TEL_OPER", longer);
             else if (name == "ERRORS_ES") {
+                held.once(&g.GERRORREC, "ERRORS_ES");
                 g.ERRORRECS = 0;
                 g.GERRORREC = {};
             }
         } else if (level == 5) {
             if (upper1251(name) == "NREC")
-                g.ERRORRECS = readNumber(v);
+                held.put(g.ERRORRECS, v, "NREC", longer, receiptNumber, readNumber);
         } else if (level == 6) {
             const std::string up = upper1251(name);
             const bool inRange = row >= 1 && row <= 16;
             if (up == "RECID") {
-                row = readNumber(v);
+                held.put(row, v, "RECID", longer, receiptNumber, readNumber, false);
                 if (row >= 1 && row <= 16)
                     g.GERRORREC[row - 1].RECID = row;
             } else if (up == "KOD_ERR" && inRange)
-                cuts.put(g.GERRORREC[row - 1].KOD_ERR, v, "KOD_ERR", longer);
+                held.put(g.GERRORREC[row - 1].KOD_ERR, v, "KOD_ERR", longer);
             else if (up == "NAM_ERR" && inRange)
-                cuts.put(g.GERRORREC[row - 1].NAM_ERR, v, "NAM_ERR", longer);
+                held.put(g.GERRORREC[row - 1].NAM_ERR, v, "NAM_ERR", longer);
         }
     }
-    return cuts.result();
+    if (held.refused()) {
+        g = tqFts{};
+        return refusedValue(exd, "mParse_KVT_ES", held, why);
+    }
+    return 0;
 }
 
 int mParse_KVT_FNS_XML(cEXD& exd, tqKvtAcc& g, std::string_view text, std::string* why) {
     g = tqKvtAcc{};
     Parsed p(exd.PCXML, "-", text);
     if (p.rc < 0)
-        return failed(exd, "mParse_KVT_FNS_XML", p.rc);
+        return failed(exd, "mParse_KVT_FNS_XML", p.rc, why);
     Held held;
     AccReader reader(g, held, true);
     for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i)
@@ -279,7 +280,7 @@ int mParse_KVT_TU_ARH_ES(cEXD& exd, std::string_view text, tqKvtTuArh& g, std::s
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = before;
-        return failed(exd, "mParse_KVT_TU_ARH_ES", p.rc);
+        return failed(exd, "mParse_KVT_TU_ARH_ES", p.rc, why);
     }
     Held held;
     tqTuArhEs rec;
@@ -335,7 +336,7 @@ int mParse_KVT_TU_ARH_ES(cEXD& exd, std::string_view text, tqKvtTuArh& g, std::s
         } else if (up == "NAME_ES" && list) {
             if (list->records() >= kReceiptMaxMessages) {
                 g = before;
-                return failed(exd, "mParse_KVT_TU_ARH_ES", kReceiptTooMany);
+                return failed(exd, "mParse_KVT_TU_ARH_ES", kReceiptTooMany, why);
             }
             held.put(rec.NAME_ES, v, "NAME_ES", longer, nullptr, false);
             list->add(rec);

@@ -1,6 +1,6 @@
 // Receipt readers: a receipt on one message, a receipt on an archive, a territorial office's
-// notice, and the splitter of a marked-values text. Values cut to their fields are logged and
-// answered with kReceiptCut; a text that could not be read is a failure the caller sees.
+// notice, and the splitter of a marked-values text. Every value is held to its field and
+// format; a value refused, or a text that could not be read, is a failure the caller sees.
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_finmon.h"
@@ -17,112 +17,127 @@ namespace tq {
 
 using namespace receipt;
 
-int mParse_KVT_ES_Contact(cEXD& exd, tqKvtXml& g, std::string_view text) {
+int mParse_KVT_ES_Contact(cEXD& exd, tqKvtXml& g, std::string_view text, std::string* why) {
     g = tqKvtXml{};
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = tqKvtXml{};
-        return failed(exd, "mParse_KVT_ES_Contact", p.rc);
+        return failed(exd, "mParse_KVT_ES_Contact", p.rc, why);
     }
-    Cuts cuts(exd, "mParse_KVT_ES_Contact");
+    Held held;
     int32_t cur = 0;
     std::string all;
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         int level = p.q.level(i);
         std::string_view name = p.q.name(i), v = p.q.data(i);
         const bool longer = p.longer(i);
         if (level == 4) {
             if (name == "REGN")
-                cuts.put(g.REGN, v, "REGN", longer);
+                held.put(g.REGN, v, "REGN", longer);
             else if (name == "ES")
-                cuts.put(g.ES, v, "ES", longer);
+                held.put(g.ES, v, "ES", longer);
             else if (name == "SIZE_ES")
-                cuts.put(g.SIZE_ES, v, "SIZE_ES", longer), g.LSIZE_ES = readNumber(v);
+                held.put(g.SIZE_ES, v, "SIZE_ES", longer, receiptNumber),
+                    g.LSIZE_ES = readNumber(v);
             else if (name == "DATE_ES")
-                cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = readDate(v);
+                held.put(g.DATE_ES, v, "DATE_ES", longer, receiptDate), g.LDATE_ES = readDate(v);
             else if (name == "TIME_ES")
-                cuts.put(g.TIME_ES, v, "TIME_ES", longer), g.LTIME_ES = readTime(v);
+                held.put(g.TIME_ES, v, "TIME_ES", longer, receiptTime), g.LTIME_ES = readTime(v);
             else if (name == "REZ_ES")
-                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
+                held.put(g.REZ_ES, v, "REZ_ES", longer);
             else if (name == "DATE_KVIT")
-                cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = readDate(v);
+                held.put(g.DATE_KVIT, v, "DATE_KVIT", longer, receiptDate),
+                    g.LDATE_KVIT = readDate(v);
             else if (name == "TIME_KVIT")
-                cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = readTime(v);
+                held.put(g.TIME_KVIT, v, "TIME_KVIT", longer, receiptTime),
+                    g.LTIME_KVIT = readTime(v);
             else if (name == "OPER")
-                cuts.put(g.OPER_KVT, v, "OPER_KVT", longer);
+                held.put(g.OPER_KVT, v, "OPER", longer);
             else if (name == "CONTACT_INFO")
-                cuts.put(g.CONTACT_INFO, v, "CONTACT_INFO", longer);
+                held.put(g.CONTACT_INFO, v, "CONTACT_INFO", longer);
             else if (name == "ERRORS_ES") {
+                held.once(&g.GERRORREC, "ERRORS_ES");
                 g.ERRORRECS = 0;
                 g.GERRORREC = {};
             }
         } else if (level == 5) {
             if (upper1251(name) == "NREC")
-                g.ERRORRECS = readNumber(v);
+                held.put(g.ERRORRECS, v, "NREC", longer, receiptNumber, readNumber);
         } else if (level == 6) {
             std::string up = upper1251(name);
             bool inRange = cur >= 1 && cur <= 16;
-            if (up == "REZ_ES")
-                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
+            if (up == "REZ_ES") // an error's own result overwrites the receipt's
+                held.put(g.REZ_ES, v, "REZ_ES", longer, nullptr, false);
             else if (up == "RECID") {
-                cur = readNumber(v);
+                int32_t number = 0;
+                held.put(number, v, "RECID", longer, receiptNumber, readNumber, false);
+                cur = number;
                 if (cur >= 1 && cur <= 16)
                     g.GERRORREC[cur - 1].RECID = cur;
             } else if ((up == "KOD_ERR" || up == "NAM_ERR") && inRange) {
                 auto& row = g.GERRORREC[cur - 1];
                 if (up == "KOD_ERR")
-                    cuts.put(row.KOD_ERR, v, "KOD_ERR", longer);
+                    held.put(row.KOD_ERR, v, "KOD_ERR", longer);
                 else
-                    cuts.put(row.NAM_ERR, v, "NAM_ERR", longer);
+                    held.put(row.NAM_ERR, v, "NAM_ERR", longer);
                 all.append(v).push_back(' ');
             }
         }
     }
-    cuts.put(g.SZALLERR, all, "SZALLERR");
-    return cuts.result();
+    if (held.refused()) {
+        g = tqKvtXml{};
+        return refusedValue(exd, "mParse_KVT_ES_Contact", held, why);
+    }
+    // Made for showing: the error texts together end where the field does.
+    g.SZALLERR = all;
+    return 0;
 }
 
-int mParse_KVT_ARH(cEXD& exd, std::string_view text, tqKvtArh& g) {
+int mParse_KVT_ARH(cEXD& exd, std::string_view text, tqKvtArh& g, std::string* why) {
     g = tqKvtArh{};
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = tqKvtArh{};
-        return failed(exd, "mParse_KVT_ARH", p.rc);
+        return failed(exd, "mParse_KVT_ARH", p.rc, why);
     }
-    Cuts cuts(exd, "mParse_KVT_ARH");
+    Held held;
     int32_t cur = 0;
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
+    for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
         std::string_view name = p.q.name(i), v = p.q.data(i);
         const bool longer = p.longer(i);
         bool inRange = cur >= 1 && cur <= 16;
         if (name == "REGN")
-            cuts.put(g.REGN, v, "REGN", longer);
+            held.put(g.REGN, v, "REGN", longer);
         else if (name == "ARH")
-            cuts.put(g.ARH, v, "ARH", longer);
+            held.put(g.ARH, v, "ARH", longer);
         else if (name == "DATE_ARH")
-            cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
+            held.put(g.DATE_ARH, v, "DATE_ARH", longer, receiptDate);
         else if (name == "REZ_ARH")
-            cuts.put(g.REZ_ARH, v, "REZ_ARH", longer);
+            held.put(g.REZ_ARH, v, "REZ_ARH", longer);
         else if (name == "nRec")
-            cuts.put(g.NREC, v, "NREC", longer);
+            held.put(g.NREC, v, "nRec", longer, receiptNumber);
         else if (name == "DATE_KVIT")
-            cuts.put(g.DATE_KVIT, v, "DATE_KVIT", longer), g.LDATE_KVIT = readDate(v);
+            held.put(g.DATE_KVIT, v, "DATE_KVIT", longer, receiptDate), g.LDATE_KVIT = readDate(v);
         else if (name == "TIME_KVIT")
-            cuts.put(g.TIME_KVIT, v, "TIME_KVIT", longer), g.LTIME_KVIT = readTime(v);
+            held.put(g.TIME_KVIT, v, "TIME_KVIT", longer, receiptTime), g.LTIME_KVIT = readTime(v);
         else if (name == "OPER")
-            cuts.put(g.OPER, v, "OPER", longer);
+            held.put(g.OPER, v, "OPER", longer);
         else if (name == "TEL_OPER")
-            cuts.put(g.TEL_OPER, v, "TEL_OPER", longer);
+            held.put(g.TEL_OPER, v, "TEL_OPER", longer);
         else if (name == "RecId") {
-            cur = readNumber(v);
+            held.put(cur, v, "RecId", longer, receiptNumber, readNumber, false);
             if (cur >= 1 && cur <= 16)
                 g.GERR_REC[cur - 1].RECID = std::to_string(cur);
         } else if (name == "KOD_ERR" && inRange)
-            cuts.put(g.GERR_REC[cur - 1].KOD_ERR, v, "KOD_ERR", longer);
+            held.put(g.GERR_REC[cur - 1].KOD_ERR, v, "KOD_ERR", longer);
         else if (name == "NAM_ERR" && inRange)
-            cuts.put(g.GERR_REC[cur - 1].NAM_ERR, v, "NAM_ERR", longer);
+            held.put(g.GERR_REC[cur - 1].NAM_ERR, v, "NAM_ERR", longer);
     }
-    return cuts.result();
+    if (held.refused()) {
+        g = tqKvtArh{};
+        return refusedValue(exd, "mParse_KVT_ARH", held, why);
+    }
+    return 0;
 }
 
 int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g, std::string* why) {
@@ -130,7 +145,7 @@ int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g, std::string*
     Parsed p(exd.PCXML, "", text);
     if (p.rc < 0) {
         g = before;
-        return failed(exd, "mParse_KVT_TU_ARH", p.rc);
+        return failed(exd, "mParse_KVT_TU_ARH", p.rc, why);
     }
     Held held;
     for (std::size_t i = 1; i <= p.q.records() && !held.refused(); ++i) {
@@ -180,10 +195,7 @@ int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g, std::string*
     }
     if (held.refused()) {
         g = before;
-        exd.mLog("mParse_KVT_TU_ARH: квитанция отвергнута: " + held.why(), 2);
-        if (why)
-            *why = held.why();
-        return kReceiptBadValue;
+        return refusedValue(exd, "mParse_KVT_TU_ARH", held, why);
     }
     return 0;
 }

@@ -114,37 +114,6 @@ struct Parsed {
     }
 };
 
-// Notes the values that did not fit their fields. The first few are logged one by one, the
-// rest as a count, so a text full of long values cannot flood the log.
-class Cuts {
-public:
-    Cuts(cEXD& exd, const char* reader) : exd_(exd), reader_(reader) {}
-    ~Cuts() {
-        if (count_ > kLogged)
-            exd_.mLog(std::string(reader_) + ": значений обрезано всего: " + std::to_string(count_),
-                      2);
-    }
-    template <std::size_t N>
-    void put(cstring<N>& field, std::string_view value, const char* name, bool longer = false) {
-        field = value;
-        if (longer || value.size() > N - 1)
-            note(name);
-    }
-    void note(const char* name) {
-        if (++count_ <= kLogged)
-            exd_.mLog(std::string(reader_) + ": значение " + name +
-                          " не поместилось в поле и обрезано",
-                      2);
-    }
-    int result() const { return count_ ? kReceiptCut : 0; }
-
-private:
-    static constexpr int kLogged = 5;
-    cEXD& exd_;
-    const char* reader_;
-    int count_ = 0;
-};
-
 // Holds the values of a received text to their fields and formats: a value longer than its
 // field or not of its format is refused, never cut, and so is a field given twice where one is
 // allowed. The first refusal is kept; the reader then answers kReceiptBadValue.
@@ -170,6 +139,18 @@ public:
             why_ = format(name, v);
         if (why_.empty())
             field = v;
+    }
+    // A value kept as a number (a day, a time, a count): held to its format, given once, then
+    // read with `read`.
+    void put(int32_t& field, std::string_view v, const char* name, bool longer, Format format,
+             int32_t (*read)(std::string_view), bool once = true) {
+        if (once)
+            this->once(&field, name);
+        if (why_.empty() && longer)
+            why_ = std::string(name) + ": значение слишком длинное";
+        check(v, name, format);
+        if (why_.empty())
+            field = read(v);
     }
     // A value with no field of its own held to its format (a count read as a number).
     void check(std::string_view v, const char* name, Format format) {
@@ -206,14 +187,48 @@ inline std::string receiptDate(std::string_view field, std::string_view v) {
     return checks::date(field, v);
 }
 
+// The times of the receipts: hh:mm:ss, or hh.mm.ss as some offices write them.
+inline std::string receiptTime(std::string_view field, std::string_view v) {
+    if (v.empty())
+        return {};
+    auto two = [&](std::size_t at, int max) {
+        return v[at] >= '0' && v[at] <= '9' && v[at + 1] >= '0' && v[at + 1] <= '9' &&
+               (v[at] - '0') * 10 + (v[at + 1] - '0') <= max;
+    };
+    if (v.size() == 8 && (v[2] == ':' || v[2] == '.') && v[5] == v[2] && two(0, 23) &&
+        two(3, 59) && two(6, 59))
+        return {};
+    return checks::refusal(field, "время в виде чч:мм:сс, часы 00-23, минуты и секунды 00-59",
+                           v);
+}
+
 // A count or a size of a receipt: a whole number.
 inline std::string receiptNumber(std::string_view field, std::string_view v) {
     return checks::wholeNumber(field, v, 9);
 }
 
-// The failure of a reader: logged, the caller gets the code.
-inline int failed(cEXD& exd, const char* reader, int rc) {
-    exd.mLog(std::string(reader) + ": текст квитанции не прочитан, код " + std::to_string(rc), 2);
+// The moment a report was registered: dd.mm.yyyy hh:mm:ss.
+inline std::string registrationMoment(std::string_view field, std::string_view v) {
+    if (v.size() != 19 || v[10] != ' ' || !checks::date(field, v.substr(0, 10)).empty() ||
+        v[13] != ':' || !receiptTime(field, v.substr(11)).empty())
+        return checks::refusal(field, "дата и время в виде дд.мм.гггг чч:мм:сс", v);
+    return {};
+}
+
+// A reader's refusal of a value: logged, given to the caller, the code answered.
+inline int refusedValue(cEXD& exd, const char* reader, const Held& held, std::string* why) {
+    exd.mLog(std::string(reader) + ": квитанция отвергнута: " + held.why(), 2);
+    if (why)
+        *why = held.why();
+    return kReceiptBadValue;
+}
+
+// The failure of a reader: logged and given to the caller, who gets the code.
+inline int failed(cEXD& exd, const char* reader, int rc, std::string* why = nullptr) {
+    const std::string text = "текст квитанции не прочитан, код " + std::to_string(rc);
+    exd.mLog(std::string(reader) + ": " + text, 2);
+    if (why)
+        *why = text;
     return rc;
 }
 

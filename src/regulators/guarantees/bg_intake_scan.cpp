@@ -210,9 +210,21 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
             exd.mXMLBuff2Text(shown, shown.size());
             r.SZBUFF = shown;
         };
+        // A receipt not read whole binds nothing: its line tells why.
+        auto unread = [&](const std::string& why) {
+            exd.mLog(P + " квитанция " + name + " не прочитана: " + why, 2);
+            r.FOK = -1;
+            r.SZRESULT = "Квитанция не прочитана";
+            r.SZSTR2 = why;
+            rows.add(r);
+        };
+        std::string why;
         if (kind == 1) {
             texts();
-            mParse_KVT_ES(exd, r.GFTS, data);
+            if (mParse_KVT_ES(exd, r.GFTS, data, &why) < 0) {
+                unread(why);
+                continue;
+            }
             std::string es = trimmedBoth(r.GFTS.ES.view());
             const std::vector<std::string> q = parts(es.substr(0, es.rfind('.')));
             r.SZDATE = q[2];
@@ -254,7 +266,10 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         } else if (kind == 4) {
             texts();
             tqKvtArh g;
-            mParse_KVT_ARH(exd, data, g);
+            if (mParse_KVT_ARH(exd, data, g, &why) < 0) {
+                unread(why);
+                continue;
+            }
             const std::string rez = trimmedBoth(g.REZ_ARH.view());
             if (rez == "0") {
                 r.FOK = 1;

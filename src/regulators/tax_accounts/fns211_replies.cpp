@@ -8,6 +8,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/receipt_values.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -107,70 +108,92 @@ void addTransfer(cEXD& exd, Queue<tqKvtTransfer>& list, std::string_view name, i
 
 } // namespace fns211_detail
 
-int mFNS211_Buff2g(GZ211_KVT2& g, std::string_view text) {
+int mFNS211_Buff2g(GZ211_KVT2& g, std::string_view text, std::string* why) {
+    using receipt::Held;
     g = GZ211_KVT2{};
+    Held held;
     std::string error;
-    for (std::size_t at = 0; at <= text.size();) {
+    GZ211_ERROR* row = nullptr; // the error read last
+    GZ211_ERROR beyond;          // errors past the sixteen kept are held all the same
+    for (std::size_t at = 0; at <= text.size() && !held.refused();) {
         const std::size_t end = text.find("\r\n", at);
         std::string_view line =
             text.substr(at, end == std::string_view::npos ? text.npos : end - at);
         at = end == std::string_view::npos ? text.size() + 1 : end + 2;
-        line = line.substr(0, 1023);
         if (line == "===")
             break;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string_view key = line.substr(0, std::min<std::size_t>(colon, 30));
-        const std::string value(line.substr(colon + 1, 254));
+        const std::string_view key = line.substr(0, colon);
+        const std::string_view value = line.substr(colon + 1);
         struct Field {
             const char* key;
-            void (*put)(GZ211_KVT2&, const std::string&);
+            void (*put)(Held&, GZ211_KVT2&, std::string_view);
         };
-#define TQ_F(K, F)                                                                                 \
+#define TQ_F(K, F, FORMAT)                                                                         \
     {                                                                                              \
-        K, [](GZ211_KVT2& r, const std::string& v) { r.F = v; }                                    \
+        K, [](Held& h, GZ211_KVT2& r, std::string_view v) { h.put(r.F, v, K, false, FORMAT); }     \
     }
         static const Field fields[] = {
-            TQ_F("ИдФайл", IDFILE),     TQ_F("ТипИнф", TIPINF),        TQ_F("ВерсПрог", VERSPROG),
-            TQ_F("ТелОтпр", TELOTPR),   TQ_F("ДолжнОтпр", DOLJNOTPR),  TQ_F("ФамОтпр", FAMOTPR),
-            TQ_F("КолДок", KOLDOK),     TQ_F("ВерсФорм", VERSFORM),    TQ_F("ИдДок", IDDOC),
-            TQ_F("НомСпр", NOMSPR),     TQ_F("ДатаСпр", DATASPR),      TQ_F("НомЗапр", NOMZAPR),
-            TQ_F("ДатаЗапр", DATAZAPR), TQ_F("РегНомКО", REGNOMKO),    TQ_F("ИННКО", INNKO),
-            TQ_F("КППКО", KPPKO),       TQ_F("ДатаОткрСч", DATAOTKRCH)};
+            TQ_F("ИдФайл", IDFILE, nullptr),
+            TQ_F("ТипИнф", TIPINF, nullptr),
+            TQ_F("ВерсПрог", VERSPROG, nullptr),
+            TQ_F("ТелОтпр", TELOTPR, nullptr),
+            TQ_F("ДолжнОтпр", DOLJNOTPR, nullptr),
+            TQ_F("ФамОтпр", FAMOTPR, nullptr),
+            TQ_F("КолДок", KOLDOK, receipt::receiptNumber),
+            TQ_F("ВерсФорм", VERSFORM, nullptr),
+            TQ_F("ИдДок", IDDOC, nullptr),
+            TQ_F("НомСпр", NOMSPR, nullptr),
+            TQ_F("ДатаСпр", DATASPR, checks::date),
+            TQ_F("НомЗапр", NOMZAPR, nullptr),
+            TQ_F("ДатаЗапр", DATAZAPR, checks::date),
+            TQ_F("РегНомКО", REGNOMKO, nullptr),
+            TQ_F("ИННКО", INNKO, checks::inn),
+            TQ_F("КППКО", KPPKO, checks::kpp),
+            TQ_F("ДатаОткрСч", DATAOTKRCH, checks::date)};
 #undef TQ_F
         bool known = false;
         for (const Field& f : fields)
             if (key == f.key) {
-                f.put(g, value);
+                f.put(held, g, value);
                 known = true;
             }
         if (known)
             continue;
         if (key == "КодНалич") {
-            g.KODNALICH = value;
+            held.put(g.KODNALICH, value, "КодНалич", false);
             g.SZKODNALICH = value == "0" ? "-нет данных" : value == "1" ? "+данные есть" : "";
         } else if (key == "КодОшибки") {
             ++g.LCOUNT;
-            if (g.LCOUNT <= 16)
-                g.GAERROR[std::size_t(g.LCOUNT - 1)].KOD = value;
-            if (std::atol(value.c_str()) != 0)
+            row = g.LCOUNT <= 16 ? &g.GAERROR[std::size_t(g.LCOUNT - 1)] : &beyond;
+            beyond = {};
+            held.put(row->KOD, value, "КодОшибки", false, receipt::receiptNumber, row != &beyond);
+            if (receipt::readNumber(value) != 0)
                 g.FERROR = 1;
-            error = std::string(key) + ":" + value + "..";
+            error = std::string(key) + ":" + std::string(value) + "..";
             g.SZERROR = error;
         } else if (key == "НаимОшибки" || key == "КодРекв" || key == "ЗначРекв") {
-            if (g.LCOUNT >= 1 && g.LCOUNT <= 16) {
-                GZ211_ERROR& r = g.GAERROR[std::size_t(g.LCOUNT - 1)];
+            if (row) {
+                const bool once = row != &beyond;
                 if (key == "НаимОшибки")
-                    r.SZKOD = value;
+                    held.put(row->SZKOD, value, "НаимОшибки", false, nullptr, once);
                 else if (key == "КодРекв")
-                    r.KODREKV = value;
+                    held.put(row->KODREKV, value, "КодРекв", false, nullptr, once);
                 else
-                    r.ZNACHREKV = value;
+                    held.put(row->ZNACHREKV, value, "ЗначРекв", false, nullptr, once);
             }
-            error += std::string(key) + ":" + value + "..";
+            // Made for showing: the error text ends where its field does.
+            error += std::string(key) + ":" + std::string(value) + "..";
             g.SZERROR = error;
         }
+    }
+    if (held.refused()) {
+        g = GZ211_KVT2{};
+        if (why)
+            *why = held.why();
+        return kReceiptBadValue;
     }
     return 0;
 }

@@ -48,8 +48,11 @@ struct GZ211_KVT2 {
     std::array<GZ211_ERROR, 16> GAERROR{};
 };
 
-// Reads a reply's text (lines "key:value" up to a line "==="): 0.
-int mFNS211_Buff2g(GZ211_KVT2& g, std::string_view text);
+// Reads a reply's text (lines "key:value" up to a line "==="): 0. Every value is held to its
+// field and format (dates dd.mm.yyyy, the bank's INN and KPP, counts and codes as numbers,
+// never longer than the field) and a field given twice is refused: the group is then cleared,
+// the refusal (naming the field and the rule) put in `why`, and kReceiptBadValue answered.
+int mFNS211_Buff2g(GZ211_KVT2& g, std::string_view text, std::string* why = nullptr);
 // The result text of a reply: its "КодНалич" with its text, else its error text.
 std::string mFNS211_ResultText(const GZ211_KVT2& g);
 // The request key of a file name: its first character and its characters 26 to 31.

@@ -289,9 +289,13 @@ int Fill_qKVT_Acc(ExdIntake& run) {
             e.SZFILE1 = e.SZFILE3.view();
             if (e.FBUFF1_XML) {
                 tqKvtTuArh g;
-                mParse_KVT_TU_ARH_ES(exd, text1, g);
-                e.FOK1 = g.FOK;
-                e.SZRESULTAT1 = g.REZ_ARCH.view();
+                if (std::string why; mParse_KVT_TU_ARH_ES(exd, text1, g, &why) != 0) {
+                    e.FOK1 = -1;
+                    e.SZRESULTAT1 = "Квитанция не прочитана: " + why;
+                } else {
+                    e.FOK1 = g.FOK;
+                    e.SZRESULTAT1 = g.REZ_ARCH.view();
+                }
                 e.LSTYLE05 = e.LSTYLE06 = e.FOK1 == 1 ? 1 : 3;
                 mFreeGroupQueue(g);
             }

@@ -177,7 +177,8 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
         }
         date = std::string(acc.GKVTACCBODY.DATAOBR.view());
     } else {
-        mFNS211_Buff2g(reply, row.SZBUFF.view());
+        if (mFNS211_Buff2g(reply, row.SZBUFF.view(), &unread) != 0)
+            exd.mLog(P + " Ответ " + rname + " не прочитан: " + unread, 1);
         date = std::string(reply.DATASPR.view());
     }
     const std::string d8 = dateText(trim(date));

@@ -1,4 +1,5 @@
 #include "ufebs/core/ed_outgoing_check.h"
+#include "ufebs/core/ed_schema_shape.h"
 #include "ufebs/core/ed_table.h"
 
 #include "common/xml.h"
@@ -274,15 +275,7 @@ std::string unreferenced(std::string_view v) {
 }
 
 bool listed(std::string_view values, std::string_view v) {
-    for (std::size_t at = 0; at <= values.size();) {
-        std::size_t e = values.find(' ', at);
-        if (e == std::string_view::npos)
-            e = values.size();
-        if (values.substr(at, e - at) == v)
-            return true;
-        at = e + 1;
-    }
-    return false;
+    return edValueListed(values, v);
 }
 
 // Whether a value (as written, references and all) keeps to its limits.

@@ -238,45 +238,91 @@ TEST_F(ReceiptHeaders, HostileTextsFailVisibly) {
     }
 }
 
-// In the report header and the receipt on a message a value longer than its field is cut as
-// the record lays it out, and the reader says so.
-TEST_F(ReceiptHeaders, CutValuesAreReported) {
+// The report header and the receipts on a message or an archive hold every value to its field
+// and format: each hostile value is refused beside a control that reads, the refusal names the
+// field, and the group is as on any failure (the header as before, the receipts cleared).
+TEST_F(ReceiptHeaders, HeaderAndReceiptValuesHeldToTheirFormats) {
     const std::string l300(300, 'x'), l70(70, 'y');
-    struct Case {
-        const char* what;
-        std::function<int()> read;
-        std::function<bool()> cut; // the field holds what fits
+    auto zag = [](const std::string& body) {
+        return kExdReceiptHeadersDecl + "<ЗАГОЛОВОК>" + body + "</ЗАГОЛОВОК>";
     };
-    tqZagolovok z;
-    tqFts f;
+    const std::string oes = "<ОЭС ИДЕНТИФИКАТОР=\"77-1\" ДАТАРЕГИСТРАЦИИ=\"26.03.2019 14:05:30\"/>";
+    auto es = [](const std::string& body) {
+        return "<KVIT><REGN>1234</REGN><ES>es.xml</ES><DATE_ES>26.03.2019</DATE_ES>" + body +
+               "</KVIT>";
+    };
+    auto arh = [](const std::string& body) {
+        return "<A><REGN>12</REGN><ARH>x.arj</ARH>" + body + "</A>";
+    };
+    enum Reader { Header, Message, Contact, Archive };
+    struct Case {
+        Reader reader;
+        std::string text;
+        const char* field; // empty: the control, read whole
+    };
     const Case cases[] = {
-        {"header sender",
-         [&] {
-             return mParse_Zagolovok(
-                 *exd, "<ЗАГОЛОВОК><ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/></ЗАГОЛОВОК>", z);
-         },
-         [&] { return z.SZSENDER.str() == l70.substr(0, 63); }},
-        // DATA keeps 254 characters: the field holds them, yet the value was longer.
-        {"long element text",
-         [&] { return mParse_KVT_ES(*exd, f, "<K><OPER>" + l300 + "</OPER></K>"); },
-         [&] { return f.OPER.str() == l300.substr(0, 254); }},
+        {Header, header("ЗАГОЛОВОК", "СВЕДЕНИЕ"), ""},
+        {Header, zag("<ОТПРАВИТЕЛЬ НАИМЕНОВАНИЕ=\"" + l70 + "\"/>"), "Отправитель Наименование"},
+        {Header, zag("<ОЭС ДАТАРЕГИСТРАЦИИ=\"31.02.2019 14:05:30\"/>"), "ДатаРегистрации"},
+        {Header, zag("<ОЭС ДАТАРЕГИСТРАЦИИ=\"26.03.2019\"/>"), "ДатаРегистрации"},
+        {Header, zag("<ОЭС ДАТАРЕГИСТРАЦИИ=\"26.03.2019 24:00:00\"/>"), "ДатаРегистрации"},
+        {Header, zag("<СВЕДЕНИЕ КОД=\"1\"/><СВЕДЕНИЕ КОД=\"2\"/>" + oes), "Код"},
+        {Message, es("<TIME_ES>14.05.30</TIME_ES><SIZE_ES>15</SIZE_ES>"), ""},
+        {Message, es("<OPER>" + l300 + "</OPER>"), "OPER"},
+        {Message, es("<DATE_KVIT>1x2x2019</DATE_KVIT>"), "DATE_KVIT"},
+        {Message, es("<TIME_KVIT>25:00:00</TIME_KVIT>"), "TIME_KVIT"},
+        {Message, es("<SIZE_ES>12a</SIZE_ES>"), "SIZE_ES"},
+        {Message, es("<REZ_ES>0</REZ_ES><REZ_ES>1</REZ_ES>"), "REZ_ES"},
+        {Message, es("<ERRORS_ES><E><RECID>x</RECID></E></ERRORS_ES>"), "RECID"},
+        {Message, es("<ERRORS_ES><E><RECID>1</RECID><KOD_ERR>12345678</KOD_ERR></E></ERRORS_ES>"),
+         "KOD_ERR"},
+        {Contact, es("<TIME_KVIT>09:00:00</TIME_KVIT><CONTACT_INFO>т. 1</CONTACT_INFO>"), ""},
+        {Contact, es("<DATE_KVIT>32.01.2024</DATE_KVIT>"), "DATE_KVIT"},
+        {Contact, es("<ERRORS_ES nRec=\"-1\"/>"), "NREC"},
+        {Contact, es("<ES>b.xml</ES>"), "ES"},
+        {Contact, es("<CONTACT_INFO>" + l70 + "</CONTACT_INFO>"), "CONTACT_INFO"},
+        {Archive, arh("<DATE_ARH>01.02.2024</DATE_ARH><nRec>1</nRec><RecId>1</RecId>"
+                      "<KOD_ERR>5</KOD_ERR>"),
+         ""},
+        {Archive, arh("<DATE_ARH>2024-02-01</DATE_ARH>"), "DATE_ARH"},
+        {Archive, arh("<nRec>abc</nRec>"), "nRec"},
+        {Archive, arh("<RecId>1</RecId><KOD_ERR>" + std::string(13, 'k') + "</KOD_ERR>"),
+         "KOD_ERR"},
+        {Archive, arh("<TIME_KVIT>1:2:3</TIME_KVIT>"), "TIME_KVIT"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int before = problems(*exd);
-        EXPECT_EQ(c.read(), kReceiptCut);
-        EXPECT_TRUE(c.cut());
-        EXPECT_EQ(problems(*exd), before + 1);
+        SCOPED_TRACE(c.text);
+        std::string why;
+        int rc = 0;
+        bool untouched = false;
+        if (c.reader == Header) {
+            tqZagolovok g;
+            g.OES_ID = "old";
+            rc = mParse_Zagolovok(*exd, c.text, g, &why);
+            untouched = g.OES_ID.str() == "old";
+        } else if (c.reader == Message) {
+            tqFts g;
+            rc = mParse_KVT_ES(*exd, g, c.text, &why);
+            untouched = g.REGN.str().empty() && g.DATE_ES == 0;
+        } else if (c.reader == Contact) {
+            tqKvtXml g;
+            rc = mParse_KVT_ES_Contact(*exd, g, c.text, &why);
+            untouched = g.REGN.str().empty() && g.LDATE_ES == 0;
+        } else {
+            tqKvtArh g;
+            rc = mParse_KVT_ARH(*exd, c.text, g, &why);
+            untouched = g.ARH.str().empty();
+        }
+        if (!*c.field) {
+            EXPECT_EQ(rc, 0) << why;
+            EXPECT_FALSE(untouched);
+            continue;
+        }
+        EXPECT_EQ(rc, kReceiptBadValue);
+        EXPECT_EQ(why.rfind(std::string(c.field) + ":", 0), 0u) << why;
+        EXPECT_TRUE(untouched);
     }
-    // Many cuts in one text: a few lines and a count, not one line each.
-    std::string rows;
-    for (int i = 1; i <= 16; ++i)
-        rows += "<E><RECID>" + std::to_string(i) + "</RECID><NAM_ERR>" + l300 + "</NAM_ERR></E>";
-    const int before = problems(*exd);
-    EXPECT_EQ(mParse_KVT_ES(*exd, f, "<K><ERRORS_ES>" + rows + "</ERRORS_ES></K>"), kReceiptCut);
-    EXPECT_EQ(problems(*exd), before + 6);
 }
-
 
 // The processing receipt (both forms) and the office's notice hold every value to its field
 // and format: each hostile value is refused beside a control that reads, naming the field, and

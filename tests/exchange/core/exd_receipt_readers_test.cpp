@@ -61,16 +61,16 @@ TEST(ReceiptReaders, ArchiveReceiptFillsRowsByRecId) {
                 "</KOD_ERR><NAM_ERR>n</NAM_ERR></R>";
     tqKvtArh g;
     g.OPER = "stale";
-    mParse_KVT_ARH(exd,
+    EXPECT_EQ(mParse_KVT_ARH(exd,
                    "<A><REGN>12</REGN><ARH>x.arj</ARH><nRec>17</nRec><DATE_KVIT>01.02.2024"
-                   "</DATE_KVIT><TIME_KVIT>bad</TIME_KVIT>" +
+                   "</DATE_KVIT><TIME_KVIT>10:20:30</TIME_KVIT>" +
                        rows + "</A>",
-                   g);
+                   g), 0);
     EXPECT_EQ(g.ARH.str(), "x.arj");
     EXPECT_EQ(g.NREC.str(), "17");
     EXPECT_EQ(g.OPER.str(), "");
     EXPECT_EQ(g.LDATE_KVIT, dateFromYmd(2024, 2, 1));
-    EXPECT_EQ(g.LTIME_KVIT, 0);
+    EXPECT_EQ(g.LTIME_KVIT, clockFromHms(10, 20, 30));
     for (int i = 1; i <= 16; ++i) {
         EXPECT_EQ(g.GERR_REC[i - 1].RECID.str(), std::to_string(i));
         EXPECT_EQ(g.GERR_REC[i - 1].KOD_ERR.str(), "k" + std::to_string(i));
@@ -106,19 +106,19 @@ TEST(ReceiptReaders, HostileTextsReadNothingAndDoNotCrash) {
     cEXD exd;
     tqKvtXml g;
     std::string deep(100000, '<');
-    mParse_KVT_ES_Contact(exd, g, deep);
-    mParse_KVT_ES_Contact(exd, g,
-                          "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
-                          "</DATE_ES><ES>" +
-                              std::string(5000, 'x') + "</ES></K>");
-    EXPECT_EQ(g.LSIZE_ES, INT32_MAX);
-    EXPECT_EQ(g.LDATE_ES, 0);
-    EXPECT_LE(g.ES.str().size(), 63u);
+    EXPECT_LT(mParse_KVT_ES_Contact(exd, g, deep), 0);
+    EXPECT_EQ(mParse_KVT_ES_Contact(exd, g,
+                                    "<K><SIZE_ES>99999999999999999999</SIZE_ES><DATE_ES>31.02.2024"
+                                    "</DATE_ES><ES>" +
+                                        std::string(5000, 'x') + "</ES></K>"),
+              kReceiptBadValue);
+    EXPECT_EQ(g.LSIZE_ES, 0);
+    EXPECT_EQ(g.ES.str(), "");
 }
 
 struct ReceiptReadersLog : JournalFixture {};
 
-TEST_F(ReceiptReadersLog, DamagedTextsFailAndCutValuesAreReported) {
+TEST_F(ReceiptReadersLog, DamagedTextsAndLongValuesFailAndAreReported) {
     std::string deep;
     for (int i = 0; i < 300; ++i)
         deep += "<a>";
@@ -133,14 +133,15 @@ TEST_F(ReceiptReadersLog, DamagedTextsFailAndCutValuesAreReported) {
     EXPECT_LT(mParse_KVT_TU_ARH(*exd, "<U><ARH>new.arj</ARH>" + deep, u), 0);
     EXPECT_EQ(u.ARH.str(), "old.arj");
 
-    EXPECT_EQ(mParse_KVT_ES_Contact(*exd, m, "<K><ES>" + std::string(70, 'e') + "</ES></K>"),
-              kReceiptCut);
-    EXPECT_EQ(m.ES.str(), std::string(63, 'e'));
+    std::string why;
+    EXPECT_EQ(mParse_KVT_ES_Contact(*exd, m, "<K><ES>" + std::string(70, 'e') + "</ES></K>", &why),
+              kReceiptBadValue);
+    EXPECT_EQ(m.ES.str(), "");
+    EXPECT_EQ(why.rfind("ES: не более 63 знаков, получено 70.", 0), 0u) << why;
     EXPECT_EQ(mParse_KVT_TU_ARH(*exd, "<U><ARH>a.arj</ARH></U>", u), 0);
     bool logged = false;
     for (const tqLog& l : exd->logLines())
-        logged |=
-            l.SZSTR.str() == "mParse_KVT_ES_Contact: значение ES не поместилось в поле и обрезано";
+        logged |= l.SZSTR.str() == "mParse_KVT_ES_Contact: квитанция отвергнута: " + why;
     EXPECT_TRUE(logged);
 }
 

@@ -560,8 +560,10 @@ long statusKb(const char* key) {
 }
 
 // The most memory a read of the file takes above what the process held before it, in bytes,
-// measured in a child process (its peak reset first); -1 when the system cannot tell.
-long long readPeak(cEXD_MPSO& h, const std::string& path, int& kind, std::size_t& parts) {
+// measured in a child process (its peak reset first); -1 when the system cannot tell. `check`:
+// the same for the check of the container's signatures that follows the read.
+long long readPeak(cEXD_MPSO& h, const std::string& path, int& kind, std::size_t& parts,
+                   long long* check = nullptr) {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
@@ -569,7 +571,7 @@ long long readPeak(cEXD_MPSO& h, const std::string& path, int& kind, std::size_t
     if (child == 0) {
         close(fds[0]);
         malloc_trim(0);
-        long long out[3] = {-1, 0, 0};
+        long long out[4] = {-1, 0, 0, -1};
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5" << std::flush;
         const long before = statusKb("VmRSS:");
@@ -579,23 +581,29 @@ long long readPeak(cEXD_MPSO& h, const std::string& path, int& kind, std::size_t
             out[0] = (statusKb("VmHWM:") - before) * 1024;
             out[1] = rc == 0 ? d.LTYPEDOC : -1;
             out[2] = static_cast<long long>(d.GTK.QDATATK.size());
+            reset << "5" << std::flush;
+            const long held = statusKb("VmRSS:");
+            (void)h.mCheckTKSign(d.GTK);
+            out[3] = (statusKb("VmHWM:") - held) * 1024;
         }
         (void)!write(fds[1], out, sizeof out);
         _exit(0);
     }
     close(fds[1]);
-    long long got[3] = {-1, 0, 0};
+    long long got[4] = {-1, 0, 0, -1};
     const bool read = ::read(fds[0], got, sizeof got) == sizeof got;
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     kind = int(got[1]);
     parts = std::size_t(got[2]);
+    if (check)
+        *check = read ? got[3] : -1;
     return read ? got[0] : -1;
 }
 
-// A received container costs about its own size while it is read: one of many small parts and
-// one of a single large part, made here.
+// A received container costs about its own size while it is read, and about once more while its
+// signatures are checked: one of many small parts and one of a single large part, made here.
 TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
     ui.allowAll();
     h.FAUTO = 1;
@@ -604,11 +612,12 @@ TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
     struct Case {
         const char* what;
         std::size_t parts, base64;
-        double most; // the peak over the file's size
+        double most;     // the peak over the file's size
+        double checking; // the same for the check of its signatures
     };
-    const Case cases[] = {{"many small parts", 60000, 64, 6.0},
-                          {"many parts", 20000, 1500, 2.5},
-                          {"one large part", 1, 40000000, 2.2}};
+    const Case cases[] = {{"many small parts", 60000, 64, 6.0, 3.0},
+                          {"many parts", 20000, 1500, 2.5, 1.5},
+                          {"one large part", 1, 40000000, 2.2, 1.3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text = head;
@@ -623,7 +632,8 @@ TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
         std::string().swap(text);
         int kind = 0;
         std::size_t parts = 0;
-        const long long peak = readPeak(h, path.string(), kind, parts);
+        long long check = -1;
+        const long long peak = readPeak(h, path.string(), kind, parts, &check);
         if (peak < 0)
             GTEST_SKIP() << "the system does not tell a process's peak memory";
         EXPECT_EQ(kind, kDocTK);
@@ -632,6 +642,9 @@ TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
 #if !defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer pads every block it hands out: the plain build checks the bound.
         EXPECT_LT(ratio, c.most) << peak << " bytes for a file of " << size;
+        // The canonical text names every attribute in UTF-8: tiny parts make it twice the file.
+        EXPECT_LT(double(check) / double(size), c.checking)
+            << check << " bytes checking a file of " << size;
 #endif
         RecordProperty(std::string(c.what) == "one large part" ? "large" : "parts",
                        std::to_string(ratio));

@@ -299,6 +299,22 @@ TEST_F(VbkIntake, StatementNoticeAndReceiptsFileTheStatements) {
     EXPECT_TRUE(sfs::exists(dir / "save" / "UV.ARJ"));
     EXPECT_TRUE(sfs::exists(dir / "save" / "KVIT.ARJ"));
     EXPECT_FALSE(sfs::exists(dir / "in" / "KVIT.ARJ"));
+
+    // A receipt whose date is no date is refused and binds nothing; its sibling is still read
+    // (its statement is filed already, so it finds none waiting).
+    std::string damaged = vbkDepartmentReceipt(kVbkFile2, "0");
+    damaged.replace(damaged.find("03.01.2019"), 10, "32.01.2019");
+    const std::string member2 = "DFMVK_1234_0000_190104_008.arj";
+    QAR& bad = receive("KVIT2.ARJ",
+                       arj("KVIT2.ARJ", {{member2, arj(member2, {{"r3.xml", signedFile("r3.xml", damaged)},
+                                                                 {"r4.xml", r1}})}}),
+                       mScanKVT_ARJ_onType_DIVBK_KVIT);
+    EXPECT_EQ(bad.FOK, -1);
+    EXPECT_EQ(bad.SZRESULTAT.str(), "mScanKVT_ARJ_onType_DIVBK_KVIT: принято 1 из 2");
+    EXPECT_EQ(nodes(bad), (std::vector<std::string>{"1 KVIT2.ARJ 0 0", "2 " + member2 + " 0 0",
+                                                    "3 r3.xml 0 -1",
+                                                    "3 r4.xml 0 1"}));
+    EXPECT_NE(logText().find("DATE_KVIT: дата в виде дд.мм.гггг"), std::string::npos);
 }
 
 // The filing decides by the two receipts: both positive 2, a negative answer -2, a refusing

@@ -140,6 +140,18 @@ TEST_F(VfIntake, ReceiptResultCodeSetsTheOutcome) {
         EXPECT_EQ(e.ID_SENT, c.idSent);
         EXPECT_EQ(e.ID_LIST, c.idSent ? 4 : 0);
     }
+    // A receipt on the same report with a size that is no number, or its name given twice, is
+    // refused and binds nothing.
+    std::string badSize = receipt("OS_1234_0000_20240131_001.xml", "0");
+    badSize.replace(badSize.find("<SIZE_ES>100"), 12, "<SIZE_ES>1O0");
+    std::string twice = receipt("OS_1234_0000_20240131_001.xml", "0");
+    twice.insert(twice.find("<SIZE_ES>"), "<ES>OS_1234_0000_20240131_002.xml</ES>");
+    for (const std::string& text : {badSize, twice}) {
+        QAR& e = scan("KVITOS_1234_0000_20240131_005.xml", text, false);
+        EXPECT_EQ(e.FOK, -1);
+        EXPECT_EQ(e.ID_SENT, -1); // as the walk set it: bound to nothing
+        EXPECT_EQ(e.ID_LIST, 0);
+    }
 }
 
 // A notice for another bank ends the walk: nothing is bound and the entry keeps the subtype

@@ -160,6 +160,32 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
     EXPECT_EQ(none.records(), 0u);
 }
 
+// A receipt on a message or on an archive that does not read whole is a refused line of its own:
+// no keys are taken from it and nothing is bound.
+TEST_F(BgIntake, ReceiptsNotReadWholeBindNothing) {
+    writeFile(dir / "in" / "KVESBG_0254_20260512_002.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN>"
+              "<ES>ESBG_0254_20260512_002.xml</ES><DATE_ES>1x2x2026</DATE_ES><REZ_ES>0</REZ_ES>"
+              "</KVIT>");
+    writeFile(dir / "in" / "RRARHBG_0254_20260512_002.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN>"
+              "<ARH>ARHBG_0254_20260512_002.ARJ</ARH><ARH>ARHBG_0254_20260512_003.ARJ</ARH>"
+              "<REZ_ARH>0</REZ_ARH></KVIT>");
+    Queue<tqBgInRow> rows;
+    ASSERT_EQ(bg.mReadFtsInner(packed(), rows), 0);
+    ASSERT_EQ(rows.records(), 2u);
+    for (std::size_t i = 1; i <= 2; ++i) {
+        const tqBgInRow& r = rows[i];
+        SCOPED_TRACE(r.STR.str());
+        EXPECT_EQ(r.FOK, -1);
+        EXPECT_EQ(r.ID_SENT, 0);
+        EXPECT_EQ(r.SZRESULT.str(), "Квитанция не прочитана");
+        EXPECT_EQ(r.SZOKUD.str(), "");
+    }
+    EXPECT_EQ(rows[1].SZSTR2.str().rfind("DATE_ES: дата", 0), 0u) << rows[1].SZSTR2.str();
+    EXPECT_EQ(rows[2].SZSTR2.str().rfind("ARH: поле дано дважды", 0), 0u) << rows[2].SZSTR2.str();
+}
+
 // A run of receipts end to end: the territorial office's notice accepts one message and rejects
 // another; the customs archive (made by the arj tool) rejects the first message, accepts the
 // bank's archive, and brings two answers of one day with their openssl signatures. The rows,

@@ -3,6 +3,7 @@
 // a reply into the journal and its folders.
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "regulators/tax_accounts/fns211_replies.h"
@@ -46,6 +47,42 @@ TEST(Fns211Reply, LinesUpToTheEndMarkFillTheRecord) {
     EXPECT_EQ(g.GAERROR[15].KOD.str(), "16");
 
     EXPECT_EQ(mFNS211_Key("ZAS" + std::string(15, 'X') + "241218_000123.txt"), "Z000123");
+}
+
+// Every value of a reply is held to its field and format beside a control that reads: each
+// hostile value refuses the reply, naming the field, and leaves the record empty.
+TEST(Fns211Reply, ValuesAreHeldToTheirFormats) {
+    const std::string control =
+        "ИдФайл:ZAS1\r\nКолДок:1\r\nИдДок:d1\r\nНомСпр:17\r\nДатаСпр:18.12.2024\r\n"
+        "НомЗапр:5\r\nДатаЗапр:17.12.2024\r\nРегНомКО:1234\r\nИННКО:7707083893\r\n"
+        "КППКО:773601001\r\nКодНалич:1\r\nДатаОткрСч:01.02.2020\r\nКодОшибки:0\r\n"
+        "НаимОшибки:нет\r\n";
+    GZ211_KVT2 g;
+    std::string why;
+    ASSERT_EQ(mFNS211_Buff2g(g, control, &why), 0) << why;
+    EXPECT_EQ(g.DATASPR.str(), "18.12.2024");
+    EXPECT_EQ(g.INNKO.str(), "7707083893");
+    struct Case {
+        const char *line, *field;
+    } cases[] = {
+        {"ДатаСпр:31.02.2024", "ДатаСпр"},  {"ДатаЗапр:1x2x2019", "ДатаЗапр"},
+        {"ДатаОткрСч:2020-02-01", "ДатаОткрСч"}, {"ИННКО:7707083894", "ИННКО"},
+        {"ИННКО:1234", "ИННКО"},            {"КППКО:77360100", "КППКО"},
+        {"КолДок:1a", "КолДок"},            {"НомСпр:18", "НомСпр"},
+        {"КодНалич:12", "КодНалич"},        {"КодОшибки:x", "КодОшибки"},
+        {"НаимОшибки:еще", "НаимОшибки"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        g = GZ211_KVT2{};
+        why.clear();
+        EXPECT_EQ(mFNS211_Buff2g(g, control + c.line + "\r\n", &why), kReceiptBadValue);
+        EXPECT_EQ(why.rfind(std::string(c.field) + ":", 0), 0u) << why;
+        EXPECT_EQ(g.IDFILE.str(), "");
+    }
+    // Longer than the field: refused, never cut.
+    EXPECT_EQ(mFNS211_Buff2g(g, "ИдФайл:" + std::string(70, 'z') + "\r\n", &why), kReceiptBadValue);
+    EXPECT_EQ(why.rfind("ИдФайл: не более 63 знаков", 0), 0u) << why;
 }
 
 TEST(Fns211Reply, TheStatusOfARequestFromItsTwoAnswers) {

@@ -292,7 +292,12 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
                 continue;
             }
             tqZagolovok z;
-            mParse_Zagolovok(exd_, data, z);
+            std::string why;
+            if (mParse_Zagolovok(exd_, data, z, &why) < 0) {
+                // An unreadable header names no kind: the members decide as if it were absent.
+                exd_.mLog("mScanKVT_ARJ_FORSEND Заголовок.xml не прочитан: " + why, 2);
+                continue;
+            }
             if (z.KOD.view() == "ФОР") {
                 type = kArchiveFor;
                 break;

@@ -102,8 +102,14 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
         r.LSIZEARJ = static_cast<int32_t>(m.ORIGINAL_SIZE);
         r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = 1;
         if (name == "Заголовок.xml") {
-            mParse_Zagolovok(exd_, data, r.GZAGOLOVOK);
             r.LTYPE = 2;
+            if (std::string why; mParse_Zagolovok(exd_, data, r.GZAGOLOVOK, &why) < 0) {
+                // Without its header the message binds to no report.
+                exd_.mLog(std::string(P) + " " + name + " не прочитан: " + why, 2);
+                e.FOK = -1;
+                rows.push_back(r);
+                continue;
+            }
             r.LDATE = r.GZAGOLOVOK.DDATE;
             r.LTIME = r.GZAGOLOVOK.TTIME;
             r.SZDTMR = journalDate(r.LDATE) + (r.LTIME ? timeText(showTime(r.LTIME)) : "000000");

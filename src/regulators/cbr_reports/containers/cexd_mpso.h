@@ -85,6 +85,9 @@ public:
     int mFillTKHeader(TkBuild& b, std::string_view reportPath, const gReportHeader& h);
     // The canonical text the container signature is made over (UTF-8).
     static std::string CreateTK_Norm(const TkBuild& b);
+    // The same text of a received container: its header and every data part it holds, read in
+    // place (no part is copied).
+    static std::string CreateTK_Norm(const gTK& received);
     // Signs the canonical text into b.containerSign: 0, or -1.
     int mSignTK(TkBuild& b);
     // The container file's text (windows-1251, CR LF).
@@ -150,6 +153,8 @@ public:
     static std::string escapeValue(std::string_view v);
     // Whether a detached signature (Base64) of the data checks with the Bank of Russia keys.
     bool mCheckSign(std::string_view data, std::string_view base64);
+    // The same over a block given up to the check: the signature is appended to it in place.
+    bool mCheckSignAppended(std::string& block, std::string_view base64);
 
 private:
     friend struct TkReading;

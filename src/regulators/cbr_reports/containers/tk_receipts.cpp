@@ -97,36 +97,34 @@ void keepRefused(cEXD& exd, const QAR& e, const std::string& name) {
 } // namespace
 
 bool cEXD_MPSO::mCheckSign(std::string_view data, std::string_view base64) {
+    std::string block(data);
+    return mCheckSignAppended(block, base64);
+}
+
+bool cEXD_MPSO::mCheckSignAppended(std::string& block, std::string_view base64) {
     std::string signature;
     if (trimRight(base64).empty() || !decodeBase64(trimRight(base64), signature, {" \t\r\n"}) ||
         signature.empty())
         return false;
-    std::string block(data);
     block += signature;
     std::string signer;
     return PCEXD->PCCRYPTO->mVerifyMem(block, signer, cExdKeys::eSignCB) == 0;
 }
 
+// The container's own text and each part's decoded content are made one at a time and handed
+// to the check: a container costs about its own size once more, whatever its parts.
 bool cEXD_MPSO::mCheckTKSign(const gTK& tk) {
     if (tk.QDATATK.empty())
         return false;
-    TkBuild b;
-    b.tk = tk;
-    b.tk.GDATATK = tk.QDATATK[0];
-    b.reportSign = tk.QDATATK[0].GKA[0].GSIGN;
-    for (std::size_t i = 1; i < tk.QDATATK.size(); ++i) {
-        tqReportFile f;
-        f.GDATATK = tk.QDATATK[i];
-        f.GFILEB64 = tk.QDATATK[i].GES.GDATABASE64;
-        f.SZSIGNB64 = tk.QDATATK[i].GKA[0].GSIGN;
-        b.files.push_back(std::move(f));
-    }
-    if (!mCheckSign(trimRight(CreateTK_Norm(b)), tk.GTKKA.GSIGN))
+    std::string canonical = CreateTK_Norm(tk);
+    canonical.resize(trimRight(canonical).size());
+    if (!mCheckSignAppended(canonical, tk.GTKKA.GSIGN))
         return false;
+    canonical = std::string();
     for (const gDataTK& d : tk.QDATATK) {
         std::string content;
         if (!decodeBase64(d.GES.GDATABASE64, content, {" \t\r\n"}) ||
-            !mCheckSign(content, d.GKA[0].GSIGN))
+            !mCheckSignAppended(content, d.GKA[0].GSIGN))
             return false;
     }
     return true;

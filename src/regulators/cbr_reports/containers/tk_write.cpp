@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace tq::modules::cbr_reports {
 
@@ -103,12 +104,20 @@ void dataPart(Emit& e, const gDataTK& d, std::string_view base64, std::string_vi
     e.end(2, "ДанныеТК");
 }
 
-std::string containerText(const TkBuild& b, bool canonical) {
-    const gTK& t = b.tk;
+// One data part as the container writes it: its values, its text (Base64) and its signature.
+struct PartText {
+    const gDataTK& data;
+    std::string_view base64;
+    std::string_view sign;
+};
+
+// The container's text over its header `t` and its parts, read in place.
+std::string containerText(const gTK& t, const std::vector<PartText>& parts,
+                          std::string_view containerSign, bool canonical) {
     Emit e{{}, canonical};
-    std::size_t size = t.GDATATK.GES.GDATABASE64.size() + 8048;
-    for (const tqReportFile& f : b.files)
-        size += f.GFILEB64.size() + 1024;
+    std::size_t size = 8048;
+    for (const PartText& p : parts)
+        size += p.base64.size() + p.sign.size() + 1024;
     e.out.reserve(size);
     if (!canonical) {
         e.out += "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
@@ -147,13 +156,22 @@ std::string containerText(const TkBuild& b, bool canonical) {
         e.out += " />";
         e.eol();
     }
-    dataPart(e, t.GDATATK, t.GDATATK.GES.GDATABASE64, b.reportSign);
-    for (const tqReportFile& f : b.files)
-        dataPart(e, f.GDATATK, f.GFILEB64, f.SZSIGNB64);
+    for (const PartText& part : parts)
+        dataPart(e, part.data, part.base64, part.sign);
     if (!canonical)
-        e.element(2, "КА", {{"УстановленКА", t.GTKKA.SZSETKA}}, trimRight(b.containerSign));
+        e.element(2, "КА", {{"УстановленКА", t.GTKKA.SZSETKA}}, trimRight(containerSign));
     e.end(0, "ТК");
     return std::move(e.out);
+}
+
+// An outgoing container: the report's data part, then the attachments in the report's order.
+std::string containerText(const TkBuild& b, bool canonical) {
+    std::vector<PartText> parts;
+    parts.reserve(b.files.size() + 1);
+    parts.push_back({b.tk.GDATATK, b.tk.GDATATK.GES.GDATABASE64, b.reportSign});
+    for (const tqReportFile& f : b.files)
+        parts.push_back({f.GDATATK, f.GFILEB64, f.SZSIGNB64});
+    return containerText(b.tk, parts, b.containerSign, canonical);
 }
 
 } // namespace
@@ -215,6 +233,14 @@ int cEXD_MPSO::mFillTKHeader(TkBuild& b, std::string_view reportPath, const gRep
 
 std::string cEXD_MPSO::CreateTK_Norm(const TkBuild& b) {
     return containerText(b, true);
+}
+
+std::string cEXD_MPSO::CreateTK_Norm(const gTK& received) {
+    std::vector<PartText> parts;
+    parts.reserve(received.QDATATK.size());
+    for (const gDataTK& d : received.QDATATK)
+        parts.push_back({d, d.GES.GDATABASE64, d.GKA[0].GSIGN});
+    return containerText(received, parts, {}, true);
 }
 
 std::string cEXD_MPSO::mWriteTK(const TkBuild& b) {

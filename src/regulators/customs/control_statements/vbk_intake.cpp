@@ -409,7 +409,13 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue
         cEXD& exd = w.exd;
         w.exd.mWriteLog(f.signer, 1);
         tqKvtXml& g = e.GKVT_XML;
-        mParse_KVT_ES_Contact(exd, g, f.data);
+        if (std::string why; mParse_KVT_ES_Contact(exd, g, f.data, &why) < 0) {
+            // Not read whole: nothing in it is bound.
+            ++count.receipts;
+            vbkRefusedNode(w, f, {"13", "Квитанция не прочитана: " + why}, 3);
+            e.FOK = -1;
+            return;
+        }
         const std::string rez = trimmedRight(g.REZ_ES.view());
         const std::string result = vbkReceiptResult(rez);
         g.SZREZ_ES = result;

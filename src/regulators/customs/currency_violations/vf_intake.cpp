@@ -131,7 +131,12 @@ int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjL
         e.FOK = 1;
         tqKvtXml& g = e.GKVT_XML;
         g = tqKvtXml{};
-        mParse_KVT_ES_Contact(w.exd, g, f.data);
+        if (std::string why; mParse_KVT_ES_Contact(w.exd, g, f.data, &why) < 0) {
+            // Not read whole: nothing in it is bound.
+            w.log(" квитанция не прочитана: " + why);
+            e.FOK = -1;
+            return;
+        }
         const std::string rez = trimmedRight(g.REZ_ES.view());
         if (rez == "0") {
             e.FOK = 1;

@@ -185,7 +185,10 @@ struct Binding {
         const std::string day = intake::chars(r.SZDATE.view(), 1, 8);
         if (kind == 0) {
             tqFts g;
-            mParse_KVT_ES(exd, g, data);
+            if (std::string why; mParse_KVT_ES(exd, g, data, &why) < 0) {
+                exd.mLog(kLabel + " пропускаем " + str + ": квитанция не прочитана: " + why, 1);
+                return -1;
+            }
             dtmo = g.DATE_ES ? journalDate(g.DATE_ES) : day;
             int32_t id = mGetSentID_From_OKUD_RNKO_inDateRange(exd, okud, g.DATE_KVIT, g.DATE_ES,
                                                                dtmo, rnko);

@@ -103,8 +103,8 @@ struct SecondReceipts {
         int32_t next = status; // this receipt's status
         if (customs) {
             tqFts g;
-            if (mParse_KVT_ES(w.exd, g, f.data) < 0) {
-                refuseLine(w, f, {"13", "Квитанция не прочитана: " + f.name});
+            if (std::string why; mParse_KVT_ES(w.exd, g, f.data, &why) < 0) {
+                refuseLine(w, f, {"13", "Квитанция " + f.name + " не прочитана: " + why});
                 e.FOK = -1;
                 return;
             }

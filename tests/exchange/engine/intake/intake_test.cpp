@@ -712,6 +712,23 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     EXPECT_EQ((*yr)[2].SZRESULT.view(), "1 +данные есть");
     EXPECT_EQ((*yr)[2].SZDATE.view(), "20240206000000");
     EXPECT_EQ(y.SZDTMG.view(), "20240206000000");
+
+    // A reply whose date is no date is an error line, dated by nothing and bound to nothing.
+    const std::string undated = "ZSS25000_1_20240202.txt";
+    test::writeFile(work / undated, oem("ИдФайл:Y\r\nДатаСпр:06.13.2024\r\nКодНалич:1\r\n===\r\n"));
+    sign(work / undated);
+    const std::string badReplies =
+        arj("Y25000_0123457.ARJ", {{undated, test::readFile(work / undated)}});
+    QAR& z = entry("forsend.kvt", arj("forsend.arj", {{"Y25000_0123457.ARJ", badReplies}}));
+    in.mScanKVT_ARJ(qAr, z);
+    Queue<tqFnsRow>* zr = rowsOf<tqFnsRow>(z.PQFNS);
+    ASSERT_NE(zr, nullptr);
+    ASSERT_EQ(zr->records(), 2u);
+    EXPECT_EQ((*zr)[2].SZSTR2.view(), "Квитанция не прочитана");
+    EXPECT_EQ((*zr)[2].FLAG, 0);
+    EXPECT_EQ((*zr)[2].SZDATE.view(), "");
+    EXPECT_TRUE(contains((*zr)[2].SZRESULT.str(), "ДатаСпр: дата"))
+        << cp1251ToUtf8((*zr)[2].SZRESULT.str());
 }
 
 // A CKKI answer is written under its own name inside the CKKI folder; a member named to climb
@@ -892,6 +909,16 @@ TEST_F(Intake, ReserveRequirementMessage) {
             EXPECT_TRUE((*rows)[3].data.empty());
         }
     }
+    // A header whose registration moment is no moment names no kind: the message is not taken
+    // for the reserve requirement's and binds to nothing.
+    std::string damaged = header;
+    damaged.replace(damaged.find("14:05:30"), 8, "25:05:30");
+    QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), damaged},
+                                                        {"report.txt", test::readFile(dir / "r1.txt")}}));
+    in.mScanKVT_ARJ(qAr, e);
+    EXPECT_NE(e.LTYPE, 10);
+    EXPECT_LE(e.ID_SENT, 0);
+    EXPECT_TRUE(contains(log(), "Заголовок.xml не прочитан: ДатаРегистрации: дата и время")) << cp1251ToUtf8(log());
 }
 
 // PSD notices are handed over by the length of their name, before any signature work; a

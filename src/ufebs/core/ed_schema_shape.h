@@ -1,0 +1,24 @@
+// The shape the Bank of Russia's schemas give a received message: which attributes and child
+// elements each element may have and must have, the values their types list, and the
+// characters of the schemas' Russian texts. The table is made from the schemas
+// (tools/ufebs_schema_shapes.py).
+#pragma once
+
+#include "common/tqxml.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tq {
+
+// Why the message or packet at `pos` of the queue breaks the shape its schema gives it, naming
+// the element, the field and the rule; "" when it keeps to it, and for a root the schemas do
+// not know. Messages inside a packet are held to theirs. The order of the children is not
+// looked at.
+std::string edSchemaShapeFault(const tqXML& q, std::size_t pos);
+
+// Whether a value is one of a blank-separated list of values.
+bool edValueListed(std::string_view values, std::string_view v);
+
+} // namespace tq

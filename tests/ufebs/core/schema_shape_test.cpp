@@ -1,0 +1,103 @@
+// The shape the schemas give a received message, held beside libxml2's validator: a payment and
+// a packet that validate, and each changed the way a damaged file changes them (an attribute
+// or element of another name, a required one missing, a code not listed, a text of characters
+// the Russian text type does not have). Whatever one refuses the other refuses.
+#include "ufebs/core/ed_schema_shape.h"
+
+#include "common/xml.h"
+#include "platform/codepage.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tq {
+namespace {
+
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+
+std::string ed101(const std::string& attrs, const std::string& body) {
+    return "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-05\" "
+           "EDAuthor=\"4583001999\" ChargeOffDate=\"2026-03-05\" ReceiptDate=\"2026-03-05\" "
+           "Priority=\"5\" Sum=\"150000\" TransKind=\"01\" PaytKind=\"1\"" +
+           attrs + ">" + body + "</ED101>";
+}
+
+const std::string kBody =
+    "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+    "<Payer PersonalAcc=\"40702810000000000001\" INN=\"7700000001\"><Name>ООО Ромашка</Name>"
+    "<Bank BIC=\"044525000\" CorrespAcc=\"30101810000000000000\"/></Payer>"
+    "<Payee PersonalAcc=\"40702810900000000002\" INN=\"7700000002\"><Name>АО Лютик</Name>"
+    "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payee>"
+    "<Purpose>Оплата по счету 1</Purpose>";
+
+std::string fault(const std::string& text) {
+    cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tqXML q;
+    EXPECT_GE(x.mBuff2XML(q, "root", text, "t.xml"), 0);
+    for (std::size_t pos = 1; q.has(pos); ++pos)
+        if (q.kind(pos) == XmlKind::Element && q.level(pos) >= 3)
+            return edSchemaShapeFault(q, pos);
+    return "no element";
+}
+
+TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
+    ASSERT_TRUE(test::haveProgram("xmllint"));
+    const std::string xsd = test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/";
+    const std::string code = " SystemCode=\"02\"";
+    const struct {
+        const char* what;
+        std::string text, schema;
+        const char* said; // the start of our fault; "" the message keeps to its shape
+    } cases[] = {
+        {"a valid payment", ed101(code, kBody), "cbr_ed101_v2019.2.0.xsd", ""},
+        {"an attribute of another name", ed101(code + " RЂceiptDate=\"2026-03-05\"", kBody),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут"},
+        {"a required attribute missing", ed101("", kBody), "cbr_ed101_v2019.2.0.xsd",
+         "ED101: нет атрибута SystemCode"},
+        {"a code not listed", ed101(" SystemCode=\"42\"", kBody), "cbr_ed101_v2019.2.0.xsd",
+         "ED101: атрибут SystemCode"},
+        {"an element of another name", ed101(code, "<AYcDoc/>" + kBody),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/AYcDoc"},
+        {"a required element missing",
+         ed101(code, kBody.substr(0, kBody.find("<Purpose>"))), "cbr_ed101_v2019.2.0.xsd",
+         "ED101: нет элемента Purpose"},
+        {"a text with a tab", ed101(code, kBody.substr(0, kBody.find("<Purpose>")) +
+                                              "<Purpose>Оплата\tпо счету</Purpose>"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Purpose"},
+        {"an attribute of another name below",
+         ed101(code, std::string(kBody).replace(kBody.find("<Payee ") + 7, 0, "яяN=\"1\" ")),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Payee: атрибут"},
+        {"a packet of one payment",
+         "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+         "EDAuthor=\"4583001999\" EDQuantity=\"1\" Sum=\"150000\" SystemCode=\"02\">" +
+             ed101(code, kBody) + "</PacketEPD>",
+         "cbr_packetepd_v2019.2.0.xsd", ""},
+        {"a packet whose payment lost a required attribute",
+         "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+         "EDAuthor=\"4583001999\" EDQuantity=\"1\" Sum=\"150000\" SystemCode=\"02\">" +
+             ed101("", kBody) + "</PacketEPD>",
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: нет атрибута SystemCode"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = kHead + c.text;
+        const std::string ours = fault(text);
+        if (*c.said)
+            EXPECT_EQ(ours.rfind(c.said, 0), 0u) << cp1251ToUtf8(ours);
+        else
+            EXPECT_EQ(ours, "") << cp1251ToUtf8(ours);
+        const auto file = dir / "m.xml";
+        test::writeFile(file, text);
+        const auto lint =
+            test::run({"xmllint", "--noout", "--nonet", "--schema", xsd + c.schema, file.string()});
+        EXPECT_EQ(lint.exitCode == 0, !*c.said) << lint.err;
+    }
+}
+
+} // namespace
+} // namespace tq
