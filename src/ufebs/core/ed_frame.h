@@ -40,6 +40,7 @@ struct EdFrameRow {
     bool multiLine = false; // a text of several lines, shown in a box of its own
     std::string caption;    // a text shown beside the field ("" none)
     bool text = false;      // a long text: a box of several lines in a fixed-pitch font
+    bool box = false;       // a check box with the label, ticked for the value "1" (read only)
 };
 
 struct EdFrameButton {
@@ -106,6 +107,12 @@ struct EdFrameGroup {
         r.value = std::move(value);
         r.text = true;
         rows.push_back(std::move(r));
+        return *this;
+    }
+    // The last row shown as a check box, ticked when its value is "1".
+    EdFrameGroup& checkBox() {
+        if (!rows.empty())
+            rows.back().box = true;
         return *this;
     }
     // The last row greyed and disabled unless the message carries it.

@@ -27,6 +27,8 @@
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "ufebs/service/service_records.h"
+#include "ufebs/service/service_views.h"
+#include "ufebs/service/svc_records.h"
 #include "ufebs/payments/payment_windows.h"
 #include "ufebs/incoming/day_services.h"
 #include "support/bound_windows.h"
@@ -388,6 +390,190 @@ TEST_F(ServiceWindows, CopiesOpenInTheirPaymentWindowWithTheirControlText) {
     list->open(1); // the ED107
     PaymentWindows::bind(before);
     EXPECT_EQ(pays.shown, (std::vector<std::string>{"101/11/Реквизиты не совпадают"}));
+}
+
+// The account information's copies: sorted by sum or by key with the box, each opening the
+// window of its payment type (ED107 and ED109 too); the brief copies keep their order with the
+// box off; both lists head their column groups and name the file.
+TEST_F(ServiceWindows, AccountInformationCopiesSortBothWaysAndOpenTheirPayments) {
+    struct Payments : PaymentWindows {
+        std::vector<std::string> shown;
+        int viewED101(cUFEBC&, gED101& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("101/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        int viewED107(cUFEBC&, gED107& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("107/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        int viewED108(cUFEBC&, gED108&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED108Reestr(cUFEBC&, gED108&) override {}
+        void viewED108Entry(cUFEBC&, const tqCTT&) override {}
+        int viewED109(cUFEBC&, gED109& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("109/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        void viewED110(cUFEBC&, gED110&, std::string_view) override {}
+        void viewED111(cUFEBC&, gED111&, std::string_view) override {}
+        void viewED113(cUFEBC&, gED103&, int32_t) override {}
+        void viewED114(cUFEBC&, gED104&, int32_t) override {}
+    } pays;
+    gED221 r;
+    r.EDNO = 221;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4583001999";
+    r.GINITIALED.EDNO = 210;
+    r.GFILEPOS.SZFN = "/day/ED221_05_000000221.xml";
+    // Sums 100.00, 5000.00, 20.00; authors in the other order.
+    const struct {
+        const char* type;
+        int32_t no;
+        int64_t sum;
+        const char* author;
+    } copies[] = {{"ED101", 11, 10000, "3"}, {"ED107", 17, 500000, "2"}, {"ED109", 19, 2000, "1"}};
+    for (const auto& k : copies) {
+        tqEDCopy c;
+        c.ED_TYPE = std::string(k.type).substr(2);
+        c.EDNO = k.no;
+        c.EDAUTHOR = k.author;
+        c.SUM.v = k.sum;
+        c.SZCTRLCODE = "Реквизиты не совпадают";
+        c.SZBUFFER = edRegistry().make(k.type);
+        edSetValue(c.SZBUFFER, "EDNO", std::to_string(k.no));
+        r.PQEDCOPY.push_back(c);
+    }
+    for (int64_t sum : {300, 900}) {
+        tqEDCopyBrf b;
+        b.CTRLCODE = "0";
+        b.SUM.v = sum;
+        r.PQEDCOPYBRF.push_back(b);
+    }
+    EdFrameModel m;
+    struct Catch : EdFrameWindows {
+        EdFrameModel* out;
+        int viewFrame(const EdFrameModel& mm) override {
+            *out = mm;
+            return 0;
+        }
+    } c;
+    c.out = &m;
+    EdFrameWindows* beforeFrame = EdFrameWindows::bind(&c);
+    edRegistry().find("ED221")->view(u, &r, 0);
+    EdFrameWindows::bind(beforeFrame);
+    const EdFrameList* full = nullptr;
+    const EdFrameList* brief = nullptr;
+    const EdFrameGroup* initial = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups) {
+            if (tab.title == "EDCopy" && !g.list.heads.empty())
+                full = &g.list;
+            if (tab.title == "EDCopyBrf" && !g.list.heads.empty())
+                brief = &g.list;
+            if (g.title == "InitialED")
+                initial = &g;
+        }
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(brief, nullptr);
+    ASSERT_NE(initial, nullptr);
+    ASSERT_EQ(initial->buttons.size(), 1u);
+    EXPECT_EQ(initial->buttons[0].text, "InitialED:");
+    EXPECT_EQ(full->sortSwitch, "Сортировка по сумме");
+    EXPECT_EQ(full->heads[1], "EDRef: EDNo");
+    EXPECT_EQ(full->heads[4], "CtrlCode: Code");
+    EXPECT_EQ(full->heads.back(), "Имя");
+    ASSERT_EQ(full->rows.size(), 3u);
+    ASSERT_EQ(full->rowsOff.size(), 3u);
+    const std::vector<std::string> bySum{full->rows[0][8], full->rows[1][8], full->rows[2][8]};
+    EXPECT_EQ(bySum, (std::vector<std::string>{"5000.00", "100.00", "20.00"}));
+    const std::vector<std::string> byKey{full->rowsOff[0][0], full->rowsOff[1][0],
+                                         full->rowsOff[2][0]};
+    EXPECT_EQ(byKey, (std::vector<std::string>{"109", "107", "101"}));
+    EXPECT_EQ(full->rows[0].back(), "/day/ED221_05_000000221.xml");
+    ASSERT_EQ(brief->rows.size(), 2u);
+    EXPECT_EQ(brief->rows[0][2], "9.00");
+    EXPECT_EQ(brief->rowsOff[0][2], "3.00");
+    EXPECT_EQ(brief->heads[3], "EDRefID: EDNo");
+    PaymentWindows* before = PaymentWindows::bind(&pays);
+    for (std::size_t i = 0; i < 3; ++i)
+        full->open(i);
+    full->openOff(0);
+    PaymentWindows::bind(before);
+    EXPECT_EQ(pays.shown, (std::vector<std::string>{
+                              "107/17/Реквизиты не совпадают", "101/11/Реквизиты не совпадают",
+                              "109/19/Реквизиты не совпадают", "109/19/Реквизиты не совпадают"}));
+}
+
+// What the notices show beside their fields: the control result's diagnostic in a box of its
+// own, the group notice's column groups, the credit information's part labels, the report's
+// text whole on its own tab, and the button of each request answered.
+TEST_F(ServiceWindows, NoticesShowTheirOwnLabelsGroupsAndTexts) {
+    const EdFrameModel m201 = model("ED201", 0);
+    bool diag = false;
+    for (const auto& tab : m201.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& r : g.rows)
+                diag |= r.label == "ErrorDiagnostic:" && r.text;
+    EXPECT_TRUE(diag);
+
+    gED207 g207;
+    g207.EDNO = 7;
+    tqEDInfo e;
+    e.SUM.v = 100;
+    g207.PQEDINFO.push_back(e);
+    const EdFrameModel m207 = serviceModel(u, "ED207", &g207, 0);
+    bool heads = false;
+    for (const auto& tab : m207.tabs)
+        for (const auto& g : tab.groups)
+            if (g.title == "EDInfo")
+                heads = g.list.heads == std::vector<std::string>{"Сумма",       "Дата",
+                                                                 "EDRef: EDNo", "EDDate",
+                                                                 "EDAuthor",    "Файл: ID",
+                                                                 "Имя"};
+    EXPECT_TRUE(heads);
+
+    auto labels = [](const EdFrameModel& m, const std::string& group) {
+        std::vector<std::string> out;
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == group) {
+                    for (const auto& r : g.rows)
+                        out.push_back(r.label);
+                    for (const auto& b : g.buttons)
+                        out.push_back("[" + b.text + "]");
+                }
+        return out;
+    };
+    const EdFrameModel m217 = model("ED217", 0);
+    EXPECT_EQ(labels(m217, "PartInfo"),
+              (std::vector<std::string>{"No:", "Quantity:", "AggregateID:"}));
+    for (const char* type : {"ED217", "ED219", "ED221", "ED241"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(labels(model(type, 0), "InitialED"),
+                  (std::vector<std::string>{"EDNo:", "EDDate:", "EDAuthor:", "[InitialED:]"}));
+    }
+    const EdFrameModel m219 = model("ED219", 0);
+    std::string text;
+    std::size_t lines = 0;
+    for (const auto& tab : m219.tabs)
+        for (const auto& g : tab.groups) {
+            if (tab.title == "Текст")
+                for (const auto& r : g.rows)
+                    if (r.text)
+                        text = r.value;
+            if (tab.title == "Таблица")
+                lines += g.list.rows.size();
+        }
+    EXPECT_EQ(lines, 11u);
+    EXPECT_EQ(text.rfind("Ведомость 0401318\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\nИтого 10"), std::string::npos);
+    EdFrameWindow w(m219);
+    w.show();
+    shot(&w, "ED219_text");
 }
 
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
@@ -1445,3 +1631,4 @@ TEST(ClarificationPrint, PlainAnswerCodeEightJoinsTheFilledTaxFields) {
 
 } // namespace
 } // namespace tq
+
