@@ -29,6 +29,7 @@
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/service_views.h"
 #include "ufebs/service/svc_records.h"
+#include "ufebs/financial/fin_swift_records.h"
 #include "ufebs/payments/payment_windows.h"
 #include "ufebs/incoming/day_services.h"
 #include "support/bound_windows.h"
@@ -574,6 +575,133 @@ TEST_F(ServiceWindows, NoticesShowTheirOwnLabelsGroupsAndTexts) {
     EdFrameWindow w(m219);
     w.show();
     shot(&w, "ED219_text");
+}
+
+// The clarification requests of both formats: the head names the author, the receiver and the
+// payment's bank, the code carries its tip, the payment and the answer open by "Просмотр ЭД"; the
+// field list has its tab, the register is a tree with each field named; the first format shows
+// its field mask as check boxes.
+TEST_F(ServiceWindows, ClarificationRequestsNameThePartiesAndShowMaskAndRegister) {
+    struct Catch : EdFrameWindows {
+        EdFrameModel out;
+        int viewFrame(const EdFrameModel& mm) override {
+            out = mm;
+            return 0;
+        }
+    };
+    auto viewOf = [&](const char* type, void* rec) {
+        Catch c;
+        EdFrameWindows* before = EdFrameWindows::bind(&c);
+        edRegistry().find(type)->view(u, rec, 0);
+        EdFrameWindows::bind(before);
+        return c.out;
+    };
+    auto groupOf = [](const EdFrameModel& m, const std::string& title) -> const EdFrameGroup* {
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == title)
+                    return &g;
+        return nullptr;
+    };
+    gED243_v2 r2 = *static_cast<gED243_v2*>(u.PQ("ED243_V2")->at(1));
+    tqEDReestrInfo e;
+    e.TRANSACTIONID = 7;
+    tqEDFieldList f;
+    f.FIELDNO = "60";
+    f.FIELDVALUE = "7700000001  ";
+    e.PQEDREESTRFIELDLIST.push_back(f);
+    r2.GEDDEFINEREQUESTINFO.PQEDREESTRINFO.push_back(e);
+    r2.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.clear();
+    const EdFrameModel m2 = viewOf("ED243_V2", &r2);
+    std::map<std::string, const EdFrameRow*> head;
+    for (const EdFrameRow& row : m2.tabs.front().groups.front().rows)
+        head[row.label] = &row;
+    ASSERT_TRUE(head.count("Запрос в "));
+    ASSERT_TRUE(head.count("RequestCode"));
+    EXPECT_EQ(head["RequestCode"]->hint, "Код запроса");
+    EXPECT_EQ(head["EDAuthor:"]->value.rfind("4525999000", 0), 0u);
+    for (const char* g : {"Идентификаторы исходного ЭПС - OriginalEPD", "Ответ EDRefID"}) {
+        SCOPED_TRACE(g);
+        const EdFrameGroup* grp = groupOf(m2, g);
+        ASSERT_NE(grp, nullptr);
+        ASSERT_EQ(grp->buttons.size(), 1u);
+        EXPECT_EQ(grp->buttons[0].text, "Просмотр ЭД");
+    }
+    bool fieldTab = false;
+    const EdFrameList* reestr = nullptr;
+    for (const auto& tab : m2.tabs) {
+        fieldTab |= tab.title == "Список уточняемых реквизитов";
+        if (tab.title == "Список уточняемых реквизитов реестра")
+            reestr = &tab.groups.front().list;
+    }
+    EXPECT_TRUE(fieldTab); // its tab stands though the request lists no field
+    ASSERT_NE(reestr, nullptr);
+    EXPECT_EQ(reestr->levels, (std::vector<int>{1, 2}));
+    ASSERT_EQ(reestr->rows.size(), 2u);
+    EXPECT_EQ(reestr->rows[0][0], "7");
+    EXPECT_EQ(reestr->rows[1], (std::vector<std::string>{"60 ИНН плательщика", "7700000001"}));
+
+    gED243 r1;
+    r1.EDNO = 9;
+    r1.EDDATE = u.LDATE;
+    r1.EDAUTHOR = "4525000000";
+    r1.EDDEFINEREQUESTCODE = "08";
+    r1.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD60 = "1";
+    r1.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD61 = "0";
+    const EdFrameModel m1 = viewOf("ED243", &r1);
+    EdFrameWindow w(m1);
+    w.show();
+    shot(&w, "ED243_mask");
+    std::map<std::string, bool> boxes;
+    for (QCheckBox* b : w.findChildren<QCheckBox*>())
+        boxes[fromQs(b->text())] = b->isChecked();
+    EXPECT_EQ(boxes.size(), 12u);
+    EXPECT_TRUE(boxes["Поле 60 - ИНН плательщика"]);
+    EXPECT_FALSE(boxes["Поле 61 - ИНН получателя"]);
+    EXPECT_TRUE(boxes.count("Поле 110 - Тип н\\пл."));
+}
+
+// The SWIFT error notice: each MT message a node, its errors under it, each error also told in a
+// box captioned with its code.
+TEST_F(ServiceWindows, SwiftErrorNoticeShowsErrorsUnderTheirMessage) {
+    gED508 r;
+    r.EDNO = 508;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4583001999";
+    for (const char* tsn : {"0305101010", "0305101011"}) {
+        tqSWIFTDocCtrlInfo d;
+        d.TERMINALSESSIONNUM = tsn;
+        d.SWIFTCTRLCODE = "0";
+        r.PQSWIFTDOCCTRLINFO.push_back(d);
+    }
+    for (const char* code : {"T13", "D19", "H25"}) {
+        tqSWIFTErrCodeList e;
+        e.SWIFTERRCODE = code;
+        e.SWIFTERRANNOTATION = std::string("Ошибка ") + code;
+        r.PQSWIFTDOCCTRLINFO[1].PQSWIFTERRCODELIST.push_back(e);
+    }
+    struct Catch : EdFrameWindows {
+        EdFrameModel out;
+        int viewFrame(const EdFrameModel& mm) override {
+            out = mm;
+            return 0;
+        }
+    } c;
+    ui.clear();
+    EdFrameWindows* before = EdFrameWindows::bind(&c);
+    edRegistry().find("ED508")->view(u, &r, 0);
+    EdFrameWindows::bind(before);
+    const EdFrameList* tree = nullptr;
+    for (const auto& tab : c.out.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty())
+                tree = &g.list;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->levels, (std::vector<int>{1, 1, 2, 2, 2}));
+    EXPECT_EQ(tree->rows[2], (std::vector<std::string>{"SWIFT Error", "T13", "Ошибка T13"}));
+    const auto boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].caption, "T13");
 }
 
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
