@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -102,6 +103,44 @@ TEST(RequestWindow, LockedProbeShowsOnlyItsTab) {
     const auto types = typesOf(w);
     EXPECT_EQ(std::count(types.begin(), types.end(), "TestSVK"), 0);
     EXPECT_EQ(std::count(types.begin(), types.end(), "ED203"), 1);
+}
+
+// Each service tab opens with the text that tells what its message is, word for word.
+TEST(RequestWindow, ServiceTabsDescribeTheirMessage) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    gTestEDParams req;
+    req.SZTYPE = "ED203";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    const struct {
+        const char* tab;
+        const char* text;
+    } cases[] = {
+        {"ED203 Запрос по группе ЭПС",
+         "Запрос по группе ЭПСсоставляется и направляется участником в адрес обслуживающего УБР "
+         "(ВЦ) и содержит запрос на получение идентификаторов ЭПС, копий ЭПС, имеющих одинаковый "
+         "статус (\"оплачен\", \"отложен\", \"аннулирован\" и другие). Ответ - ED207, ED215"},
+        {"ED202 Запрос по ЭПС (пакету ЭПС)", "Запрос по ЭПС (пакету ЭПС)\nсоставляется и "
+                                             "направляется участником в адрес обслуживающего УБР "
+                                             "(ВЦ) и может содержать следующие виды запросов:"},
+        {"ED218 Запрос выходной формы",
+         "Запрос выходной формы. запрос формы в соответствии с Договором обмена."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(cp1251ToUtf8(c.tab));
+        QWidget* page = nullptr;
+        for (int i = 0; i < w.sheet()->count(); ++i)
+            if (fromQs(w.sheet()->tabText(i)) == c.tab)
+                page = w.sheet()->widget(i);
+        ASSERT_NE(page, nullptr);
+        bool found = false;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            found |= fromQs(l->text()).rfind(c.text, 0) == 0;
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST(RequestWindow, TestCircuitOffersTheTestTabAndTheListGoesToTheClipboard) {
