@@ -72,6 +72,8 @@ struct EdFrameList {
     // A tree in place of the table when set: each row's level (1 a top node), the row a child
     // of the nearest row above of a lower level; a negative level is the node shown collapsed.
     std::vector<int> levels;
+    // The rows in a fixed-pitch font (a report's lines).
+    bool fixedPitch = false;
 };
 
 struct EdFrameGroup {

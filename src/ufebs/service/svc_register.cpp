@@ -85,10 +85,10 @@ void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r, const std::string& 
         .button(button, edRefAction(u, r.GEDREF), hint);
 }
 
-// The "Прохождение ED" of a message, through the workplace.
+// "Прохождение ED" of a clarification request: the message's history, through the workplace.
 void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gEDRef& key,
                    const std::string& hint = "Прохождение ED") {
-    m.buttons.push_back({"...", hint, [&u, type, key] {
+    m.buttons.push_back({"Прохождение ED", hint, [&u, type, key] {
                              if (UfebsWorkplace* w = UfebsWorkplace::bound())
                                  w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
                          }});
@@ -166,19 +166,22 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
                        "DebtAfter",
                        "Файл: ID",
                        "Имя"};
+    // A tree: each operation a node, its settlement documents under it.
     for (const tqCreditInfo& c : r.PQCREDITINFO) {
         tree.list.rows.push_back({c.SZCREDITOPERATION.str(), c.CREDITLIMIT.textOrBlank(),
                                   c.SESSIONID.str(), edTimeText(c.ENDTIME),
                                   c.DEBTBEFORE.textOrBlank(), c.DEBTAFTER.textOrBlank(),
                                   std::to_string(c.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
+        tree.list.levels.push_back(1);
         for (const tqAccDocInfo& d : r.PQACCDOCINFO) {
             if (d.ID_CREDITINFO != c.ID)
                 continue;
-            std::string s = "    AccDocNo=" + d.ACCDOCNO.str() +
+            std::string s = "AccDocNo=" + d.ACCDOCNO.str() +
                             ", AccDocDate=" + (d.ACCDOCDATE ? dateText(d.ACCDOCDATE) : " ") + " " +
                             d.SZPAYTKIND.str();
             tree.list.rows.push_back({s, d.SUM.textOrBlank(), d.CASHDOCNO.str(), "", "", "",
                                       std::to_string(d.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
+            tree.list.levels.push_back(2);
         }
     }
     if (tree.list.rows.empty())
@@ -210,6 +213,7 @@ void fill219(cUFEBC& u, gED219& r, EdFrameModel& m) {
     m.tab("Таблица");
     EdFrameGroup& rows = m.group();
     rows.list.heads = {"Строки"};
+    rows.list.fixedPitch = true; // the form's columns line up as the report lays them out
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find("\r\n", at);
@@ -640,9 +644,13 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
     fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST, true);
     reestrList(m, "Список уточняемых реквизитов реестра", q.PQEDREESTRINFO);
     const gED243_v2 copy = r;
-    // The sending view offers none of these.
-    if (m.mode == 2)
+    // The sending view shows these buttons disabled, each saying why.
+    if (m.mode == 2) {
+        const char* const why = "Только при просмотре запроса, не при отправке";
+        for (const char* b : {"Печать", "в АБС", "Список", "Ответить", "Клиенту"})
+            m.buttons.push_back({b, "", {}, {}, why});
         return;
+    }
     m.buttons.push_back({"Печать", "", [&u, copy] {
                              RnpReports::print(svcPrintED243v2Pages(u, copy), "Печать ED243");
                          }});

@@ -201,6 +201,8 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
                     list->onPopup(static_cast<std::size_t>(r), item);
             });
         }
+        if (list->fixedPitch)
+            t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         t->setMinimumHeight(90);
         v->addWidget(t);
     }

@@ -133,10 +133,14 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
     // The credit tree: two operations, three documents under them.
     const EdFrameModel m217 = model("ED217", 0);
     std::size_t rows = 0;
+    std::vector<int> levels;
     for (const auto& tab : m217.tabs)
-        for (const auto& g : tab.groups)
+        for (const auto& g : tab.groups) {
             rows += g.list.rows.size();
+            levels.insert(levels.end(), g.list.levels.begin(), g.list.levels.end());
+        }
     EXPECT_EQ(rows, 5u);
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 1, 2}));
     // The clarification's answer shows the field's name beside its number.
     bool named = false;
     for (const auto& tab : model("ED244_V2", 0).tabs)
@@ -570,6 +574,9 @@ TEST_F(ServiceWindows, NoticesShowTheirOwnLabelsGroupsAndTexts) {
                 lines += g.list.rows.size();
         }
     EXPECT_EQ(lines, 11u);
+    for (const auto& tab : m219.tabs)
+        if (tab.title == "Таблица")
+            EXPECT_TRUE(tab.groups.front().list.fixedPitch);
     EXPECT_EQ(text.rfind("Ведомость 0401318\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\nИтого 10"), std::string::npos);
     EdFrameWindow w(m219);
@@ -616,6 +623,7 @@ TEST_F(ServiceWindows, ClarificationRequestsNameThePartiesAndShowMaskAndRegister
     std::map<std::string, const EdFrameRow*> head;
     for (const EdFrameRow& row : m2.tabs.front().groups.front().rows)
         head[row.label] = &row;
+    EXPECT_TRUE(hasButton(m2, "Прохождение ED"));
     ASSERT_TRUE(head.count("Запрос в "));
     ASSERT_TRUE(head.count("RequestCode"));
     EXPECT_EQ(head["RequestCode"]->hint, "Код запроса");
@@ -988,14 +996,24 @@ TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
     EXPECT_EQ(answers.opened, 1);
     EXPECT_EQ(answers.initial.EDNO, q.EDNO);
     EXPECT_EQ(answers.initial.EDAUTHOR.str(), "4525111000");
-    // The view-only workplace does not answer; the sending view offers none of them.
+    // The view-only workplace does not answer; the sending view shows them all disabled, each
+    // saying why.
     u.FVIEWMODE = 1;
     EXPECT_FALSE(hasButton(model("ED243_V2", 0), "Ответить"));
     EXPECT_TRUE(hasButton(model("ED243_V2", 0), "Клиенту"));
     u.FVIEWMODE = 0;
     EdFrameModel send = model("ED243_V2", 2);
-    for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"})
-        EXPECT_FALSE(hasButton(send, b)) << b;
+    for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"}) {
+        const auto it = std::find_if(send.buttons.begin(), send.buttons.end(),
+                                     [b](const EdFrameButton& x) { return x.text == b; });
+        ASSERT_NE(it, send.buttons.end()) << b;
+        EXPECT_FALSE(it->off.empty()) << b;
+    }
+    EdFrameWindow sw(send);
+    QPushButton* print = sw.findButton("Печать");
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(print->toolTip().isEmpty());
     registerUfebsHooks(hooksBefore);
 }
 
