@@ -361,7 +361,9 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                 [&f](const QString& s) { f.G274.ANNOTATION = fromQs(s); });
         form->addRow(qs("Текст пояснения:"), ann);
         static_cast<QVBoxLayout*>(h->layout())->addLayout(form);
-        put(p, refGroup(h, "Исходный ED273", f.G274.GINITIALED, [] {}));
+        put(p, refGroup(h, "Исходный ED273", f.G274.GINITIALED, {}, {},
+                        "ED273 берется вместе с распоряжением, выбранным в группе "
+                        "\"Исходный EDRefID\""));
         put(p, refGroup(h, "Исходный EDRefID", f.G274.GEDREFID, [this] {
                 if (f_.pickED274())
                     reload();
@@ -406,8 +408,10 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                    },
                    [this] { f_.viewRef(f_.G276.GINITIALED); }));
         put(p, refGroup(
-                   h, "Исходный EDRefID", f.G276.GEDREFID, [] {},
-                   [this] { f_.viewRef(f_.G276.GEDREFID); }));
+                   h, "Исходный EDRefID", f.G276.GEDREFID, {},
+                   [this] { f_.viewRef(f_.G276.GEDREFID); },
+                   "Ссылка берется из ED275, выбранного в группе \"Идентификаторы исходного ЭС "
+                   "ED275\""));
         p.button("Создать", [this, close, rcv] {
             if (kit::checkLines({{rcv, "Получатель", [](std::string_view v) {
                                       return checks::uis("Получатель", v);
@@ -709,7 +713,8 @@ QLineEdit* RequestWindow::dateField(QWidget* host, int32_t& date, QLabel* weekda
 }
 
 QGroupBox* RequestWindow::refGroup(QWidget* host, const char* title, gEDRef& ref,
-                                   std::function<void()> pick, std::function<void()> view) {
+                                   std::function<void()> pick, std::function<void()> view,
+                                   const char* pickOff) {
     auto* g = new QGroupBox(qs(title), host);
     auto* form = new QFormLayout(g);
     form->addRow(qs("EDNo:"),
@@ -721,8 +726,13 @@ QGroupBox* RequestWindow::refGroup(QWidget* host, const char* title, gEDRef& ref
                                       g, [&ref] { return ref.EDAUTHOR.str(); },
                                       [&ref](const std::string& v) { ref.EDAUTHOR = v; }));
     auto* row = new QHBoxLayout();
-    if (pick)
+    if (pickOff) {
+        QPushButton* b = pushButton(g, "Выбрать", [] {}, pickOff);
+        b->setEnabled(false);
+        row->addWidget(b);
+    } else if (pick) {
         row->addWidget(pushButton(g, "Выбрать", pick));
+    }
     if (view)
         row->addWidget(pushButton(g, "Просмотр", view));
     form->addRow(row);

@@ -141,6 +141,26 @@ TEST(RequestWindow, ServiceTabsDescribeTheirMessage) {
             found |= fromQs(l->text()).rfind(c.text, 0) == 0;
         EXPECT_TRUE(found);
     }
+    // The "Выбрать" of a reference that comes with another choice of its tab is disabled and
+    // says where the reference comes from.
+    for (const char* tab : {"ED274 Уведомление о возврате (аннулировании)", "ED276"}) {
+        SCOPED_TRACE(cp1251ToUtf8(tab));
+        QWidget* page = nullptr;
+        for (int i = 0; i < w.sheet()->count(); ++i)
+            if (fromQs(w.sheet()->tabText(i)) == tab)
+                page = w.sheet()->widget(i);
+        ASSERT_NE(page, nullptr);
+        int off = 0, on = 0;
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (fromQs(b->text()) == "Выбрать") {
+                if (b->isEnabled())
+                    ++on;
+                else if (!b->toolTip().isEmpty())
+                    ++off;
+            }
+        EXPECT_EQ(off, 1);
+        EXPECT_EQ(on, 1);
+    }
 }
 
 TEST(RequestWindow, TestCircuitOffersTheTestTabAndTheListGoesToTheClipboard) {
