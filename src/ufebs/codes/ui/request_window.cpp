@@ -100,6 +100,25 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
         });
     no->setObjectName("edNo");
     no->setMaxLength(9);
+    // A number outside the range of the bank's messages to the centre is refused and the entry
+    // shows again the number the message will carry.
+    connect(no, &QLineEdit::editingFinished, this, [this, no] {
+        const int32_t lo = f_.u.LMINEDNO_TU, hi = f_.u.LMAXEDNO_TU;
+        const bool ok = kit::checkLines({{no, "EDNo:", [lo, hi](std::string_view v) {
+                                              std::string r = checks::wholeNumber("EDNo", v, 9);
+                                              if (!r.empty())
+                                                  return r;
+                                              const long n = std::strtol(std::string(v).c_str(),
+                                                                         nullptr, 10);
+                                              if (n >= lo && n <= hi)
+                                                  return std::string();
+                                              return "EDNo: номер от " + std::to_string(lo) +
+                                                     " до " + std::to_string(hi) +
+                                                     ". Введено \"" + std::string(v) + "\"";
+                                          }}});
+        if (!ok)
+            no->setText(qs(std::to_string(f_.req.EDNO)));
+    });
     row = new QHBoxLayout();
     row->addWidget(no);
     row->addWidget(new QLabel(qs("VZ " + std::to_string(f.LVZ)), host()), 1);

@@ -105,6 +105,40 @@ TEST(RequestWindow, LockedProbeShowsOnlyItsTab) {
     EXPECT_EQ(std::count(types.begin(), types.end(), "ED203"), 1);
 }
 
+// The number entry takes only a number of the range; another is refused and the entry shows
+// the number the message will carry.
+TEST(RequestWindow, TheNumberEntryRefusesANumberOutsideItsRange) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    d.u.LMAXEDNO_TU = 5000;
+    gTestEDParams req;
+    req.SZTYPE = "ED999";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    w.show();
+    auto* no = w.findChild<QLineEdit*>(QStringLiteral("edNo"));
+    ASSERT_NE(no, nullptr);
+    const int32_t before = req.EDNO;
+    for (const char* typed : {"", "0", "5001"}) {
+        SCOPED_TRACE(typed);
+        no->setText(qs(typed));
+        const std::size_t boxes = ui.boxes().size();
+        emit no->editingFinished();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1);
+        EXPECT_NE(ui.boxes().back().text.find("EDNo: номер от 1 до 5000"), std::string::npos);
+        EXPECT_EQ(fromQs(no->text()), std::to_string(before));
+        EXPECT_EQ(req.EDNO, before);
+    }
+    no->setText(qs("4321"));
+    emit no->textEdited(qs("4321"));
+    const std::size_t boxes = ui.boxes().size();
+    emit no->editingFinished();
+    EXPECT_EQ(ui.boxes().size(), boxes);
+    EXPECT_EQ(req.EDNO, 4321);
+}
+
 // Each service tab opens with the text that tells what its message is, word for word.
 TEST(RequestWindow, ServiceTabsDescribeTheirMessage) {
     test::ScriptedUi ui;
