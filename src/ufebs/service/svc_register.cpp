@@ -644,10 +644,11 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
     fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST, true);
     reestrList(m, "Список уточняемых реквизитов реестра", q.PQEDREESTRINFO);
     const gED243_v2 copy = r;
-    // The sending view shows these buttons disabled, each saying why.
+    // The sending view shows the print, the hand-over and the bank list disabled, each saying
+    // why; the answer and the client's request stay hidden there.
     if (m.mode == 2) {
         const char* const why = "Только при просмотре запроса, не при отправке";
-        for (const char* b : {"Печать", "в АБС", "Список", "Ответить", "Клиенту"})
+        for (const char* b : {"Печать", "в АБС", "Список"})
             m.buttons.push_back({b, "", {}, {}, why});
         return;
     }

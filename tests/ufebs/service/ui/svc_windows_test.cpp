@@ -996,14 +996,17 @@ TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
     EXPECT_EQ(answers.opened, 1);
     EXPECT_EQ(answers.initial.EDNO, q.EDNO);
     EXPECT_EQ(answers.initial.EDAUTHOR.str(), "4525111000");
-    // The view-only workplace does not answer; the sending view shows them all disabled, each
-    // saying why.
+    // The view-only workplace does not answer; the sending view shows the print, the hand-over
+    // and the bank list disabled, each saying why, and neither the answer nor the client's
+    // request.
     u.FVIEWMODE = 1;
     EXPECT_FALSE(hasButton(model("ED243_V2", 0), "Ответить"));
     EXPECT_TRUE(hasButton(model("ED243_V2", 0), "Клиенту"));
     u.FVIEWMODE = 0;
     EdFrameModel send = model("ED243_V2", 2);
-    for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"}) {
+    EXPECT_FALSE(hasButton(send, "Ответить"));
+    EXPECT_FALSE(hasButton(send, "Клиенту"));
+    for (const char* b : {"в АБС", "Список", "Печать"}) {
         const auto it = std::find_if(send.buttons.begin(), send.buttons.end(),
                                      [b](const EdFrameButton& x) { return x.text == b; });
         ASSERT_NE(it, send.buttons.end()) << b;
