@@ -440,6 +440,8 @@ void EdDirectRead::keep(Shape& s) const {
             acts = nt.fileIdOffset >= 0 || nt.markRoot;
         } else if (st.op == Step::Close) {
             acts = st.row->after != nullptr;
+        } else if (st.op == Step::Skip) {
+            acts = false;
         }
         if (acts) {
             s.along.push_back(st);
@@ -476,7 +478,7 @@ void EdDirectRead::eachDerived(const Shape& s,
                 frames.back().hooked = true;
         } else if (st.op == Step::Open) {
             frames.push_back({st.plan, st.base, false});
-        } else if (frames.size() > 1) {
+        } else if (st.op == Step::Close && frames.size() > 1) {
             derivedOf(frames.back());
             frames.pop_back();
             if (st.row->after)
@@ -837,6 +839,16 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
                 --recordDepth_;
             }
         } else {
+            // A prefixed namespace declaration ("xmlns:dsig") is never the row's value: passed
+            // over, or reported by the usual read where the type says so.
+            if (r.field->kind == EdKind::Xmlns && !q.prefix(at).empty()) {
+                if (r.field->flags & EDF_PREFIXED)
+                    return leave(false);
+                if (recording_)
+                    building_.steps.push_back(
+                        {Step::Skip, head.kind, &r, nullptr, offset(base), 0});
+                continue;
+            }
             if (recording_)
                 building_.steps.push_back({Step::Value, head.kind, &r, nullptr, offset(base), 0});
             bool heap;

@@ -131,7 +131,8 @@ private:
     // What the general walk of a message found, in order: an entry of a value, an entry of a
     // block (whose table's read begins), and the end of a block's entries (no entry).
     struct Step {
-        enum Op : uint8_t { Value, Open, Close };
+        // Skip: an entry the read counts and passes over (a prefixed namespace declaration).
+        enum Op : uint8_t { Value, Open, Close, Skip };
         Op op = Value;
         XmlKind kind{};
         Row* row = nullptr;   // the value's row; a block's row in its parent's table

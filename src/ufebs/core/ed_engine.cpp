@@ -555,6 +555,13 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             hit = true;
             if (unique)
                 next = i + 1 < F ? i + 1 : 0;
+            // A prefixed declaration ("xmlns:dsig") names another namespace than the
+            // element's own: never the row's value; reported where the type says so.
+            if (f.kind == EdKind::Xmlns && !q.prefix(pos).empty()) {
+                if (f.flags & EDF_PREFIXED)
+                    u.mXML_AddError(N, 1, "xmlns:" + std::string(q.prefix(pos)));
+                break;
+            }
             // Namespace declarations share their entry name ("xmlns", "xmlns:dsig"): they are
             // no repeated value; nor are the embedded messages a hook takes one by one.
             const bool repeats = f.kind == EdKind::List || f.kind == EdKind::Xmlns ||

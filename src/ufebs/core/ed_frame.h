@@ -40,6 +40,7 @@ struct EdFrameRow {
     bool multiLine = false; // a text of several lines, shown in a box of its own
     std::string caption;    // a text shown beside the field ("" none)
     bool text = false;      // a long text: a box of several lines in a fixed-pitch font
+    bool box = false;       // a check box with the label, ticked for the value "1" (read only)
 };
 
 struct EdFrameButton {
@@ -71,6 +72,8 @@ struct EdFrameList {
     // A tree in place of the table when set: each row's level (1 a top node), the row a child
     // of the nearest row above of a lower level; a negative level is the node shown collapsed.
     std::vector<int> levels;
+    // The rows in a fixed-pitch font (a report's lines).
+    bool fixedPitch = false;
 };
 
 struct EdFrameGroup {
@@ -106,6 +109,12 @@ struct EdFrameGroup {
         r.value = std::move(value);
         r.text = true;
         rows.push_back(std::move(r));
+        return *this;
+    }
+    // The last row shown as a check box, ticked when its value is "1".
+    EdFrameGroup& checkBox() {
+        if (!rows.empty())
+            rows.back().box = true;
         return *this;
     }
     // The last row greyed and disabled unless the message carries it.

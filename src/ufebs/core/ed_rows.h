@@ -41,6 +41,10 @@ struct EdRow : EdField {
         flags |= EDF_RAW;
         return std::move(*this);
     }
+    EdRow&& reportsPrefixed() && {
+        flags |= EDF_PREFIXED;
+        return std::move(*this);
+    }
     EdRow&& elem() && {
         form = EdForm::Elem;
         return std::move(*this);
@@ -73,6 +77,14 @@ inline EdRow edRow(const char* xml, const char* label, EdKind kind, std::size_t 
         kind == EdKind::Any)
         r.form = EdForm::Elem;
     return r;
+}
+
+// The table's reader reports a prefixed namespace declaration of the root ("xmlns:dsig") as
+// not handled.
+inline void edReportPrefixedXmlns(EdTable& t) {
+    for (EdField& f : t.fields)
+        if (f.kind == EdKind::Xmlns)
+            f.flags |= EDF_PREFIXED;
 }
 
 template <class E> const EdListOps* edListOps() {

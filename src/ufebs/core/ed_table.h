@@ -52,6 +52,9 @@ enum EdFlags : uint16_t {
     EDF_CRLF = 4,    // carriage returns and line feeds become blanks when read
     EDF_NOREAD = 8,  // derived by a hook: never matched against the XML
     EDF_RAW = 16,    // the text is stored as it stands (no entity decoding)
+    // An xmlns row whose reader reports a prefixed declaration ("xmlns:dsig") as not handled;
+    // without it such a declaration is passed over. Either way it is never the row's value.
+    EDF_PREFIXED = 32,
 };
 
 // Operations on a repeated block's vector, made per element type.

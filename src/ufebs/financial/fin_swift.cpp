@@ -124,14 +124,16 @@ void fill508(cUFEBC& u, gED508& r, EdFrameModel& m) {
         .row("EDDate:", dateText(r.GEDREFID.EDDATE))
         .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREFID));
+    // A tree: each MT message of the envelope, its SWIFT errors under it.
     EdFrameGroup& l = m.group();
     l.list.heads = {"TerminalSessionNum", "CtrlCode", "Annotation"};
     for (const tqSWIFTDocCtrlInfo& d : r.PQSWIFTDOCCTRLINFO) {
         l.list.rows.push_back(
             {d.TERMINALSESSIONNUM.str(), d.SWIFTCTRLCODE.str(), d.ANNOTATION.str()});
+        l.list.levels.push_back(1);
         for (const tqSWIFTErrCodeList& e : d.PQSWIFTERRCODELIST) {
-            l.list.rows.push_back(
-                {"    SWIFT Error", e.SWIFTERRCODE.str(), e.SWIFTERRANNOTATION.str()});
+            l.list.rows.push_back({"SWIFT Error", e.SWIFTERRCODE.str(), e.SWIFTERRANNOTATION.str()});
+            l.list.levels.push_back(2);
             if (m.mode != 3)
                 message(e.SWIFTERRCODE.view(), e.SWIFTERRANNOTATION.view());
         }

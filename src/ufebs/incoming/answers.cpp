@@ -47,7 +47,7 @@ const EdTable& tED201() {
     static const EdTable t = [] {
         EdTable x = edTable<gED201>(
             "ED201", {
-                         ED_ROW(gED201, XMLNS, "xmlns", Xmlns),
+                         ED_ROW(gED201, XMLNS, "xmlns", Xmlns).reportsPrefixed(),
                          ED_ROW(gED201, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED201, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED201, EDAUTHOR, "EDAuthor", Text).F(),
@@ -100,7 +100,7 @@ const EdTable& tED205() {
     static const EdTable t = [] {
         EdTable x = edTable<gED205>(
             "ED205", {
-                         ED_ROW(gED205, XMLNS, "xmlns", Xmlns),
+                         ED_ROW(gED205, XMLNS, "xmlns", Xmlns).reportsPrefixed(),
                          ED_ROW(gED205, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED205, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED205, EDAUTHOR, "EDAuthor", Text).F(),
@@ -161,7 +161,7 @@ const EdTable& tED206() {
         EdTable x = edTable<gED206>(
             "ED206",
             {
-                ED_ROW(gED206, XMLNS, "xmlns", Xmlns),
+                ED_ROW(gED206, XMLNS, "xmlns", Xmlns).reportsPrefixed(),
                 ED_ROW(gED206, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED206, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED206, EDAUTHOR, "EDAuthor", Text).F(),
@@ -213,7 +213,7 @@ const EdTable& tED207() {
         EdTable x = edTable<gED207>(
             "ED207",
             {
-                ED_ROW(gED207, XMLNS, "xmlns", Xmlns),
+                ED_ROW(gED207, XMLNS, "xmlns", Xmlns).reportsPrefixed(),
                 ED_ROW(gED207, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED207, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED207, EDAUTHOR, "EDAuthor", Text).F(),

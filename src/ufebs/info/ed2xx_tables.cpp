@@ -5,6 +5,7 @@
 #include "ufebs/info/ed2xx.h"
 
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_rows.h"
 #include "ufebs/info/info_frame.h"
 #include "ufebs/workplace/day_index.h"
 
@@ -225,10 +226,15 @@ const EdTable& tED214() {
 
 const EdTable& tED218() {
     using T = gED218;
-    static const EdTable t =
-        infoTable<T>("ED218", {IDENTITY(T, Opt), ED_ROW(T, REPORTID, "ReportID", Text),
-                               ED_ROW(T, REPORTDATE, "ReportDate", Date).F(),
-                               ED_ROW(T, MAKINGSTATUSCODE, "MakingStatusCode", Text).F(), SIG(T)});
+    static const EdTable t = [] {
+        EdTable x =
+            infoTable<T>("ED218", {IDENTITY(T, Opt), ED_ROW(T, REPORTID, "ReportID", Text),
+                                   ED_ROW(T, REPORTDATE, "ReportDate", Date).F(),
+                                   ED_ROW(T, MAKINGSTATUSCODE, "MakingStatusCode", Text).F(),
+                                   SIG(T)});
+        edReportPrefixedXmlns(x);
+        return x;
+    }();
     return t;
 }
 

@@ -121,7 +121,9 @@ void fill201(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("CtrlTime:",
              r.CTRLTIME.str() + "  " + dateText(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME))
         .row("MsgID:", msg)
-        .row("ErrorDiagnostic:", diag);
+        .textBox(diag);
+    // The diagnostic keeps its own layout: a box of several lines in a fixed-pitch font.
+    g.rows.back().label = "ErrorDiagnostic:";
     keyGroup(m, u, "EDRefID", r.GEDREFID, "Исходный");
 }
 
@@ -237,7 +239,8 @@ void fill207(cUFEBC& u, void* rec, EdFrameModel& m) {
     const std::size_t given = ofDay ? u.PQEDINFO->records() : r.PQEDINFO.size();
     auto& lg = m.group("EDInfo");
     lg.row("Строк:", std::to_string(rows.size()) + " / " + std::to_string(given));
-    lg.list.heads = {"Сумма", "Дата", "EDNo", "EDDate", "EDAuthor", "ID", "Имя"};
+    // The column groups head their first column.
+    lg.list.heads = {"Сумма", "Дата", "EDRef: EDNo", "EDDate", "EDAuthor", "Файл: ID", "Имя"};
     lg.list.sortSwitch = "Сортировка по сумме";
     auto text = [](const tqEDInfo* e) {
         return std::vector<std::string>{sumText(e->SUM),
@@ -486,24 +489,8 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
         for (const tqEDCopy* c : order)
             held.emplace_back(c->SZBUFFER, c->SZCTRLCODE.str());
         return [&u, held](std::size_t i) {
-            if (i >= held.size() || !held[i].first)
-                return;
-            const EdAny& a = held[i].first;
-            const std::string& ctrl = held[i].second;
-            void* rec = a.rec.get();
-            const std::string& n = a.type->name;
-            if (n == "ED101")
-                PaymentViews::viewED101(u, *static_cast<gED101*>(rec), 0, ctrl);
-            else if (n == "ED103")
-                PaymentViews::viewED103(u, *static_cast<gED103*>(rec), 0, ctrl);
-            else if (n == "ED104")
-                PaymentViews::viewED104(u, *static_cast<gED104*>(rec), 0, ctrl);
-            else if (n == "ED105")
-                PaymentViews::viewED105(u, *static_cast<gED105*>(rec), 0, ctrl);
-            else if (n == "ED108")
-                PaymentViews::viewED108(u, *static_cast<gED108*>(rec), 0, ctrl);
-            else if ((n == "ED102" || n == "ED110" || n == "ED111") && a.type->view)
-                a.type->view(u, rec, 0);
+            if (i < held.size())
+                serviceOpenCopy(u, held[i].first, held[i].second, false);
         };
     };
     lg.list.open = opener(bySum);
@@ -511,6 +498,32 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
 }
 
 } // namespace
+
+int serviceOpenCopy(cUFEBC& u, const EdAny& a, const std::string& ctrl, bool alsoEd107And109) {
+    if (!a || !a.type)
+        return 0;
+    void* rec = a.rec.get();
+    const std::string& n = a.type->name;
+    if (n == "ED101")
+        PaymentViews::viewED101(u, *static_cast<gED101*>(rec), 0, ctrl);
+    else if (n == "ED103")
+        PaymentViews::viewED103(u, *static_cast<gED103*>(rec), 0, ctrl);
+    else if (n == "ED104")
+        PaymentViews::viewED104(u, *static_cast<gED104*>(rec), 0, ctrl);
+    else if (n == "ED105")
+        PaymentViews::viewED105(u, *static_cast<gED105*>(rec), 0, ctrl);
+    else if (n == "ED107" && alsoEd107And109)
+        PaymentViews::viewED107(u, *static_cast<gED107*>(rec), 0, ctrl);
+    else if (n == "ED108")
+        PaymentViews::viewED108(u, *static_cast<gED108*>(rec), 0, ctrl);
+    else if (n == "ED109" && alsoEd107And109)
+        PaymentViews::viewED109(u, *static_cast<gED109*>(rec), 0, ctrl);
+    else if ((n == "ED102" || n == "ED110" || n == "ED111") && a.type->view)
+        a.type->view(u, rec, 0);
+    else
+        return 0;
+    return 1;
+}
 
 // The hand-over of a received file to the core banking system: the bank's XML2ABS.cmd beside
 // the settings file, given the file as one argument (no shell reads it), the session, day,

@@ -59,6 +59,11 @@ std::string ed245PopupText(const tqED245Tree& row);
 // its result.
 int serviceFileToABS(cUFEBC& u, std::string_view file);
 
+// A payment copy of a statement or an account information in the view window of its type, in
+// view mode, with the copy's control-code text; ED107 and ED109 only when asked. 1 opened, 0
+// when the copy's type has no window here.
+int serviceOpenCopy(cUFEBC& u, const EdAny& a, const std::string& ctrl, bool alsoEd107And109);
+
 // An amount with two decimals as the windows show it ("" for 0 when `blankZero`).
 std::string sumText(const edsum& s, bool blankZero = false);
 

@@ -2,6 +2,7 @@
 // reference, linkings, file names, creations and prints.
 #include "common/tqxml.h"
 #include "platform/number_text.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace tq {
 
@@ -72,20 +74,21 @@ void partInfo(EdFrameModel& m, const gPartInfo& p) {
         .row("PartAggregateID:", p.PARTAGGREGATEID.str());
 }
 
-void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r, const std::string& hint = {}) {
+void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r, const std::string& hint = {},
+                const std::string& button = "Просмотр") {
     m.group("Ответ EDRefID", true)
         .row("EDType:", wholeOrBlank(r.TYPE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("EDNo:", wholeOrBlank(r.GEDREF.EDNO))
         .row("EDDate:", dateText(r.GEDREF.EDDATE))
         .row("EDAuthor:", r.GEDREF.EDAUTHOR.str())
-        .button("Просмотр", edRefAction(u, r.GEDREF), hint);
+        .button(button, edRefAction(u, r.GEDREF), hint);
 }
 
-// The "Прохождение ED" of a message, through the workplace.
+// "Прохождение ED" of a clarification request: the message's history, through the workplace.
 void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gEDRef& key,
                    const std::string& hint = "Прохождение ED") {
-    m.buttons.push_back({"...", hint, [&u, type, key] {
+    m.buttons.push_back({"Прохождение ED", hint, [&u, type, key] {
                              if (UfebsWorkplace* w = UfebsWorkplace::bound())
                                  w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
                          }});
@@ -147,8 +150,11 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
     g.row("InfoDate:", dateText(r.INFODATE))
         .row("BIC:", r.BIC.str())
         .row("CorrespAcc:", r.CORRESPACC.str());
-    partInfo(m, r.GPARTINFO);
-    refGroup(u, m, "InitialED:", r.GINITIALED);
+    m.group("PartInfo")
+        .row("No:", wholeOrBlank(r.GPARTINFO.PARTNO))
+        .row("Quantity:", wholeOrBlank(r.GPARTINFO.PARTQUANTITY))
+        .row("AggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
+    refGroup(u, m, "InitialED", r.GINITIALED, "InitialED:");
     // The credit tree: each operation, then its own documents (same number, same message).
     EdFrameGroup& tree = m.group("Предоставление/погашение внутридневного кредита");
     // The column groups head their first column.
@@ -160,19 +166,22 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
                        "DebtAfter",
                        "Файл: ID",
                        "Имя"};
+    // A tree: each operation a node, its settlement documents under it.
     for (const tqCreditInfo& c : r.PQCREDITINFO) {
         tree.list.rows.push_back({c.SZCREDITOPERATION.str(), c.CREDITLIMIT.textOrBlank(),
                                   c.SESSIONID.str(), edTimeText(c.ENDTIME),
                                   c.DEBTBEFORE.textOrBlank(), c.DEBTAFTER.textOrBlank(),
                                   std::to_string(c.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
+        tree.list.levels.push_back(1);
         for (const tqAccDocInfo& d : r.PQACCDOCINFO) {
             if (d.ID_CREDITINFO != c.ID)
                 continue;
-            std::string s = "    AccDocNo=" + d.ACCDOCNO.str() +
+            std::string s = "AccDocNo=" + d.ACCDOCNO.str() +
                             ", AccDocDate=" + (d.ACCDOCDATE ? dateText(d.ACCDOCDATE) : " ") + " " +
                             d.SZPAYTKIND.str();
             tree.list.rows.push_back({s, d.SUM.textOrBlank(), d.CASHDOCNO.str(), "", "", "",
                                       std::to_string(d.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
+            tree.list.levels.push_back(2);
         }
     }
     if (tree.list.rows.empty())
@@ -198,12 +207,13 @@ void fill219(cUFEBC& u, gED219& r, EdFrameModel& m) {
         .row("ReportDate:", edDateText(r.REPORTDATE))
         .row("", std::to_string(r.P_PTR1) + " " + std::to_string(r.P_PTR2));
     partInfo(m, r.GPARTINFO);
-    refGroup(u, m, "InitialED:", r.GINITIALED);
+    refGroup(u, m, "InitialED", r.GINITIALED, "InitialED:");
     // The report's text, read from the file only in view mode.
     const std::string text = m.mode == 0 ? svcReportText(u, r) : std::string();
     m.tab("Таблица");
     EdFrameGroup& rows = m.group();
     rows.list.heads = {"Строки"};
+    rows.list.fixedPitch = true; // the form's columns line up as the report lays them out
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find("\r\n", at);
@@ -212,6 +222,9 @@ void fill219(cUFEBC& u, gED219& r, EdFrameModel& m) {
         rows.list.rows.push_back({text.substr(at, end - at)});
         at = end + 2;
     }
+    // The same text whole, as it came.
+    m.tab("Текст");
+    m.group().textBox(text);
     const gED219 copy = r;
     m.buttons.push_back({"Печать", "Печать", [&u, copy] {
                              if (copy.REPORTID.view() != "0401318") {
@@ -268,36 +281,76 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
         .row("ReservedSum:", r.RESERVEDSUM.textOrBlank(),
              "Сумма забронированных средств (если больше нуля)  [0..1]");
     partInfo(m, r.GPARTINFO);
-    refGroup(u, m, "InitialED:", r.GINITIALED);
-    // "Сортировка по сумме" is on when the window opens.
-    std::vector<const tqEDCopy*> copies;
+    refGroup(u, m, "InitialED", r.GINITIALED, "InitialED:");
+    // "Сортировка по сумме" is on when the window opens; off, the copies go by author, date and
+    // number and the brief copies keep their order. The column groups head their first column.
+    const std::string file = m.fileName.empty() ? r.GFILEPOS.SZFN.str() : m.fileName;
+    auto fileOf = [&file](const gFilePos& p) {
+        return p.SZFN.empty() ? file : p.SZFN.str();
+    };
+    std::vector<const tqEDCopy*> bySum, byKey;
     for (const tqEDCopy& c : r.PQEDCOPY)
-        copies.push_back(&c);
-    std::stable_sort(copies.begin(), copies.end(),
+        bySum.push_back(&c);
+    byKey = bySum;
+    std::stable_sort(bySum.begin(), bySum.end(),
                      [](const tqEDCopy* a, const tqEDCopy* b) { return a->SUM.v > b->SUM.v; });
+    std::stable_sort(byKey.begin(), byKey.end(), [](const tqEDCopy* a, const tqEDCopy* b) {
+        return std::tuple(a->EDAUTHOR.view(), a->EDDATE, a->EDNO) <
+               std::tuple(b->EDAUTHOR.view(), b->EDDATE, b->EDNO);
+    });
     m.tab("EDCopy");
     EdFrameGroup& c = m.group();
-    c.list.heads = {"Тип",  "EDNo",  "EDDate",     "EDAuthor",   "Code",       "Описание", "№",
-                    "Дата", "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
-    for (const tqEDCopy* e : copies)
-        c.list.rows.push_back({e->ED_TYPE.str(), wholeOrBlank(e->EDNO), dateText(e->EDDATE),
-                               e->EDAUTHOR.str(), e->CTRLCODE.str(), e->SZCTRLCODE.str(),
-                               e->ACCDOCNO.str(), dateText(e->ACCDOCDATE), e->SUM.textOrBlank(),
-                               e->PAYEENAME.str(), e->PAYERNAME.str(), e->PURPOSE.str(),
-                               std::to_string(e->GFILEPOS.ID)});
-    std::vector<const tqEDCopyBrf*> brf;
+    c.list.heads = {"Тип",   "EDRef: EDNo", "EDDate",     "EDAuthor",   "CtrlCode: Code",
+                    "Описание", "№",        "Дата",       "Сумма",      "Получатель",
+                    "Плательщик", "Назначение", "Файл: ID", "Имя"};
+    c.list.sortSwitch = "Сортировка по сумме";
+    auto copyRow = [&](const tqEDCopy* e) {
+        return std::vector<std::string>{e->ED_TYPE.str(),      wholeOrBlank(e->EDNO),
+                                        dateText(e->EDDATE),   e->EDAUTHOR.str(),
+                                        e->CTRLCODE.str(),     e->SZCTRLCODE.str(),
+                                        e->ACCDOCNO.str(),     dateText(e->ACCDOCDATE),
+                                        e->SUM.textOrBlank(),  e->PAYEENAME.str(),
+                                        e->PAYERNAME.str(),    e->PURPOSE.str(),
+                                        std::to_string(e->GFILEPOS.ID), fileOf(e->GFILEPOS)};
+    };
+    for (const tqEDCopy* e : bySum)
+        c.list.rows.push_back(copyRow(e));
+    for (const tqEDCopy* e : byKey)
+        c.list.rowsOff.push_back(copyRow(e));
+    // Enter or a double click: the copied payment in the view window of its type.
+    auto opener = [&u](const std::vector<const tqEDCopy*>& order) {
+        std::vector<std::pair<EdAny, std::string>> held;
+        for (const tqEDCopy* e : order)
+            held.emplace_back(e->SZBUFFER, e->SZCTRLCODE.str());
+        return [&u, held](std::size_t i) {
+            if (i < held.size())
+                serviceOpenCopy(u, held[i].first, held[i].second, true);
+        };
+    };
+    c.list.open = opener(bySum);
+    c.list.openOff = opener(byKey);
+    std::vector<const tqEDCopyBrf*> brf, given;
     for (const tqEDCopyBrf& b : r.PQEDCOPYBRF)
         brf.push_back(&b);
+    given = brf;
     std::stable_sort(brf.begin(), brf.end(), [](const tqEDCopyBrf* a, const tqEDCopyBrf* b) {
         return a->SUM.v > b->SUM.v;
     });
     m.tab("EDCopyBrf");
     EdFrameGroup& b = m.group();
-    b.list.heads = {"Code", "Описание", "Сумма", "EDNo", "EDDate", "EDAuthor", "ID"};
+    b.list.heads = {"CtrlCode: Code", "Описание", "Сумма", "EDRefID: EDNo", "EDDate",
+                    "EDAuthor",       "Файл: ID", "Имя"};
+    b.list.sortSwitch = "Сортировка по сумме";
+    auto brfRow = [&](const tqEDCopyBrf* e) {
+        return std::vector<std::string>{e->CTRLCODE.str(), e->SZCTRLCODE.str(),
+                                        e->SUM.textOrBlank(), wholeOrBlank(e->GEDREFID.EDNO),
+                                        dateText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
+                                        std::to_string(e->GFILEPOS.ID), fileOf(e->GFILEPOS)};
+    };
     for (const tqEDCopyBrf* e : brf)
-        b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), e->SUM.textOrBlank(),
-                               wholeOrBlank(e->GEDREFID.EDNO), dateText(e->GEDREFID.EDDATE),
-                               e->GEDREFID.EDAUTHOR.str(), std::to_string(e->GFILEPOS.ID)});
+        b.list.rows.push_back(brfRow(e));
+    for (const tqEDCopyBrf* e : given)
+        b.list.rowsOff.push_back(brfRow(e));
 }
 
 void fill222(cUFEBC& u, gED222& r, EdFrameModel& m) {
@@ -355,7 +408,7 @@ void fill241(cUFEBC& u, gED241& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
     partInfo(m, r.GPARTINFO);
-    refGroup(u, m, "InitialED:", r.GINITIALED);
+    refGroup(u, m, "InitialED", r.GINITIALED, "InitialED:");
     EdFrameGroup& l = m.group("EDRequisiteList");
     l.list.heads = {"EDNo",
                     "EDDate",
@@ -415,9 +468,40 @@ template <class R> std::string direction(cUFEBC& u, const R& r, const char* what
     return std::string(what) + (own ? " в " : " из ") + DayServices::nameByUIS(u, other);
 }
 
-// A field list with each number's name beside it (the record keeps the bare number).
-void fieldList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDFieldList>& rows) {
-    if (rows.empty())
+// The clarification request's head in both formats: the key with the author's (and the
+// receiver's) display name, the direction, the bank of the payment's author, the request code,
+// the payment (shown in the day of its date) and the answer, each with "Просмотр ЭД".
+template <class R> void requestHead(cUFEBC& u, EdFrameModel& m, const R& r) {
+    auto named = [&u](const std::string& uis) {
+        return codeAnd(uis, uis.empty() ? std::string() : DayServices::nameByUIS(u, uis));
+    };
+    EdFrameGroup& g = m.group();
+    keyRows(g, r);
+    for (EdFrameRow& row : g.rows)
+        if (row.label == "EDAuthor:" || row.label == "EDReceiver:")
+            row.value = named(row.value);
+    const gEDRef epd = r.GORIGINALEPD;
+    const std::string epdAuthor = epd.EDAUTHOR.str();
+    g.row("", direction(u, r, "Запрос"))
+        .row("Запрос в ", epdAuthor.empty() ? std::string() : DayServices::nameByUIS(u, epdAuthor))
+        .row("RequestCode", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()),
+             "Код запроса");
+    m.group("Идентификаторы исходного ЭПС - OriginalEPD")
+        .row("EDNo:", wholeOrBlank(epd.EDNO))
+        .row("EDDate:", dateText(epd.EDDATE))
+        .row("EDAuthor:", named(epdAuthor))
+        .button("Просмотр ЭД", [&u, epd] {
+            if (epd.EDNO != 0)
+                DayInstances(u).mViewEDInDay(epd.EDAUTHOR.view(), epd.EDDATE, epd.EDNO);
+        });
+    replyGroup(u, m, r.GREPLY, {}, "Просмотр ЭД");
+}
+
+// A field list with each number's name beside it (the record keeps the bare number); `always`,
+// its tab stands even when the message has no field.
+void fieldList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDFieldList>& rows,
+               bool always = false) {
+    if (rows.empty() && !always)
         return;
     m.tab(tab);
     EdFrameGroup& g = m.group();
@@ -434,10 +518,16 @@ void reestrList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDR
     m.tab(tab);
     EdFrameGroup& g = m.group();
     g.list.heads = {"TransactionID/FieldNo", "FieldValue"};
+    // A tree: each register entry, its fields under it, each number with its field's name.
     for (const tqEDReestrInfo& e : rows) {
         g.list.rows.push_back({std::to_string(e.TRANSACTIONID), ""});
-        for (const tqEDFieldList& f : e.PQEDREESTRFIELDLIST)
-            g.list.rows.push_back({"    " + f.FIELDNO.str(), f.FIELDVALUE.str()});
+        g.list.levels.push_back(1);
+        for (const tqEDFieldList& f : e.PQEDREESTRFIELDLIST) {
+            std::string named = std::string(trimRight(f.FIELDNO.view()));
+            PnuList::mGetEPDFieldName(0, named);
+            g.list.rows.push_back({named, std::string(trimRight(f.FIELDVALUE.view()))});
+            g.list.levels.push_back(2);
+        }
     }
 }
 
@@ -481,12 +571,7 @@ void clarifyAnswerButtons(cUFEBC& u, const gEDRef& key, std::function<void()> to
 }
 
 void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
-    EdFrameGroup& g = m.group();
-    keyRows(g, r);
-    g.row("", direction(u, r, "Запрос"))
-        .row("RequestCode", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()));
-    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD, "Просмотр ЭД");
-    replyGroup(u, m, r.GREPLY);
+    requestHead(u, m, r);
     historyButton(u, m, "ED243", keyOf(r));
     clarifyContacts(u, r.EDAUTHOR.view(), r.GORIGINALEPD.EDAUTHOR.view(), m);
     const gED243 copy = r;
@@ -526,17 +611,12 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
             {"Поле 109 - Дата н\\д", &k.FIELD109},
             {"Поле 110 - Тип н\\пл.", &k.FIELD110}};
         for (const auto& [label, value] : fields)
-            f.row(label, value->view() == "1" ? "1" : "");
+            f.row(label, value->view() == "1" ? "1" : "").checkBox();
     }
 }
 
 void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
-    EdFrameGroup& g = m.group();
-    keyRows(g, r);
-    g.row("", direction(u, r, "Запрос"))
-        .row("RequestCode", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()));
-    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD, "Просмотр ЭД");
-    replyGroup(u, m, r.GREPLY);
+    requestHead(u, m, r);
     historyButton(u, m, "ED243", keyOf(r));
     const auto& q = r.GEDDEFINEREQUESTINFO;
     m.tab("Реквизиты, поясняющие запрос");
@@ -561,12 +641,17 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
         .offUnless(on(64))
         .row("Текст запроса / Пояснения к запросу", q.EDDEFINEREQUESTTEXT.str())
         .offUnless(on(128));
-    fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST);
+    fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST, true);
     reestrList(m, "Список уточняемых реквизитов реестра", q.PQEDREESTRINFO);
     const gED243_v2 copy = r;
-    // The sending view offers none of these.
-    if (m.mode == 2)
+    // The sending view shows the print, the hand-over and the bank list disabled, each saying
+    // why; the answer and the client's request stay hidden there.
+    if (m.mode == 2) {
+        const char* const why = "Только при просмотре запроса, не при отправке";
+        for (const char* b : {"Печать", "в АБС", "Список"})
+            m.buttons.push_back({b, "", {}, {}, why});
         return;
+    }
     m.buttons.push_back({"Печать", "", [&u, copy] {
                              RnpReports::print(svcPrintED243v2Pages(u, copy), "Печать ED243");
                          }});

@@ -184,6 +184,7 @@ const EdTable& tED220() {
                          ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
                          INFO_REPLY_ROW(T),
                      });
+        edReportPrefixedXmlns(x);
         edFileIdAt<T>(x);
         return x;
     }();
@@ -223,6 +224,7 @@ const EdTable& tED221() {
                     .onlyWhen([](const void* e) { return edRecord<tqEDCopyBrf>(e).SUM.v != 0; }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
+        edReportPrefixedXmlns(x);
         edFileIdAt<T>(x);
         x.afterAll = [](cUFEBC& u, void* r) {
             T& g = edRecord<T>(r);

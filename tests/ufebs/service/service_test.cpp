@@ -352,6 +352,43 @@ TEST(ServiceReaders, ControlTimeInUtcCarriesPastMidnight) {
     }
 }
 
+// A root that declares the protection code's namespace beside its own keeps its own in XMLNS;
+// the notices that do not take that declaration report it, the others pass it over.
+TEST(ServiceReaders, APrefixedNamespaceIsNeverTheMessagesOwn) {
+    registerTestTypes();
+    cUFEBC u;
+    u.mInit();
+    const struct {
+        const char* type;
+        bool reported;
+    } cases[] = {{"ED201", true},  {"ED205", true},  {"ED206", true},  {"ED207", true},
+                 {"ED218", true},  {"ED220", true},  {"ED221", true},  {"ED217", false},
+                 {"ED219", false}, {"ED204", false}, {"ED243", false}, {"ED101", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string xml = std::string("<?xml version=\"1.0\"?><") + c.type +
+                                " xmlns=\"urn:cbr-ru:ed:v2.0\" xmlns:dsig=\"urn:cbr-ru:dsig:v1.1\" "
+                                "EDNo=\"1\" EDDate=\"2019-03-01\" EDAuthor=\"4583001999\"/>";
+        test::TempDir box;
+        test::writeFile(box / "m.xml", xml);
+        tqXML q;
+        ASSERT_GE(u.PCXML->mXML_NextFile(q, (box / "m.xml").string()), 0);
+        std::size_t pos = 1;
+        while (q.has(pos) && q.name(pos) != c.type)
+            ++pos;
+        u.PQXMLERROR->free();
+        EdAny a = edRegistry().make(c.type);
+        ASSERT_TRUE(a);
+        edRegistry().read(u, a, q, pos, 0);
+        EXPECT_EQ(edValueText(*a.type->table, a.rec.get(), "XMLNS"), "urn:cbr-ru:ed:v2.0");
+        bool said = false;
+        for (const tqUfebsLog& l : *u.PQXMLERROR)
+            said |= l.SZDESC.str().find(std::string("Обработка ") + c.type +
+                                        ". Тэг не обработан: \"xmlns:dsig\"") != std::string::npos;
+        EXPECT_EQ(said, c.reported);
+    }
+}
+
 // The value of the row with the label under the group whose title starts so ("" any group).
 std::optional<std::string> frameRow(const EdFrameModel& m, const std::string& group,
                                     const std::string& label) {

@@ -54,8 +54,13 @@ const char* const kLists[] = {"StatusCode",
                               "InfoCode",
                               "InfoCode_ED276"};
 
+// The day's message list did not open (no window is bound to it): the operator is told what did
+// not happen, the call after "Подробности:".
 void notBuilt(std::string_view what) {
-    message(what, "Функция в этой версии программы недоступна.", Icon::Warning);
+    message("Список сообщений не открыт",
+            "Список сообщений дня не открылся: сообщение не выбрано.|Подробности: " +
+                std::string(what),
+            Icon::Warning);
 }
 
 } // namespace

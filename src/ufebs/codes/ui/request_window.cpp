@@ -100,6 +100,25 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
         });
     no->setObjectName("edNo");
     no->setMaxLength(9);
+    // A number outside the range of the bank's messages to the centre is refused and the entry
+    // shows again the number the message will carry.
+    connect(no, &QLineEdit::editingFinished, this, [this, no] {
+        const int32_t lo = f_.u.LMINEDNO_TU, hi = f_.u.LMAXEDNO_TU;
+        const bool ok = kit::checkLines({{no, "EDNo:", [lo, hi](std::string_view v) {
+                                              std::string r = checks::wholeNumber("EDNo", v, 9);
+                                              if (!r.empty())
+                                                  return r;
+                                              const long n = std::strtol(std::string(v).c_str(),
+                                                                         nullptr, 10);
+                                              if (n >= lo && n <= hi)
+                                                  return std::string();
+                                              return "EDNo: номер от " + std::to_string(lo) +
+                                                     " до " + std::to_string(hi) +
+                                                     ". Введено \"" + std::string(v) + "\"";
+                                          }}});
+        if (!ok)
+            no->setText(qs(std::to_string(f_.req.EDNO)));
+    });
     row = new QHBoxLayout();
     row->addWidget(no);
     row->addWidget(new QLabel(qs("VZ " + std::to_string(f.LVZ)), host()), 1);
@@ -361,7 +380,9 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                 [&f](const QString& s) { f.G274.ANNOTATION = fromQs(s); });
         form->addRow(qs("Текст пояснения:"), ann);
         static_cast<QVBoxLayout*>(h->layout())->addLayout(form);
-        put(p, refGroup(h, "Исходный ED273", f.G274.GINITIALED, [] {}));
+        put(p, refGroup(h, "Исходный ED273", f.G274.GINITIALED, {}, {},
+                        "ED273 берется вместе с распоряжением, выбранным в группе "
+                        "\"Исходный EDRefID\""));
         put(p, refGroup(h, "Исходный EDRefID", f.G274.GEDREFID, [this] {
                 if (f_.pickED274())
                     reload();
@@ -406,8 +427,10 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                    },
                    [this] { f_.viewRef(f_.G276.GINITIALED); }));
         put(p, refGroup(
-                   h, "Исходный EDRefID", f.G276.GEDREFID, [] {},
-                   [this] { f_.viewRef(f_.G276.GEDREFID); }));
+                   h, "Исходный EDRefID", f.G276.GEDREFID, {},
+                   [this] { f_.viewRef(f_.G276.GEDREFID); },
+                   "Ссылка берется из ED275, выбранного в группе \"Идентификаторы исходного ЭС "
+                   "ED275\""));
         p.button("Создать", [this, close, rcv] {
             if (kit::checkLines({{rcv, "Получатель", [](std::string_view v) {
                                       return checks::uis("Получатель", v);
@@ -444,7 +467,7 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
     { // ED203
         Form& p = page("ED203");
         QWidget* h = p.host();
-        put(p, describe(h, {"Запрос по группе ЭПС составляется и направляется участником в адрес "
+        put(p, describe(h, {"Запрос по группе ЭПСсоставляется и направляется участником в адрес "
                             "обслуживающего УБР (ВЦ) и содержит запрос на получение "
                             "идентификаторов ЭПС, копий ЭПС, имеющих одинаковый статус "
                             "(\"оплачен\", \"отложен\", \"аннулирован\" и другие). Ответ - ED207, "
@@ -709,7 +732,8 @@ QLineEdit* RequestWindow::dateField(QWidget* host, int32_t& date, QLabel* weekda
 }
 
 QGroupBox* RequestWindow::refGroup(QWidget* host, const char* title, gEDRef& ref,
-                                   std::function<void()> pick, std::function<void()> view) {
+                                   std::function<void()> pick, std::function<void()> view,
+                                   const char* pickOff) {
     auto* g = new QGroupBox(qs(title), host);
     auto* form = new QFormLayout(g);
     form->addRow(qs("EDNo:"),
@@ -721,8 +745,13 @@ QGroupBox* RequestWindow::refGroup(QWidget* host, const char* title, gEDRef& ref
                                       g, [&ref] { return ref.EDAUTHOR.str(); },
                                       [&ref](const std::string& v) { ref.EDAUTHOR = v; }));
     auto* row = new QHBoxLayout();
-    if (pick)
+    if (pickOff) {
+        QPushButton* b = pushButton(g, "Выбрать", [] {}, pickOff);
+        b->setEnabled(false);
+        row->addWidget(b);
+    } else if (pick) {
         row->addWidget(pushButton(g, "Выбрать", pick));
+    }
     if (view)
         row->addWidget(pushButton(g, "Просмотр", view));
     form->addRow(row);

@@ -43,8 +43,11 @@ private:
                          std::function<void(const std::string&)> set,
                          std::function<void()> after = {});
     QLineEdit* dateField(QWidget* host, int32_t& date, QLabel* weekday = nullptr);
+    // A reference's group; `pickOff`: its "Выбрать" is shown disabled with this reason (the
+    // reference comes with another choice of the tab).
     QGroupBox* refGroup(QWidget* host, const char* title, gEDRef& ref,
-                        std::function<void()> pick = {}, std::function<void()> view = {});
+                        std::function<void()> pick = {}, std::function<void()> view = {},
+                        const char* pickOff = nullptr);
     void made(int result);
     void applyDependent();
     void buildTest(Form& p);

@@ -92,7 +92,19 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
             t->setReadOnly(true);
             t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
             t->setMinimumHeight(120);
-            form->addRow(t);
+            if (r.label.empty())
+                form->addRow(t);
+            else
+                form->addRow(new QLabel(qs(r.label), box), t);
+            continue;
+        }
+        if (r.box) {
+            auto* cb = new QCheckBox(qs(r.label), box);
+            cb->setChecked(r.value == "1");
+            // Shows what the message asks; the operator changes nothing here.
+            cb->setAttribute(Qt::WA_TransparentForMouseEvents);
+            cb->setFocusPolicy(Qt::NoFocus);
+            form->addRow(cb);
             continue;
         }
         auto* label = new QLabel(qs(r.label), box);
@@ -189,6 +201,8 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
                     list->onPopup(static_cast<std::size_t>(r), item);
             });
         }
+        if (list->fixedPitch)
+            t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         t->setMinimumHeight(90);
         v->addWidget(t);
     }
@@ -234,11 +248,18 @@ EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
     v_->addLayout(fileRow);
 
     const bool tabbed = m.tabs.size() > 1;
+    // A first tab the type left unnamed is the window's own head: its fields stand above the
+    // sheet of the named tabs.
+    const bool headAbove = tabbed && m.tabs.front().title.empty();
+    if (headAbove)
+        for (const EdFrameGroup& g : m.tabs.front().groups)
+            addGroup(g, v_, host());
     if (tabbed) {
         tabs_ = new QTabWidget(host());
         v_->addWidget(tabs_, 1);
     }
-    for (const EdFrameTab& t : m.tabs) {
+    for (std::size_t i = headAbove ? 1 : 0; i < m.tabs.size(); ++i) {
+        const EdFrameTab& t = m.tabs[i];
         QWidget* page = tabbed ? new QWidget(tabs_) : host();
         QVBoxLayout* into = v_;
         if (tabbed) {

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -280,7 +281,20 @@ public:
         });
         button("Выбрать", [this] { choose(); });
         button("Обновить", [this] { refresh(); });
-        button("Выход", [this] { closeWith(-1); });
+        QPushButton* out = button("Выход", [this] { closeWith(-1); });
+        // On the list Enter chooses, as a double click does; Esc goes to the search text while
+        // the search is on, else to "Выход".
+        auto* enter =
+            new QShortcut(QKeySequence(Qt::Key_Return), list_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { choose(); });
+        auto* esc =
+            new QShortcut(QKeySequence(Qt::Key_Escape), list_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(esc, &QShortcut::activated, this, [this, out] {
+            if (m_.searchOn)
+                text_->setFocus();
+            else
+                out->setFocus();
+        });
         resize(960, 520);
     }
 

@@ -330,6 +330,10 @@ MtTemplatePicker::MtTemplatePicker(const std::function<std::vector<MtTemplateFil
     table_ =
         newTable({qs("Файл"), qs("Размер"), qs("Дата"), qs("Время"), qs("Полный путь")}, host());
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { choose(); });
+    // Enter on the list picks the row, as a double click does.
+    auto* enter =
+        new QShortcut(QKeySequence(Qt::Key_Return), table_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] { choose(); });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         if (kit::popup("Выбрать", table_, table_->viewport()->mapToGlobal(at)) == 1)

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -102,6 +103,98 @@ TEST(RequestWindow, LockedProbeShowsOnlyItsTab) {
     const auto types = typesOf(w);
     EXPECT_EQ(std::count(types.begin(), types.end(), "TestSVK"), 0);
     EXPECT_EQ(std::count(types.begin(), types.end(), "ED203"), 1);
+}
+
+// The number entry takes only a number of the range; another is refused and the entry shows
+// the number the message will carry.
+TEST(RequestWindow, TheNumberEntryRefusesANumberOutsideItsRange) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    d.u.LMAXEDNO_TU = 5000;
+    gTestEDParams req;
+    req.SZTYPE = "ED999";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    w.show();
+    auto* no = w.findChild<QLineEdit*>(QStringLiteral("edNo"));
+    ASSERT_NE(no, nullptr);
+    const int32_t before = req.EDNO;
+    for (const char* typed : {"", "0", "5001"}) {
+        SCOPED_TRACE(typed);
+        no->setText(qs(typed));
+        const std::size_t boxes = ui.boxes().size();
+        emit no->editingFinished();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1);
+        EXPECT_NE(ui.boxes().back().text.find("EDNo: номер от 1 до 5000"), std::string::npos);
+        EXPECT_EQ(fromQs(no->text()), std::to_string(before));
+        EXPECT_EQ(req.EDNO, before);
+    }
+    no->setText(qs("4321"));
+    emit no->textEdited(qs("4321"));
+    const std::size_t boxes = ui.boxes().size();
+    emit no->editingFinished();
+    EXPECT_EQ(ui.boxes().size(), boxes);
+    EXPECT_EQ(req.EDNO, 4321);
+}
+
+// Each service tab opens with the text that tells what its message is, word for word.
+TEST(RequestWindow, ServiceTabsDescribeTheirMessage) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    gTestEDParams req;
+    req.SZTYPE = "ED203";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    const struct {
+        const char* tab;
+        const char* text;
+    } cases[] = {
+        {"ED203 Запрос по группе ЭПС",
+         "Запрос по группе ЭПСсоставляется и направляется участником в адрес обслуживающего УБР "
+         "(ВЦ) и содержит запрос на получение идентификаторов ЭПС, копий ЭПС, имеющих одинаковый "
+         "статус (\"оплачен\", \"отложен\", \"аннулирован\" и другие). Ответ - ED207, ED215"},
+        {"ED202 Запрос по ЭПС (пакету ЭПС)", "Запрос по ЭПС (пакету ЭПС)\nсоставляется и "
+                                             "направляется участником в адрес обслуживающего УБР "
+                                             "(ВЦ) и может содержать следующие виды запросов:"},
+        {"ED218 Запрос выходной формы",
+         "Запрос выходной формы. запрос формы в соответствии с Договором обмена."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(cp1251ToUtf8(c.tab));
+        QWidget* page = nullptr;
+        for (int i = 0; i < w.sheet()->count(); ++i)
+            if (fromQs(w.sheet()->tabText(i)) == c.tab)
+                page = w.sheet()->widget(i);
+        ASSERT_NE(page, nullptr);
+        bool found = false;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            found |= fromQs(l->text()).rfind(c.text, 0) == 0;
+        EXPECT_TRUE(found);
+    }
+    // The "Выбрать" of a reference that comes with another choice of its tab is disabled and
+    // says where the reference comes from.
+    for (const char* tab : {"ED274 Уведомление о возврате (аннулировании)", "ED276"}) {
+        SCOPED_TRACE(cp1251ToUtf8(tab));
+        QWidget* page = nullptr;
+        for (int i = 0; i < w.sheet()->count(); ++i)
+            if (fromQs(w.sheet()->tabText(i)) == tab)
+                page = w.sheet()->widget(i);
+        ASSERT_NE(page, nullptr);
+        int off = 0, on = 0;
+        for (QPushButton* b : page->findChildren<QPushButton*>())
+            if (fromQs(b->text()) == "Выбрать") {
+                if (b->isEnabled())
+                    ++on;
+                else if (!b->toolTip().isEmpty())
+                    ++off;
+            }
+        EXPECT_EQ(off, 1);
+        EXPECT_EQ(on, 1);
+    }
 }
 
 TEST(RequestWindow, TestCircuitOffersTheTestTabAndTheListGoesToTheClipboard) {

@@ -144,7 +144,11 @@ TEST(FinSwiftWindows, ThePickerHandsItsRowOverAndTheFormShowsMt202Only) {
     ASSERT_EQ(p.table()->rowCount(), 1);
     p.table()->selectRow(0);
     shot(&p, "mt_templates");
-    p.choose();
+    // Enter on the list picks the row.
+    p.show();
+    QApplication::setActiveWindow(&p);
+    p.table()->setFocus();
+    QTest::keyClick(p.table(), Qt::Key_Return);
     EXPECT_EQ(picked, f.name);
     EXPECT_EQ(p.result(), 1);
     int32_t date = edParseDate("2019-03-05");

@@ -186,6 +186,40 @@ TEST_F(FinWindowsTest, TheSwiftSearchTakesItsTextByEnter) {
     EXPECT_EQ(asked[0], "СБЕР");
 }
 
+// On the SWIFT BIC search's list Esc goes to "Выход" (or to the search text while the search is
+// on) and Enter chooses the highlighted bank.
+TEST_F(FinWindowsTest, TheSwiftSearchListTakesEscAndEnter) {
+    FinSwiftSearchModel m;
+    m.kind = "ED503";
+    m.rows.resize(2);
+    m.rows[0].UIS = "4525000000";
+    m.rows[1].UIS = "4525111000";
+    m.refresh = [] { return true; };
+    m.resort = [] {};
+    m.addFavourite = [] {};
+    std::string afterEsc, afterEscSearching;
+    whenOpen("swift_search_keys", "Выбрать", [&](QWidget* w) {
+        auto* list = w->findChild<QTableWidget*>();
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        list->setCurrentCell(1, 0);
+        QTest::keyClick(list, Qt::Key_Escape);
+        if (QWidget* f = w->focusWidget())
+            if (auto* b = qobject_cast<QPushButton*>(f))
+                afterEsc = fromQs(b->text());
+        w->findChild<QCheckBox*>()->setChecked(true);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Escape);
+        afterEscSearching = w->focusWidget() == w->findChild<QLineEdit*>() ? "text" : "";
+        list->setFocus();
+        list->setCurrentCell(1, 0);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(FinWindows::bound()->selectSWIFTBIC(m), 1);
+    EXPECT_EQ(afterEsc, "Выход");
+    EXPECT_EQ(afterEscSearching, "text");
+}
+
 TEST_F(FinWindowsTest, TheRequestWindowOpensOnCodeThreeAndRefusalCreatesNothing) {
     whenOpen("ed573", "Отказ",
              [](QWidget* w) { EXPECT_EQ(fromQs(w->windowTitle()), "Создание ED573"); });

@@ -27,6 +27,9 @@
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "ufebs/service/service_records.h"
+#include "ufebs/service/service_views.h"
+#include "ufebs/service/svc_records.h"
+#include "ufebs/financial/fin_swift_records.h"
 #include "ufebs/payments/payment_windows.h"
 #include "ufebs/incoming/day_services.h"
 #include "support/bound_windows.h"
@@ -130,10 +133,14 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
     // The credit tree: two operations, three documents under them.
     const EdFrameModel m217 = model("ED217", 0);
     std::size_t rows = 0;
+    std::vector<int> levels;
     for (const auto& tab : m217.tabs)
-        for (const auto& g : tab.groups)
+        for (const auto& g : tab.groups) {
             rows += g.list.rows.size();
+            levels.insert(levels.end(), g.list.levels.begin(), g.list.levels.end());
+        }
     EXPECT_EQ(rows, 5u);
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 1, 2}));
     // The clarification's answer shows the field's name beside its number.
     bool named = false;
     for (const auto& tab : model("ED244_V2", 0).tabs)
@@ -388,6 +395,321 @@ TEST_F(ServiceWindows, CopiesOpenInTheirPaymentWindowWithTheirControlText) {
     list->open(1); // the ED107
     PaymentWindows::bind(before);
     EXPECT_EQ(pays.shown, (std::vector<std::string>{"101/11/Реквизиты не совпадают"}));
+}
+
+// The account information's copies: sorted by sum or by key with the box, each opening the
+// window of its payment type (ED107 and ED109 too); the brief copies keep their order with the
+// box off; both lists head their column groups and name the file.
+TEST_F(ServiceWindows, AccountInformationCopiesSortBothWaysAndOpenTheirPayments) {
+    struct Payments : PaymentWindows {
+        std::vector<std::string> shown;
+        int viewED101(cUFEBC&, gED101& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("101/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        int viewED107(cUFEBC&, gED107& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("107/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        int viewED108(cUFEBC&, gED108&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED108Reestr(cUFEBC&, gED108&) override {}
+        void viewED108Entry(cUFEBC&, const tqCTT&) override {}
+        int viewED109(cUFEBC&, gED109& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("109/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        void viewED110(cUFEBC&, gED110&, std::string_view) override {}
+        void viewED111(cUFEBC&, gED111&, std::string_view) override {}
+        void viewED113(cUFEBC&, gED103&, int32_t) override {}
+        void viewED114(cUFEBC&, gED104&, int32_t) override {}
+    } pays;
+    gED221 r;
+    r.EDNO = 221;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4583001999";
+    r.GINITIALED.EDNO = 210;
+    r.GFILEPOS.SZFN = "/day/ED221_05_000000221.xml";
+    // Sums 100.00, 5000.00, 20.00; authors in the other order.
+    const struct {
+        const char* type;
+        int32_t no;
+        int64_t sum;
+        const char* author;
+    } copies[] = {{"ED101", 11, 10000, "3"}, {"ED107", 17, 500000, "2"}, {"ED109", 19, 2000, "1"}};
+    for (const auto& k : copies) {
+        tqEDCopy c;
+        c.ED_TYPE = std::string(k.type).substr(2);
+        c.EDNO = k.no;
+        c.EDAUTHOR = k.author;
+        c.SUM.v = k.sum;
+        c.SZCTRLCODE = "Реквизиты не совпадают";
+        c.SZBUFFER = edRegistry().make(k.type);
+        edSetValue(c.SZBUFFER, "EDNO", std::to_string(k.no));
+        r.PQEDCOPY.push_back(c);
+    }
+    for (int64_t sum : {300, 900}) {
+        tqEDCopyBrf b;
+        b.CTRLCODE = "0";
+        b.SUM.v = sum;
+        r.PQEDCOPYBRF.push_back(b);
+    }
+    EdFrameModel m;
+    struct Catch : EdFrameWindows {
+        EdFrameModel* out;
+        int viewFrame(const EdFrameModel& mm) override {
+            *out = mm;
+            return 0;
+        }
+    } c;
+    c.out = &m;
+    EdFrameWindows* beforeFrame = EdFrameWindows::bind(&c);
+    edRegistry().find("ED221")->view(u, &r, 0);
+    EdFrameWindows::bind(beforeFrame);
+    const EdFrameList* full = nullptr;
+    const EdFrameList* brief = nullptr;
+    const EdFrameGroup* initial = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups) {
+            if (tab.title == "EDCopy" && !g.list.heads.empty())
+                full = &g.list;
+            if (tab.title == "EDCopyBrf" && !g.list.heads.empty())
+                brief = &g.list;
+            if (g.title == "InitialED")
+                initial = &g;
+        }
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(brief, nullptr);
+    ASSERT_NE(initial, nullptr);
+    ASSERT_EQ(initial->buttons.size(), 1u);
+    EXPECT_EQ(initial->buttons[0].text, "InitialED:");
+    EXPECT_EQ(full->sortSwitch, "Сортировка по сумме");
+    EXPECT_EQ(full->heads[1], "EDRef: EDNo");
+    EXPECT_EQ(full->heads[4], "CtrlCode: Code");
+    EXPECT_EQ(full->heads.back(), "Имя");
+    ASSERT_EQ(full->rows.size(), 3u);
+    ASSERT_EQ(full->rowsOff.size(), 3u);
+    const std::vector<std::string> bySum{full->rows[0][8], full->rows[1][8], full->rows[2][8]};
+    EXPECT_EQ(bySum, (std::vector<std::string>{"5000.00", "100.00", "20.00"}));
+    const std::vector<std::string> byKey{full->rowsOff[0][0], full->rowsOff[1][0],
+                                         full->rowsOff[2][0]};
+    EXPECT_EQ(byKey, (std::vector<std::string>{"109", "107", "101"}));
+    EXPECT_EQ(full->rows[0].back(), "/day/ED221_05_000000221.xml");
+    ASSERT_EQ(brief->rows.size(), 2u);
+    EXPECT_EQ(brief->rows[0][2], "9.00");
+    EXPECT_EQ(brief->rowsOff[0][2], "3.00");
+    EXPECT_EQ(brief->heads[3], "EDRefID: EDNo");
+    PaymentWindows* before = PaymentWindows::bind(&pays);
+    for (std::size_t i = 0; i < 3; ++i)
+        full->open(i);
+    full->openOff(0);
+    PaymentWindows::bind(before);
+    EXPECT_EQ(pays.shown, (std::vector<std::string>{
+                              "107/17/Реквизиты не совпадают", "101/11/Реквизиты не совпадают",
+                              "109/19/Реквизиты не совпадают", "109/19/Реквизиты не совпадают"}));
+}
+
+// What the notices show beside their fields: the control result's diagnostic in a box of its
+// own, the group notice's column groups, the credit information's part labels, the report's
+// text whole on its own tab, and the button of each request answered.
+TEST_F(ServiceWindows, NoticesShowTheirOwnLabelsGroupsAndTexts) {
+    const EdFrameModel m201 = model("ED201", 0);
+    bool diag = false;
+    for (const auto& tab : m201.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& r : g.rows)
+                diag |= r.label == "ErrorDiagnostic:" && r.text;
+    EXPECT_TRUE(diag);
+
+    gED207 g207;
+    g207.EDNO = 7;
+    tqEDInfo e;
+    e.SUM.v = 100;
+    g207.PQEDINFO.push_back(e);
+    const EdFrameModel m207 = serviceModel(u, "ED207", &g207, 0);
+    bool heads = false;
+    for (const auto& tab : m207.tabs)
+        for (const auto& g : tab.groups)
+            if (g.title == "EDInfo")
+                heads = g.list.heads == std::vector<std::string>{"Сумма",       "Дата",
+                                                                 "EDRef: EDNo", "EDDate",
+                                                                 "EDAuthor",    "Файл: ID",
+                                                                 "Имя"};
+    EXPECT_TRUE(heads);
+
+    auto labels = [](const EdFrameModel& m, const std::string& group) {
+        std::vector<std::string> out;
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == group) {
+                    for (const auto& r : g.rows)
+                        out.push_back(r.label);
+                    for (const auto& b : g.buttons)
+                        out.push_back("[" + b.text + "]");
+                }
+        return out;
+    };
+    const EdFrameModel m217 = model("ED217", 0);
+    EXPECT_EQ(labels(m217, "PartInfo"),
+              (std::vector<std::string>{"No:", "Quantity:", "AggregateID:"}));
+    for (const char* type : {"ED217", "ED219", "ED221", "ED241"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(labels(model(type, 0), "InitialED"),
+                  (std::vector<std::string>{"EDNo:", "EDDate:", "EDAuthor:", "[InitialED:]"}));
+    }
+    const EdFrameModel m219 = model("ED219", 0);
+    std::string text;
+    std::size_t lines = 0;
+    for (const auto& tab : m219.tabs)
+        for (const auto& g : tab.groups) {
+            if (tab.title == "Текст")
+                for (const auto& r : g.rows)
+                    if (r.text)
+                        text = r.value;
+            if (tab.title == "Таблица")
+                lines += g.list.rows.size();
+        }
+    EXPECT_EQ(lines, 11u);
+    for (const auto& tab : m219.tabs)
+        if (tab.title == "Таблица")
+            EXPECT_TRUE(tab.groups.front().list.fixedPitch);
+    EXPECT_EQ(text.rfind("Ведомость 0401318\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\nИтого 10"), std::string::npos);
+    EdFrameWindow w(m219);
+    w.show();
+    shot(&w, "ED219_text");
+}
+
+// The clarification requests of both formats: the head names the author, the receiver and the
+// payment's bank, the code carries its tip, the payment and the answer open by "Просмотр ЭД"; the
+// field list has its tab, the register is a tree with each field named; the first format shows
+// its field mask as check boxes.
+TEST_F(ServiceWindows, ClarificationRequestsNameThePartiesAndShowMaskAndRegister) {
+    struct Catch : EdFrameWindows {
+        EdFrameModel out;
+        int viewFrame(const EdFrameModel& mm) override {
+            out = mm;
+            return 0;
+        }
+    };
+    auto viewOf = [&](const char* type, void* rec) {
+        Catch c;
+        EdFrameWindows* before = EdFrameWindows::bind(&c);
+        edRegistry().find(type)->view(u, rec, 0);
+        EdFrameWindows::bind(before);
+        return c.out;
+    };
+    auto groupOf = [](const EdFrameModel& m, const std::string& title) -> const EdFrameGroup* {
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == title)
+                    return &g;
+        return nullptr;
+    };
+    gED243_v2 r2 = *static_cast<gED243_v2*>(u.PQ("ED243_V2")->at(1));
+    tqEDReestrInfo e;
+    e.TRANSACTIONID = 7;
+    tqEDFieldList f;
+    f.FIELDNO = "60";
+    f.FIELDVALUE = "7700000001  ";
+    e.PQEDREESTRFIELDLIST.push_back(f);
+    r2.GEDDEFINEREQUESTINFO.PQEDREESTRINFO.push_back(e);
+    r2.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.clear();
+    const EdFrameModel m2 = viewOf("ED243_V2", &r2);
+    std::map<std::string, const EdFrameRow*> head;
+    for (const EdFrameRow& row : m2.tabs.front().groups.front().rows)
+        head[row.label] = &row;
+    EXPECT_TRUE(hasButton(m2, "Прохождение ED"));
+    ASSERT_TRUE(head.count("Запрос в "));
+    ASSERT_TRUE(head.count("RequestCode"));
+    EXPECT_EQ(head["RequestCode"]->hint, "Код запроса");
+    EXPECT_EQ(head["EDAuthor:"]->value.rfind("4525999000", 0), 0u);
+    for (const char* g : {"Идентификаторы исходного ЭПС - OriginalEPD", "Ответ EDRefID"}) {
+        SCOPED_TRACE(g);
+        const EdFrameGroup* grp = groupOf(m2, g);
+        ASSERT_NE(grp, nullptr);
+        ASSERT_EQ(grp->buttons.size(), 1u);
+        EXPECT_EQ(grp->buttons[0].text, "Просмотр ЭД");
+    }
+    bool fieldTab = false;
+    const EdFrameList* reestr = nullptr;
+    for (const auto& tab : m2.tabs) {
+        fieldTab |= tab.title == "Список уточняемых реквизитов";
+        if (tab.title == "Список уточняемых реквизитов реестра")
+            reestr = &tab.groups.front().list;
+    }
+    EXPECT_TRUE(fieldTab); // its tab stands though the request lists no field
+    ASSERT_NE(reestr, nullptr);
+    EXPECT_EQ(reestr->levels, (std::vector<int>{1, 2}));
+    ASSERT_EQ(reestr->rows.size(), 2u);
+    EXPECT_EQ(reestr->rows[0][0], "7");
+    EXPECT_EQ(reestr->rows[1], (std::vector<std::string>{"60 ИНН плательщика", "7700000001"}));
+
+    gED243 r1;
+    r1.EDNO = 9;
+    r1.EDDATE = u.LDATE;
+    r1.EDAUTHOR = "4525000000";
+    r1.EDDEFINEREQUESTCODE = "08";
+    r1.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD60 = "1";
+    r1.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD61 = "0";
+    const EdFrameModel m1 = viewOf("ED243", &r1);
+    EdFrameWindow w(m1);
+    w.show();
+    shot(&w, "ED243_mask");
+    std::map<std::string, bool> boxes;
+    for (QCheckBox* b : w.findChildren<QCheckBox*>())
+        boxes[fromQs(b->text())] = b->isChecked();
+    EXPECT_EQ(boxes.size(), 12u);
+    EXPECT_TRUE(boxes["Поле 60 - ИНН плательщика"]);
+    EXPECT_FALSE(boxes["Поле 61 - ИНН получателя"]);
+    EXPECT_TRUE(boxes.count("Поле 110 - Тип н\\пл."));
+}
+
+// The SWIFT error notice: each MT message a node, its errors under it, each error also told in a
+// box captioned with its code.
+TEST_F(ServiceWindows, SwiftErrorNoticeShowsErrorsUnderTheirMessage) {
+    gED508 r;
+    r.EDNO = 508;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4583001999";
+    for (const char* tsn : {"0305101010", "0305101011"}) {
+        tqSWIFTDocCtrlInfo d;
+        d.TERMINALSESSIONNUM = tsn;
+        d.SWIFTCTRLCODE = "0";
+        r.PQSWIFTDOCCTRLINFO.push_back(d);
+    }
+    for (const char* code : {"T13", "D19", "H25"}) {
+        tqSWIFTErrCodeList e;
+        e.SWIFTERRCODE = code;
+        e.SWIFTERRANNOTATION = std::string("Ошибка ") + code;
+        r.PQSWIFTDOCCTRLINFO[1].PQSWIFTERRCODELIST.push_back(e);
+    }
+    struct Catch : EdFrameWindows {
+        EdFrameModel out;
+        int viewFrame(const EdFrameModel& mm) override {
+            out = mm;
+            return 0;
+        }
+    } c;
+    ui.clear();
+    EdFrameWindows* before = EdFrameWindows::bind(&c);
+    edRegistry().find("ED508")->view(u, &r, 0);
+    EdFrameWindows::bind(before);
+    const EdFrameList* tree = nullptr;
+    for (const auto& tab : c.out.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty())
+                tree = &g.list;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->levels, (std::vector<int>{1, 1, 2, 2, 2}));
+    EXPECT_EQ(tree->rows[2], (std::vector<std::string>{"SWIFT Error", "T13", "Ошибка T13"}));
+    const auto boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].caption, "T13");
 }
 
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
@@ -674,14 +996,27 @@ TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
     EXPECT_EQ(answers.opened, 1);
     EXPECT_EQ(answers.initial.EDNO, q.EDNO);
     EXPECT_EQ(answers.initial.EDAUTHOR.str(), "4525111000");
-    // The view-only workplace does not answer; the sending view offers none of them.
+    // The view-only workplace does not answer; the sending view shows the print, the hand-over
+    // and the bank list disabled, each saying why, and neither the answer nor the client's
+    // request.
     u.FVIEWMODE = 1;
     EXPECT_FALSE(hasButton(model("ED243_V2", 0), "Ответить"));
     EXPECT_TRUE(hasButton(model("ED243_V2", 0), "Клиенту"));
     u.FVIEWMODE = 0;
     EdFrameModel send = model("ED243_V2", 2);
-    for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"})
-        EXPECT_FALSE(hasButton(send, b)) << b;
+    EXPECT_FALSE(hasButton(send, "Ответить"));
+    EXPECT_FALSE(hasButton(send, "Клиенту"));
+    for (const char* b : {"в АБС", "Список", "Печать"}) {
+        const auto it = std::find_if(send.buttons.begin(), send.buttons.end(),
+                                     [b](const EdFrameButton& x) { return x.text == b; });
+        ASSERT_NE(it, send.buttons.end()) << b;
+        EXPECT_FALSE(it->off.empty()) << b;
+    }
+    EdFrameWindow sw(send);
+    QPushButton* print = sw.findButton("Печать");
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(print->toolTip().isEmpty());
     registerUfebsHooks(hooksBefore);
 }
 
@@ -1445,3 +1780,4 @@ TEST(ClarificationPrint, PlainAnswerCodeEightJoinsTheFilledTaxFields) {
 
 } // namespace
 } // namespace tq
+
