@@ -185,7 +185,13 @@ std::string folderBytes(const std::string& folder) {
 
 TEST_F(SkziDbTest, FilesAreEncryptedWithTheOwnerPasswordOfTheSettings) {
     const std::string secret = "SKZI-SECRET-4711";
+    const std::string secrets = (dir / "TQ_EXD.secrets").string();
     db->mOpenFiles();
+    // A first start makes the owner password at random, in the secrets file only.
+    std::string problem;
+    const std::string owner = db->ownerPassword(problem);
+    ASSERT_EQ(owner.size(), 64u) << problem;
+    EXPECT_NE(test::readFile(secrets).find("Owner=" + owner), std::string::npos);
     int32_t p = addProduct("Secret product", 1);
     int32_t act = addAct("1", 1, 1, p, today());
     ZN_SKZISN sn;
@@ -202,28 +208,30 @@ TEST_F(SkziDbTest, FilesAreEncryptedWithTheOwnerPasswordOfTheSettings) {
     EXPECT_EQ(grep.out.find(":1"), std::string::npos) << grep.out;
 
     // Another password in the settings: the files are refused, and never made afresh.
-    test::writeFile(dir / "TQ_EXD.secrets", "[SKZI]\nOwner=another-password\n");
+    test::writeFile(secrets, "[SKZI]\nOwner=another-password\n");
     fresh();
     ui.on("Ошибка открытия файла", "Error # ", BtnOk);
     Queue<ZN_SKZISN> q;
     db->mListSN(q);
     EXPECT_TRUE(q.empty());
     EXPECT_EQ(db->FOPENED_SN, 0);
-    EXPECT_EQ(
-        test::tqtool({"skzi", "list", dataFolder(), (dir / "TQ_EXD.secrets").string()}).exitCode,
-        1);
-    // The default password still opens them: nothing was lost.
-    test::RunResult list = test::tqtool({"skzi", "list", dataFolder()});
+    EXPECT_EQ(test::tqtool({"skzi", "list", dataFolder(), secrets}).exitCode, 1);
+    // The password they were made with still opens them: nothing was lost.
+    test::writeFile(secrets, "[SKZI]\nOwner=" + owner + "\n");
+    test::RunResult list = test::tqtool({"skzi", "list", dataFolder(), secrets});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     EXPECT_NE(list.out.find("act 1 kind=1"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("sn=1 1"), std::string::npos) << list.out;
 
-    // An empty setting does not leave the files in the clear.
-    test::writeFile(dir / "TQ_EXD.secrets", "[SKZI]\nOwner=\n");
+    // No password, or an empty one, while the files exist: they are refused with the reason, and
+    // no new password is made that would lock them out.
+    test::writeFile(secrets, "[SKZI]\nOwner=\n");
     fresh();
-    EXPECT_EQ(db->ownerPassword(), cSKZI_DB::kDefaultOwner);
+    ui.on("Файлы учета СКЗИ не открыты", "В файле TQ_EXD.secrets нет Owner", BtnOk);
     db->mListSN(q);
-    EXPECT_EQ(q.records(), 1u);
+    EXPECT_TRUE(q.empty());
+    EXPECT_EQ(db->FOPENED_SN, 0);
+    EXPECT_EQ(test::readFile(secrets), "[SKZI]\nOwner=\n");
 }
 
 TEST_F(SkziDbTest, ToolFailsOnAMissingFolder) {

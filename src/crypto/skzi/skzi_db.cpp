@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/install_secret.h"
 #include "platform/isam/isam_file.h"
 #include "platform/picture.h"
 #include "platform/ui_port.h"
@@ -69,11 +70,14 @@ int cSKZI_DB::mSetDataPath() {
     return 0;
 }
 
-std::string cSKZI_DB::ownerPassword() const {
-    std::string secrets = SZSECRETSFILE.empty() ? "TQ_EXD.secrets" : SZSECRETSFILE.str();
-    std::string value = ini::getString(secrets, "SKZI", "Owner", kDefaultOwner);
-    // An empty setting would leave the files in the clear: the default stands instead.
-    return value.empty() ? std::string(kDefaultOwner) : value;
+std::string cSKZI_DB::ownerPassword(std::string& problem) const {
+    const std::string secrets = SZSECRETSFILE.empty() ? "TQ_EXD.secrets" : SZSECRETSFILE.str();
+    std::string folder = SZPATH.empty() ? std::string("data\\") : fs::withBackslash(SZPATH.view());
+    bool exist = false;
+    for (int file = 0; file < sfCount; ++file)
+        exist = exist || fs::exists(folder + skziFile(file).baseName + ".sqlite");
+    // An empty setting counts as none: it would leave the files in the clear.
+    return installationSecret(secrets, "SKZI", "Owner", exist, "файлы учета СКЗИ", problem);
 }
 
 int32_t& cSKZI_DB::opened(int file) {
@@ -109,8 +113,14 @@ cstring<255>& cSKZI_DB::fileName(int file) {
 int cSKZI_DB::mCreateFile(int file, Says& says) {
     const SkziFileInfo& info = skziFile(file);
     std::string full = fileName(file).str();
+    std::string problem;
+    const std::string owner = ownerPassword(problem);
+    if (owner.empty()) {
+        says("Файлы учета СКЗИ не открыты", problem);
+        return -2;
+    }
     auto f = std::make_unique<isam::IsamFile>(*info.table);
-    if (int rc = f->create(full, ownerPassword()); rc != isam::Ok) {
+    if (int rc = f->create(full, owner); rc != isam::Ok) {
         says("Ошибка создания файла", "Файл учета СКЗИ " + full +
                                           " не создан.||Подробности: Error create|" + info.label +
                                           "|" + f->errorText() + "|" + full);
@@ -129,8 +139,14 @@ int cSKZI_DB::mOpenFile(int file, Says& says) {
     std::string full = SZPATH.str() + info.baseName + ".sqlite";
     fileName(file) = full;
     std::string folder = SZPATH.str();
+    std::string problem;
+    const std::string owner = ownerPassword(problem);
+    if (owner.empty()) {
+        says("Файлы учета СКЗИ не открыты", problem);
+        return -2;
+    }
     auto f = std::make_unique<isam::IsamFile>(*info.table);
-    int rc = f->open(full, ownerPassword());
+    int rc = f->open(full, owner);
     switch (rc) {
     case isam::Ok:
         files_[file] = std::move(f);

@@ -3,8 +3,8 @@
 //
 // Its five data files are keyed-record files in the data folder, all encrypted at rest with
 // one owner password: a setting of the installation, section "SKZI" key "Owner" of the
-// secrets file beside the settings file (mode 0600, never an INI file), with the register's
-// traditional value as its default. Identifiers are handed out as one above the highest the
+// secrets file beside the settings file (mode 0600, never an INI file), made there at random
+// on the first start, as the journal's is. Identifiers are handed out as one above the highest the
 // file ever held, so an identifier of a deleted record is never given to a new one (status
 // periods that still name it cannot attach to a stranger).
 //
@@ -41,7 +41,6 @@ public:
     cSKZI_DB& operator=(const cSKZI_DB&) = delete;
 
     static constexpr int32_t kInsert = 1, kChange = 2, kDelete = 3;
-    static constexpr const char* kDefaultOwner = "pkTr29h4";
     // 1 January 2222: the open end of a status period.
     static int32_t openEnd();
 
@@ -114,8 +113,10 @@ public:
     int32_t mSerialNumbersWindow(int32_t a = 0, int32_t b = 0);
     int32_t mStatusWindow(int32_t a = 0, int32_t b = 0);
 
-    // The owner password of the five files (the setting, or its default).
-    std::string ownerPassword() const;
+    // The owner password of the five files: the setting "Owner" of section "SKZI" of the
+    // secrets file, made there at random once while none of the files exists. Empty, with the
+    // reason in `problem`, when there is none to be had (no file is then opened or made).
+    std::string ownerPassword(std::string& problem) const;
 
 private:
     // Messages collected under the lock and shown once it is released.

@@ -7,10 +7,9 @@
 #include "platform/codepage.h"
 #include "platform/folder_lock.h"
 #include "platform/fs.h"
-#include "platform/ini.h"
+#include "platform/install_secret.h"
 #include "platform/isam/isam_file.h"
 #include "platform/text_trim.h"
-#include "platform/uuid.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,53 +25,12 @@ int32_t ExdJournal::*const kOpened[jfCount] = {
 };
 
 // The fixed part of the journal's owner password: a protected setting of the installation in
-// the secrets file beside the settings file (mode 0600). An installation without one gets a
-// random value, written there once and synced before any journal file is keyed with it. Empty,
-// with the reason in `problem`, when there is none to be had: no journal file is then opened
-// or made, as a key of public values only would protect nothing, and a key made anew would
-// lock out every file made with the lost one.
+// the secrets file beside the settings file. Empty, with the reason in `problem`, when there is
+// none to be had: no journal file is then opened or made, as a key of public values only would
+// protect nothing, and a key made anew would lock out every file made with the lost one.
 std::string ownerFixedText(std::string_view iniFile, bool journalExists, std::string& problem) {
-    const std::string secrets = fs::folderOf(iniFile) + "TQ_EXD.secrets";
-    if (fs::isDir(secrets)) {
-        problem = "Файл TQ_EXD.secrets - папка, а не файл: " + secrets;
-        return {};
-    }
-    std::string value = ini::getString(secrets, "EXD", "JournalOwner");
-    if (!value.empty())
-        return value;
-    // Processes starting at once on one folder agree on one value: the first one writes it
-    // while it holds the folder, the others read it after.
-    FolderLock held(fs::folderOf(secrets).empty() ? std::string(".") : fs::folderOf(secrets));
-    value = ini::getString(secrets, "EXD", "JournalOwner");
-    if (!value.empty())
-        return value;
-    if (journalExists) {
-        problem = "В файле TQ_EXD.secrets нет JournalOwner (" + secrets +
-                  "), а файлы журнала уже есть: они открываются только с прежним значением";
-        return {};
-    }
-    uint8_t a[16], b[16];
-    if (!newUuid(a) || !newUuid(b)) {
-        problem = "Не удалось получить случайное значение JournalOwner для файла TQ_EXD.secrets";
-        return {};
-    }
-    static const char hex[] = "0123456789abcdef";
-    for (uint8_t* p : {a, b})
-        for (int i = 0; i < 16; ++i) {
-            value += hex[p[i] >> 4];
-            value += hex[p[i] & 15];
-        }
-    // The secrets file is written in one synced rename, owner-only from its first byte.
-    if (Status st = ini::putString(secrets, "EXD", "JournalOwner", value); !st) {
-        problem = "Не удалось записать JournalOwner в файл TQ_EXD.secrets: " + secrets +
-                  "|Код ошибки " + std::to_string(st.code());
-        return {};
-    }
-    if (ini::getString(secrets, "EXD", "JournalOwner") != value) {
-        problem = "Не удалось записать JournalOwner в файл TQ_EXD.secrets: " + secrets;
-        return {};
-    }
-    return value;
+    return installationSecret(fs::folderOf(iniFile) + "TQ_EXD.secrets", "EXD", "JournalOwner",
+                              journalExists, "файлы журнала", problem);
 }
 
 } // namespace

@@ -287,6 +287,7 @@ TEST_F(SkziWindowsTest, AProductEndingBeforeItStartsIsRefused) {
 TEST_F(SkziWindowsTest, AFailedSaveKeepsTheRecordWindowOpen) {
     std::filesystem::create_directories(dataFolder());
     test::writeFile(dir / "data" / "px_SKZIProduct.sqlite", test::randomBytes(8192, 3));
+    test::writeFile(dir / "TQ_EXD.secrets", "[SKZI]\nOwner=made-before\n");
     ui.on("Ошибка открытия файла", "Error # 36", BtnOk);
     bool stayed = false;
     test::whenOpen<SkziProductWindow>([&](SkziProductWindow* w) {
