@@ -260,7 +260,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
             exd.mLog(P + " ZIP запись с недопустимым именем \"" + (p.empty() ? n : p) +
                          "\": ZIP не обработан " + nestedName,
                      2);
-            error("RFM349", "ZIP " + nestedName + ": недопустимое имя записи \"" +
+            error("Запрос 349-П не обработан", "ZIP " + nestedName + ": недопустимое имя записи \"" +
                                 (p.empty() ? n : p) + "\"|Запрос не обработан");
             return;
         }
@@ -291,7 +291,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
             x.LTYPEREC = 1;
             styles(x, 1);
             if (body.size() > kXmlField) {
-                message("RFM349", "FSFM349 - размер буфера (255999) мал для запроса " +
+                message("Запрос 349-П прочитан не полностью", "FSFM349 - размер буфера (255999) мал для запроса " +
                                       std::to_string(body.size()),
                         Icon::Warning);
                 body.resize(kXmlField);
@@ -443,7 +443,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             char text[256] = {};
             exd.journal().mGetFormByType_Short(26, formId, 0, text, sizeof text);
             if (formId == 0) {
-                error("RFM349", P + " ||Не заведена форма с типом \"Запрос РФМ №349\"|Программа не "
+                error("Форма запросов 349-П не заведена", P + " ||Не заведена форма с типом \"Запрос РФМ №349\"|Программа не "
                                     "может привязать сообщения к ID_Form");
                 return 0;
             }

@@ -22,6 +22,7 @@
 #include "regulators/finmon/u4077.h"
 #include "regulators/modules.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "support/scripted_ui.h"
 
 #include <cstring>
 #include <set>
@@ -386,6 +387,72 @@ print(m['to'], 'RFM001' in m['subject'], 'RFM_044525000_20240115_001.xml' in par
     const path k2 = dir / "k2" / "K.xml";
     test::RunResult x = test::run({"xmllint", "--xpath", "string(/KVIT/SIZE_ES)", k2.string()});
     EXPECT_EQ(x.out, "77\n");
+}
+
+// A parse whose rows name no form stops before the first row with a box the operator reads,
+// the row left as it was.
+TEST_F(Rfm349, ParseWithoutItsFormStopsWithABox) {
+    auto* h = exd->modules().handler<cEXD_349P>();
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        int32_t list;
+        std::vector<std::string> captions;
+    };
+    for (const Case& c : std::vector<Case>{{99, {"Форма запросов 349-П не найдена"}},
+                                           {0, {"Отладка", "Форма запросов 349-П не найдена"}}}) {
+        SCOPED_TRACE(c.list);
+        test::ScriptedUi ui;
+        ui.allowAll();
+        Queue<QKVT> q;
+        QKVT k;
+        k.LTYPE = 26;
+        k.ID_LIST = c.list;
+        k.FOK1 = 1;
+        q.add(k);
+        Queue<tqKvtTransfer> moves;
+        EXPECT_EQ(h->mParse_qKVT(q, moves, 1), -2);
+        EXPECT_EQ(q[1].FTOPRINT, 0);
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), c.captions.size()) << ui.transcript();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i].caption, c.captions[i]);
+        EXPECT_EQ(boxes.back().text, "Не вышли на EXDList (" + std::to_string(c.list) + ")");
+    }
+}
+
+// A notice is filed under its own date: the received archive goes to the received-files
+// folder of the notice's date, not of its group file.
+TEST_F(Rfm349, NoticeMovesItsArchiveUnderTheNoticeDate) {
+    auto* h = exd->modules().handler<cEXD_349P>();
+    ASSERT_NE(h, nullptr);
+    const int32_t form = addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    exd->mPutIniValue("szCopyRFM_349p_to", fs::fromPosix((dir / "imp").string()) + "\\");
+    exd->mPutIniValue("szSavePathRFM_349p_to", fs::fromPosix((dir / "arh").string()) + "\\");
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "got").string()) + "\\~Y4~~M2~~D2~";
+    test::writeFile(dir / "UVARH.ARJ", "archive");
+    Queue<QKVT> q;
+    QKVT k;
+    k.LTYPE = 26;
+    k.LSUBTYPE = 2;
+    k.ID_LIST = form;
+    k.FOK1 = 1;
+    k.SZDTMO = "20190115";
+    k.LDATE_GF = dateFromYmd(2024, 2, 20);
+    k.SZFILE1 = "UVARHKRFM_044525000_20190116_001.xml";
+    k.SZORIGINBUFF1 = "<UV/>";
+    k.LORIGINBUFF1LEN = 5;
+    k.SZAFN = "ARH349_044525000_20190115_002.ARJ";
+    k.SZKVT4 = "UVARH.ARJ";
+    k.SZFN1 = fs::fromPosix((dir / "UVARH.ARJ").string());
+    q.add(k);
+    Queue<tqKvtTransfer> moves;
+    ASSERT_EQ(h->mParse_qKVT(q, moves, 0), 0);
+    ASSERT_EQ(moves.records(), 1u);
+    EXPECT_EQ(moves[1].SZNEWFN.str(), fs::fromPosix((dir / "got").string()) + "\\20190115\\UVARH.ARJ");
+    const path arh = dir / "arh" / "2019" / "01" / "15" / "ARH349_044525000_20190115_002";
+    EXPECT_EQ(test::readFile(arh / "UVARHKRFM_044525000_20190116_001.xml"), "<UV/>");
+    EXPECT_EQ(test::readFile(arh / "UVARH.ARJ"), "archive");
+    exd->mFree_qKVT(q);
 }
 
 // The dated archive folder: the extension is cut from the name only, and a name that is not a
