@@ -253,10 +253,12 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             const qArjList& m = *mp;
             const std::string name = trimmedRight(m.SZFN.view());
             if (name.size() != 36) {
-                message("Квитанция не распознана",
-                        "mScanKVT_ARJ_onType_CB_550P_Uv||Неверная длина имени файла " +
-                            std::to_string(name.size()) + "|" + name,
-                        Icon::Warning);
+                message("Уведомление 550-П не разобрано",
+                    "Имя файла уведомления не той длины, уведомления архива дальше не "
+                    "разобраны: " +
+                        name + "||Подробности: mScanKVT_ARJ_onType_CB_550P_Uv||Неверная длина имени файла " +
+                        std::to_string(name.size()) + "|" + name,
+                    Icon::Warning);
                 break;
             }
             const std::string regn = intake::chars(name, 11, 14), fil = intake::chars(name, 16, 19);

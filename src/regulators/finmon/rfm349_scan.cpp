@@ -144,8 +144,10 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
         const qArjList& m = *mp;
         const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 31) {
-            message("Квитанция не распознана",
-                    "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
+            message("Запрос 349-П не разобран",
+                    "Имя файла запроса не той длины, файлы архива дальше не разобраны: " +
+                        name + "||Подробности: mScanKVT_ARJ_onType_FSFM349||Неверная длина имени файла " +
+                        std::to_string(name.size()) + "|" + name,
                     Icon::Warning);
             break;
         }

@@ -389,6 +389,39 @@ print(m['to'], 'RFM001' in m['subject'], 'RFM_044525000_20240115_001.xml' in par
     EXPECT_EQ(x.out, "77\n");
 }
 
+// A member whose name has the wrong length stops the reading of its archive with a box that
+// says so in words, the reader after "Подробности:".
+TEST_F(Rfm349, MemberNameOfTheWrongLengthStopsTheArchive) {
+    struct Case {
+        int32_t type;
+        const char* member;
+        const char* caption;
+        const char* reader;
+    };
+    for (const Case& c : std::vector<Case>{
+             {26, "RRFM_044525000_20240115_1.ARJ", "Запрос 349-П не разобран",
+              "mScanKVT_ARJ_onType_FSFM349"},
+             {31, "UVFM4077U_044525000_20240117_1.xml", "Уведомление 4077-У не разобрано",
+              "mScanKVT_ARJ_onType_4077U_Uv"},
+             {33, "UVARH550P_1234_0000_20240117_1.xml", "Уведомление 550-П не разобрано",
+              "mScanKVT_ARJ_onType_CB_550P_Uv"},
+         }) {
+        SCOPED_TRACE(c.member);
+        test::ScriptedUi ui;
+        ui.allowAll();
+        QAR& e = entry("S.ARJ", arj("S.ARJ", {{c.member, "x"}}));
+        ASSERT_EQ(scan(e, c.type), 0);
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        const std::string n = std::to_string(std::strlen(c.member));
+        EXPECT_NE(boxes[0].text.find("||Подробности: " + std::string(c.reader) +
+                                     "||Неверная длина имени файла " + n + "|" + c.member),
+                  std::string::npos)
+            << ui.transcript();
+    }
+}
+
 // A parse whose rows name no form stops before the first row with a box the operator reads,
 // the row left as it was.
 TEST_F(Rfm349, ParseWithoutItsFormStopsWithABox) {
