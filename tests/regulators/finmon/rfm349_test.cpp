@@ -854,8 +854,18 @@ TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     EXPECT_EQ(q[1].ID_SENT, ids[0]);
     EXPECT_EQ(q[1].FOK1, 1);
     Queue<tqKvtTransfer> moves;
+    const std::size_t logFrom = exd->logLines().size();
     ASSERT_EQ(h->mIntakeParse(29, q, moves, 1, qAr), 0);
     EXPECT_EQ(q[1].FTOPRINT, 1);
+    // The copy for the core system says only whether it was written, the archive copy where.
+    std::vector<std::string> written;
+    for (const tqLog& l : exd->logLines(logFrom))
+        if (l.SZSTR.str().find("записан") != std::string::npos)
+            written.push_back(l.SZSTR.str());
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "fsfm550   - файл успешно записан.",
+                           "fsfm550   - файл успешно записан: " +
+                               fs::fromPosix((dir / "arh550").string()) + "\\ARH550P_1234_0000_20240116_001\\" + name}));
     ZN_EXDSent s;
     ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(s, ids[0]), 0);
     EXPECT_EQ(s.lStatus, 2);
