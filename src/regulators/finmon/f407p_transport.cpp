@@ -65,7 +65,7 @@ struct Transport {
         keys.mDeleteVirtualDisk();
         std::string alias;
         if (keys.mSetSign(cExdKeys::eSignFSFM, signKey, alias) != 1) {
-            message("", "Ключ подписи ФСФМ не выбран", Icon::Error);
+            message("Ключ подписи не выбран", "Ключ подписи ФСФМ не выбран", Icon::Error);
             log(P + " Ключ подписи не выбран - сообщение пропущено");
             return false;
         }
@@ -103,7 +103,8 @@ struct Transport {
 
 int Transport::finish(Message& m) {
     if (m.files.empty()) {
-        message("", "records(qToARJ) = 0");
+        message("Сообщение 407-П не создано",
+                "В сообщении нет файлов для отправки.||Подробности: records(qToARJ) = 0");
         return 0;
     }
     exd.mWStatus_Step("2. Подписание вложений");
@@ -278,10 +279,16 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
 
 bool Transport::journal(const Message& m, const std::vector<Volume>& volumes,
                         ExdSentBatch& batch) {
-    // The group of the transport archive: type, number of volumes, their extensions in order.
-    std::string group = "01|" + std::to_string(volumes.size());
+    // The group of the transport archive, three characters a field: the type "01", the number
+    // of volumes, then the extension of each volume in order.
+    auto three = [](std::string v) {
+        v.resize(3, ' ');
+        return v;
+    };
+    std::string group = three("01") + three(std::to_string(volumes.size()));
     for (const Volume& v : volumes)
-        group += "|" + v.ext;
+        group += three(v.ext);
+    group = trimmedRight(group);
     ExdJournal& j = exd.journal();
     const int32_t gf = batch.groupFile(m.name, date, kGfType, group);
     if (gf <= 0)

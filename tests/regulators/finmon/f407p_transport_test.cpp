@@ -113,12 +113,13 @@ TEST_F(F407PTransport, MessagesGoOutAsVolumesJournaledAndMoved) {
             return key(x) < key(y);
         });
         ASSERT_EQ(volumes.size(), c.transports.size());
-        std::string group = "01|" + std::to_string(volumes.size());
+        // Three characters a field: type, number of volumes, each volume's extension.
+        std::string group = "01 " + std::to_string(volumes.size()) + "  ";
         for (std::size_t i = 0; i < volumes.size(); ++i) {
             const std::string& t = c.transports[i];
             SCOPED_TRACE(t);
             EXPECT_TRUE(test::readFile(dir / "out" / t) == test::readFile(F / c.name / t));
-            group += "|" + volumes[i].substr(volumes[i].rfind('.') + 1);
+            group += volumes[i].substr(volumes[i].rfind('.') + 1);
             test::writeFile(joined / volumes[i], volume(dir / "out" / t, volumes[i]));
         }
         const std::string first = volumes[0];
