@@ -337,7 +337,10 @@ bool goodFolderName(std::string_view name) {
 
 std::string cEXD_407P::mF407P_GetArhPath(int32_t date) {
     std::string root(trim(PCEXD->SZSAVEPATHFSFM_407P_TO.view()));
-    if (!root.empty() && root.back() != '\\' && root.back() != '/')
+    // No archive root set: no dated folder either.
+    if (root.empty())
+        return {};
+    if (root.back() != '\\' && root.back() != '/')
         root += '\\';
     const std::string ymd = dateText(date, "@d12", true);
     return root + ymd.substr(0, 4) + "\\" + ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\";

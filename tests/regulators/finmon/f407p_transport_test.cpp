@@ -161,6 +161,18 @@ TEST_F(F407PTransport, MessagesGoOutAsVolumesJournaledAndMoved) {
 }
 
 // Transport kind "2": the volume goes out bare under its own name, encrypted and signed.
+// The day's archive folder under the root, given its backslash; no root, no folder.
+TEST_F(F407PTransport, ArchiveFolderOfADate) {
+    const int32_t d = dateFromYmd(2024, 1, 5);
+    for (const auto& [root, folder] : std::vector<std::pair<std::string, std::string>>{
+             {"work\\FSFM_407p\\Arh\\", "work\\FSFM_407p\\Arh\\2024\\01\\05\\"},
+             {"D:\\arh", "D:\\arh\\2024\\01\\05\\"},
+             {"", ""}}) {
+        exd->SZSAVEPATHFSFM_407P_TO = root;
+        EXPECT_EQ(p.mF407P_GetArhPath(d), folder) << root;
+    }
+}
+
 TEST_F(F407PTransport, BareTransportWritesTheVolumeUnderItsName) {
     exd->SZTRANSPORTTYPE = "2";
     const std::string name = "DIFM_044525000_20240116_03_002";
