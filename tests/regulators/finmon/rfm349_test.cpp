@@ -1414,6 +1414,40 @@ struct F407Done : F407 {
     Queue<tqKvtTransfer> moves;
 };
 
+// What stops the completion or a report folder is told in words: a receipt row whose form is
+// gone ends the completion; a transport name that is not a "DIFM" name gives no folder.
+TEST_F(F407Done, MissingFormOrUnknownArchiveNameIsTold) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_NE(h, nullptr);
+    {
+        test::ScriptedUi ui;
+        ui.allowAll();
+        std::string folder = "x";
+        EXPECT_EQ(h->m407P_GetSavePath_on_AFN("ZRFM_044525000_20240116_01_000", folder), -1);
+        EXPECT_EQ(folder, "");
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, "Папка отчета 407-П не определена");
+        EXPECT_NE(ui.boxes()[0].text.find(
+                      "||Подробности: m407P_GetSavePath_on_AFN: нераспознан ZRFM_044525000_20240116_01_000"),
+                  std::string::npos);
+    }
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Queue<QKVT> q;
+    QKVT k;
+    k.LTYPE = 21;
+    k.ID_LIST = 9999;
+    k.FOK1 = 1;
+    k.FOK2 = 1;
+    q.add(k);
+    Queue<tqKvtTransfer> none;
+    EXPECT_EQ(h->mParseKVT_FSFM_407P(q, none, 0), -2);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Форма квитанций 407-П не найдена");
+    EXPECT_EQ(ui.boxes()[0].text, "Не вышли на EXDList (9999)");
+    EXPECT_EQ(none.records(), 0u);
+}
+
 TEST_F(F407Done, NoticeAndReceiptInOneRunCloseTheRecords) {
     notice("принят");
     receipt();
