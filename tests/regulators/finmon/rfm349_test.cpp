@@ -1583,6 +1583,27 @@ struct Fm443 : F407 {
     std::vector<int32_t> ids;
 };
 
+// Without a form of type 23 the move of FM443 receipts stops with a box that says what to do.
+TEST_F(F407, Fm443MoveWithoutItsFormSaysWhy) {
+    auto* h = exd->modules().handler<cEXD_443P>();
+    ASSERT_NE(h, nullptr);
+    exd->FSKIPNONACTIVE = 0;
+    QAR e;
+    e.NAME = "RFM443.ARJ";
+    e.LTYPE = 23;
+    e.LSUBTYPE = 1;
+    qAr.add(e);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Queue<QKVT> q;
+    EXPECT_EQ(h->mMove_qAr_qKVT_FM443(qAr, q), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Форма ФМ 443 не заведена");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: FM443 ||Не заведена форма с типом \"ФМ 443\""),
+              std::string::npos);
+    EXPECT_EQ(q.records(), 0u);
+}
+
 // Two notices, one from a key the bank does not trust: the trusted one lists the sent records
 // of the archive it speaks of; the other is an error line. Another bank's archive is set aside.
 TEST_F(Fm443, NoticesListTheRecordsOfTheirArchive) {
