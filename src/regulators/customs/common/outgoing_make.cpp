@@ -86,8 +86,9 @@ bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
             const std::string out = bareOutput(a);
             (void)fs::createFolders(fs::folderOf(out));
             if (fs::exists(out)) {
-                message("", "В выходной папке уже есть такой файл|" + out +
-                                "||Отправьте его и повторите вновь ");
+                message("Прерывание", "В выходной папке уже есть такой файл|" + out +
+                                          "||Отправьте его и повторите вновь ",
+                        Icon::Error);
                 return true;
             }
         } else if (fs::exists(a.SZFULLFN.view())) {
