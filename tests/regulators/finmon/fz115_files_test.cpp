@@ -202,7 +202,7 @@ TEST_F(Fz115Files, SharedTransportNameOrChangedFileSendsNothing) {
         if (c.change)
             test::writeFile(dir / "a" / "25000a16.dbf", "changed");
         test::ScriptedUi ui;
-        ui.on("", c.box, BtnOk);
+        ui.on("Файлы 115-ФЗ не отправлены", c.box, BtnOk);
         EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
         EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
@@ -244,7 +244,7 @@ TEST_F(Fz115Files, ADamagedTableIsListedButNeverMarkedNorSent) {
         for (tqFz115File& f : list)
             f.M = "*";
         test::ScriptedUi ui;
-        ui.on("", "повреждена", BtnOk);
+        ui.on("Файлы 115-ФЗ не отправлены", "повреждена", BtnOk);
         EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
         EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
