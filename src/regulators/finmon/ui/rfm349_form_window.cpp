@@ -12,7 +12,9 @@
 namespace tq::modules::finmon {
 
 Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
-    : kit::Window(model.formName(), parent), model_(model) {
+    // The FM443 window is titled by what it asks first: the report date.
+    : kit::Window(model.kind().fm443 ? std::string("Дата отчета") : model.formName(), parent),
+      model_(model) {
     moveOnWithEnter();
     setObjectName(u"Rfm349FormWindow"_qs);
     cEXD& exd = model_.exd();

@@ -64,6 +64,19 @@ TEST_F(Rfm349Form, The550WindowHasNoKomitaMode) {
     w.grab().save(QString::fromStdString(test::binaryDir() + "/fsfm550_form.png"));
 }
 
+// The FM443 window is titled "Дата отчета", its form's name in the field "Форма".
+TEST_F(Rfm349Form, TheFm443WindowIsTitledByTheReportDate) {
+    const int32_t id = form(kind443());
+    cRfm349FormModel model(*exd, kind443(), id, date);
+    ASSERT_TRUE(model.load());
+    Rfm349FormWindow w(model);
+    EXPECT_EQ(w.windowTitle(), u"Дата отчета"_qs);
+    cRfm349FormModel other(*exd, kind349(), form(kind349()), date);
+    ASSERT_TRUE(other.load());
+    Rfm349FormWindow w349(other);
+    EXPECT_EQ(w349.windowTitle().toStdString(), cp1251ToUtf8(other.formName()));
+}
+
 TEST_F(Rfm349Form, RunOfTheFormOpensItsWindow) {
     const int32_t id = form(kind349());
     receipt(1);
