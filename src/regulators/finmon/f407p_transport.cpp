@@ -125,7 +125,7 @@ int Transport::finish(Message& m) {
     if (int rc = exd.mMakeArjFromList_v3(m.name, kVolumeKb, trace, m.files, paths);
         rc != 0 || paths.empty()) {
         log(P + " Ошибка архиватора " + std::to_string(rc) + " - прерывание");
-        message("", "Архив " + m.name + " не создан (код " + std::to_string(rc) + ")", Icon::Error);
+        message("Архив не отправлен", "Архив " + m.name + " не создан (код " + std::to_string(rc) + ")", Icon::Error);
         return -1;
     }
     if (paths.size() > kMaxVolumes) {
@@ -151,7 +151,7 @@ int Transport::finish(Message& m) {
         v.ext = dot == std::string::npos ? std::string() : v.name.substr(dot + 1);
         fs::Info info;
         if (!fs::stat(path, info).ok() || info.size > kMaxFile || !fs::readAll(path, v.data).ok()) {
-            message("", "Архив не загружен! " + path, Icon::Error);
+            message("Архив не отправлен", "Архив не загружен! " + path, Icon::Error);
             return -2;
         }
         log(" Архив на выходе  " + v.name + " Size:" + std::to_string(v.data.size()) +
@@ -224,7 +224,7 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
                 0 ||
             length == 0) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
-            message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+            message("Архив не отправлен", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
             return -1;
         }
         wrapped.resize(length);
@@ -263,7 +263,7 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
         const std::string target = m.out + "\\" + name;
         if (!fsfmSaveNew(target, data)) {
             log(" Ошибка сохранения файла на отправку для транспорта " + target);
-            message("", "Ошибка сохранения файла на отправку для транспорта|" + target,
+            message("Архив не отправлен", "Ошибка сохранения файла на отправку для транспорта|" + target,
                     Icon::Error);
             // The volumes already out are taken back: a message goes out whole or not at all.
             for (const std::string& w : written)
@@ -375,7 +375,7 @@ int cEXD_407P::mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF
             open = true;
             if (!goodFolderName(e.STR)) {
                 exd.mQLog(trace, P + " Недопустимое имя папки сообщения " + e.STR);
-                message("", "Недопустимое имя папки сообщения|" + e.STR, Icon::Error);
+                message("Архив не отправлен", "Недопустимое имя папки сообщения|" + e.STR, Icon::Error);
                 rc = -2;
                 break;
             }
@@ -409,7 +409,7 @@ int cEXD_407P::mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF
         fs::Info info;
         if (!fs::isPlainName(e.STR) || !fs::stat(e.FULLFN, info).ok() || info.size > kMaxFile ||
             !fs::readAll(e.FULLFN, f.data).ok()) {
-            message("", "Файл не загружен " + e.FULLFN, Icon::Error);
+            message("Архив не отправлен", "Файл не загружен " + e.FULLFN, Icon::Error);
             rc = -2;
             break;
         }

@@ -395,7 +395,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             }
             if (e.ID_LIST == 0) {
                 if (!told)
-                    message("", "Внимание! Форма fsfm550 не найдена. Заведите ее и повторите",
+                    message("Форма 550-П не заведена", "Внимание! Форма fsfm550 не найдена. Заведите ее и повторите",
                             Icon::Warning);
                 told = true;
                 continue;

@@ -201,5 +201,21 @@ TEST_F(F407PTransport, WaitingTransportFileStopsBeforeAnything) {
     EXPECT_EQ(sent.records(), 0u);
 }
 
+// A file of the message that is gone stops the run before anything is signed, and the box says
+// under its caption that the archive was not sent.
+TEST_F(F407PTransport, MissingFileStopsWithABox) {
+    const std::string name = "DIFM_044525000_20240116_01_001";
+    message(name, 100);
+    sfs::remove(dir / "req" / name / ("INC_" + name + ".bin"));
+    test::ScriptedUi ui;
+    ui.allowAll();
+    EXPECT_EQ(p.mF407P_MakeTransport(trace, input, date, formId), -2);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Архив не отправлен");
+    EXPECT_EQ(ui.boxes()[0].text, "Файл не загружен " + input.back().FULLFN);
+    EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm407p.01001arj"));
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(name, 10), 0);
+}
+
 } // namespace
 } // namespace tq

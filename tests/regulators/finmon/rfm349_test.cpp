@@ -883,6 +883,34 @@ TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     EXPECT_EQ(other->PQFNS, nullptr);
 }
 
+// Messages of an archive without a 550-P form are told once, under a Russian caption, and make
+// no receipt rows.
+TEST_F(Rfm349, The550MessagesWithoutTheirFormAreToldOnce) {
+    auto* h = exd->modules().handler<cEXD_550P>();
+    ASSERT_NE(h, nullptr);
+    QAR e;
+    e.NAME = "CB_550P_20240115_001.ARJ";
+    e.LTYPE = 29;
+    e.LSUBTYPE = 0;
+    Queue<tq550Item>& items = makeRows<tq550Item>(e.PQFNS);
+    for (int n = 1; n <= 2; ++n) {
+        tq550Item it;
+        it.LEVEL = 2;
+        it.FOK = 1;
+        it.STR = "CB_ES550P_20240115_00" + std::to_string(n) + ".xml";
+        items.add(it);
+    }
+    qAr.add(e);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Queue<QKVT> q;
+    ASSERT_EQ(h->mIntakeMoveItem(29, qAr, qAr.records(), q), 0);
+    EXPECT_EQ(q.records(), 0u);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Форма 550-П не заведена");
+    EXPECT_EQ(ui.boxes()[0].text, "Внимание! Форма fsfm550 не найдена. Заведите ее и повторите");
+}
+
 // ---- 407-P receipt archives ------------------------------------------------------------------
 
 const std::string kMsgId = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
