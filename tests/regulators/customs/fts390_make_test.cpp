@@ -421,8 +421,17 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
         }
         if (refuse)
             refused.emplace(exd->journal(), "px_EXDSent");
+        ui.clear();
         EXPECT_EQ(f.send(), c.result) << logText(f);
         refused.reset();
+        if (refuse) {
+            // The archive that did not go says so under its caption.
+            bool told = false;
+            for (const test::Box& b : ui.boxes())
+                told = told || (b.caption == "Архив не отправлен" &&
+                                b.text.find("файл на отправку не записан") != std::string::npos);
+            EXPECT_TRUE(told) << ui.transcript();
+        }
         for (int i = 1; i <= 3; ++i) {
             const bool sent =
                 std::find(c.handedOver.begin(), c.handedOver.end(), i) != c.handedOver.end();
