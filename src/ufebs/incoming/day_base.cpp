@@ -16,6 +16,7 @@
 #include "platform/worker_pool.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ed_schema_shape.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/address_check.h"
 #include "ufebs/incoming/answers.h"
@@ -333,7 +334,20 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
     // A file is one whole document: one message, nothing after it.
     const int r = u_.PCXML->mXML_FindNextTag(q, text, level + 1, i, true);
     q.dropNameStarts(marker + 1, q.records(), "ed:");
-    return r < 0 ? -2 : 0;
+    if (r < 0)
+        return -2;
+    // A message or packet is held to the shape its schema gives it.
+    for (std::size_t pos = marker + 1; q.has(pos); ++pos)
+        if (q.kind(pos) == XmlKind::Element) {
+            if (const std::string fault = edSchemaShapeFault(q, pos); !fault.empty()) {
+                u_.mTrace("Файл " + std::string(fs::nameOf(path)) +
+                              " не соответствует схеме: " + fault,
+                          1);
+                return -2;
+            }
+            break;
+        }
+    return 0;
 }
 
 int DayBase::mXML_LoadFile(tqXML& q, std::string_view path) {

@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
+#include "ufebs/core/ed_schema_shape.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/dsig.h"
@@ -155,6 +156,15 @@ bool parseFile(tq::cUFEBC& u, const std::string& file, Parsed& p) {
     u.SZCURRFILE = file;
     if (u.PCXML->mXML_NextFile(p.q, file) < 0)
         ++p.failures;
+    // The program holds a received message to the shape its schema gives it, as the day does.
+    for (std::size_t pos = 1; p.q.has(pos); ++pos)
+        if (p.q.kind(pos) == tq::XmlKind::Element) {
+            if (const std::string fault = tq::edSchemaShapeFault(p.q, pos); !fault.empty()) {
+                u.mXML_Log(1, "Файл не соответствует схеме: " + fault);
+                ++p.failures;
+            }
+            break;
+        }
     parseQueue(u, p.q, p, 0);
     return true;
 }
