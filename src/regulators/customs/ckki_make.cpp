@@ -19,6 +19,8 @@ namespace tq {
 namespace {
 
 constexpr std::string_view kPrefix = "ЦККИ - ";
+// The caption of the boxes of a request that does not go out.
+constexpr const char* kNotSent = "Запрос ЦККИ не отправлен";
 
 bool marked(const tqCkkiFile& f) {
     return f.M == "*" && f.FOK != 0;
@@ -83,7 +85,11 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
     if (exd.PCENGINE->mSetCrypt_Short(1, own, recipient, error) != 1) {
         crypto.mDeleteVirtualDisk();
         log("ошибка mGetCryptKey");
-        message("", std::string(kPrefix) + "ошибка mGetCryptKey", Icon::Error);
+        message("Ключи шифрования не выбраны",
+                "Файлы ЦККИ не зашифрованы и не отправлены: ключи шифрования не выбраны."
+                "||Подробности: " +
+                    std::string(kPrefix) + "ошибка mGetCryptKey",
+                Icon::Error);
         return -1;
     }
     for (tqCkkiFile& f : files) {
@@ -119,7 +125,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
                 0 ||
             block.empty()) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
-            message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+            message(kNotSent, "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
             f.FOK = 0;
             continue;
         }
@@ -128,7 +134,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
         const std::string kept = folder + tr + "\\" + tr;
         if (!writeNew(kept, block)) {
             log("Транспортный Файл не записан в архивную папку " + kept);
-            message("", "Транспортный Файл не записан в архивную папку " + kept, Icon::Error);
+            message(kNotSent, "Транспортный Файл не записан в архивную папку " + kept, Icon::Error);
             f.FOK = 0;
             continue;
         }
@@ -142,7 +148,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
         if (id <= 0) {
             (void)fs::removeFile(kept); // the request is not sent: nothing of it stays
             log("Запись об отправке не добавлена в журнал: файл не выложен " + sent);
-            message("", "Запись об отправке не добавлена в журнал: транспортный файл не выложен " +
+            message(kNotSent, "Запись об отправке не добавлена в журнал: транспортный файл не выложен " +
                             sent,
                     Icon::Error);
             f.FOK = 0;
@@ -157,7 +163,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             batch.undo();
             (void)fs::removeFile(kept); // the request is not sent: nothing of it stays
             log("Транспортный Файл не записан в выходную папку " + sent);
-            message("", "Транспортный Файл не записан в выходную папку " + sent, Icon::Error);
+            message(kNotSent, "Транспортный Файл не записан в выходную папку " + sent, Icon::Error);
             f.FOK = 0;
             continue;
         }

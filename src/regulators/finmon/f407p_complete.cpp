@@ -9,6 +9,7 @@
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_setting_keys.h"
 
+#include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_text.h"
@@ -183,7 +184,9 @@ int cEXD_407P::m407P_GetSavePath_on_AFN(std::string_view name, std::string& fold
     p.resize(8);
     // The name becomes a folder: it must be a plain name with a date of digits.
     if (p[0] != "DIFM" || !fs::isPlainName(n) || p[2].size() != 8 || !digitsOnly(p[2])) {
-        message("", "m407P_GetSavePath_on_AFN: нераспознан " + n);
+        message("Папка отчета 407-П не определена",
+                "Имя транспортного архива не распознано: " + n +
+                    "||Подробности: m407P_GetSavePath_on_AFN: нераспознан " + n);
         return -1;
     }
     if (trimmedRight(PCEXD->SZSAVEPATHFSFM_407P_TO.view()).empty()) {
@@ -218,7 +221,7 @@ int cEXD_407P::mWriteMarkedFiles(std::string_view folder, std::string_view text)
             exd.mLog("Файл записан: " + target, 1);
             continue;
         }
-        message("", "Файл не записан");
+        message("Квитанция 407-П не записана", "Файл не записан: " + target);
         exd.mLog("Файл НЕ записан: " + target, 1);
         rc = -1;
     }
@@ -282,8 +285,8 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
         if (Status st = fs::copyFile(from, target); st.ok())
             exd.mLog(std::string(ok) + from + " в " + target, 1);
         else
-            exd.mLog(std::string(failed) + from + " в " + target + " код " +
-                         std::to_string(st.code()),
+            exd.mLog(std::string(failed) + from + " в " + target + " " +
+                         cMisc().mGetErrorText(int32_t(st.code())),
                      1);
     };
     auto storeFiles = [&](QKVT& k, int32_t date) {
@@ -351,7 +354,8 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
             if (k.ID_LIST != 0)
                 j.mFill_qList_ByID(k.ID_LIST, f);
             if (f.empty()) {
-                message("", "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
+                message("Форма квитанций 407-П не найдена",
+                        "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
                 return -2;
             }
             haveForm = true;

@@ -159,7 +159,9 @@ void cF407PFormModel::keyOf(std::string_view name, tqF407PRow& r) {
     std::string rnko, dtmo, okud;
     if (!handler()->mF407P_GetOKUD(n, rnko, dtmo, okud)) {
         if (kind != "VB")
-            message("", "cEXD.mF407P_GetOKUD: Файл нераспознан \"" + n + "\"");
+            message("Предупреждение!", "Имя файла не распознано: \"" + n +
+                                           "\"||Подробности: cEXD.mF407P_GetOKUD: Файл нераспознан \"" +
+                                           n + "\"");
         return;
     }
     r.SZOKUD = okud;

@@ -80,8 +80,6 @@ report::Report cEXD_407P::mF407P_OrderReport(const G407P_DI& g, int32_t date, in
     sheet.lines("Должность уполномоченного лица: " + trimmedRight(g.OTVSOTRUDN.view()));
     sheet.lines("ФИО уполномоченного лица:       " + trimmedRight(g.SZFIOOTVSOTRUDN.view()));
     sheet.lines("Телефон (телефоны):             " + trimmedRight(g.TELOTVSOTRUDN.view()));
-    sheet.skip(line);
-    sheet.lines("Подпись:  ____________________");
     return r;
 }
 

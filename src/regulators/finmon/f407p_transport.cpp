@@ -65,7 +65,7 @@ struct Transport {
         keys.mDeleteVirtualDisk();
         std::string alias;
         if (keys.mSetSign(cExdKeys::eSignFSFM, signKey, alias) != 1) {
-            message("", "Ключ подписи ФСФМ не выбран", Icon::Error);
+            message("Ключ подписи не выбран", "Ключ подписи ФСФМ не выбран", Icon::Error);
             log(P + " Ключ подписи не выбран - сообщение пропущено");
             return false;
         }
@@ -103,7 +103,8 @@ struct Transport {
 
 int Transport::finish(Message& m) {
     if (m.files.empty()) {
-        message("", "records(qToARJ) = 0");
+        message("Сообщение 407-П не создано",
+                "В сообщении нет файлов для отправки.||Подробности: records(qToARJ) = 0");
         return 0;
     }
     exd.mWStatus_Step("2. Подписание вложений");
@@ -124,7 +125,7 @@ int Transport::finish(Message& m) {
     if (int rc = exd.mMakeArjFromList_v3(m.name, kVolumeKb, trace, m.files, paths);
         rc != 0 || paths.empty()) {
         log(P + " Ошибка архиватора " + std::to_string(rc) + " - прерывание");
-        message("", "Архив " + m.name + " не создан (код " + std::to_string(rc) + ")", Icon::Error);
+        message("Архив не отправлен", "Архив " + m.name + " не создан (код " + std::to_string(rc) + ")", Icon::Error);
         return -1;
     }
     if (paths.size() > kMaxVolumes) {
@@ -150,7 +151,7 @@ int Transport::finish(Message& m) {
         v.ext = dot == std::string::npos ? std::string() : v.name.substr(dot + 1);
         fs::Info info;
         if (!fs::stat(path, info).ok() || info.size > kMaxFile || !fs::readAll(path, v.data).ok()) {
-            message("", "Архив не загружен! " + path, Icon::Error);
+            message("Архив не отправлен", "Архив не загружен! " + path, Icon::Error);
             return -2;
         }
         log(" Архив на выходе  " + v.name + " Size:" + std::to_string(v.data.size()) +
@@ -223,7 +224,7 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
                 0 ||
             length == 0) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
-            message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+            message("Архив не отправлен", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
             return -1;
         }
         wrapped.resize(length);
@@ -262,7 +263,7 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
         const std::string target = m.out + "\\" + name;
         if (!fsfmSaveNew(target, data)) {
             log(" Ошибка сохранения файла на отправку для транспорта " + target);
-            message("", "Ошибка сохранения файла на отправку для транспорта|" + target,
+            message("Архив не отправлен", "Ошибка сохранения файла на отправку для транспорта|" + target,
                     Icon::Error);
             // The volumes already out are taken back: a message goes out whole or not at all.
             for (const std::string& w : written)
@@ -278,10 +279,16 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
 
 bool Transport::journal(const Message& m, const std::vector<Volume>& volumes,
                         ExdSentBatch& batch) {
-    // The group of the transport archive: type, number of volumes, their extensions in order.
-    std::string group = "01|" + std::to_string(volumes.size());
+    // The group of the transport archive, three characters a field: the type "01", the number
+    // of volumes, then the extension of each volume in order.
+    auto three = [](std::string v) {
+        v.resize(3, ' ');
+        return v;
+    };
+    std::string group = three("01") + three(std::to_string(volumes.size()));
     for (const Volume& v : volumes)
-        group += "|" + v.ext;
+        group += three(v.ext);
+    group = trimmedRight(group);
     ExdJournal& j = exd.journal();
     const int32_t gf = batch.groupFile(m.name, date, kGfType, group);
     if (gf <= 0)
@@ -330,7 +337,10 @@ bool goodFolderName(std::string_view name) {
 
 std::string cEXD_407P::mF407P_GetArhPath(int32_t date) {
     std::string root(trim(PCEXD->SZSAVEPATHFSFM_407P_TO.view()));
-    if (!root.empty() && root.back() != '\\' && root.back() != '/')
+    // No archive root set: no dated folder either.
+    if (root.empty())
+        return {};
+    if (root.back() != '\\' && root.back() != '/')
         root += '\\';
     const std::string ymd = dateText(date, "@d12", true);
     return root + ymd.substr(0, 4) + "\\" + ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\";
@@ -365,7 +375,7 @@ int cEXD_407P::mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF
             open = true;
             if (!goodFolderName(e.STR)) {
                 exd.mQLog(trace, P + " Недопустимое имя папки сообщения " + e.STR);
-                message("", "Недопустимое имя папки сообщения|" + e.STR, Icon::Error);
+                message("Архив не отправлен", "Недопустимое имя папки сообщения|" + e.STR, Icon::Error);
                 rc = -2;
                 break;
             }
@@ -399,7 +409,7 @@ int cEXD_407P::mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF
         fs::Info info;
         if (!fs::isPlainName(e.STR) || !fs::stat(e.FULLFN, info).ok() || info.size > kMaxFile ||
             !fs::readAll(e.FULLFN, f.data).ok()) {
-            message("", "Файл не загружен " + e.FULLFN, Icon::Error);
+            message("Архив не отправлен", "Файл не загружен " + e.FULLFN, Icon::Error);
             rc = -2;
             break;
         }

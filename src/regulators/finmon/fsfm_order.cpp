@@ -200,21 +200,25 @@ int fsfmOrderOfFile(cEXD& exd, std::string_view path, int32_t date, report::Repo
     const std::string p(path);
     const int32_t type = cEXD::mGetFSFMFileKind(p);
     if (type == 3) {
-        message("", "В разработке...|Печать Block_3063U");
+        message("Распоряжение не напечатано",
+                "Для файлов блокировки средств 3063-У распоряжение не печатается: " + p +
+                    "||Подробности: В разработке...|Печать Block_3063U");
         return -2;
     }
     if (type != 1 && type != 2 && type != 4) {
-        message("", "Тип DBF (" + std::to_string(type) + ") нераспознан " + p);
+        message("Распоряжение не напечатано",
+                "Тип DBF (" + std::to_string(type) + ") нераспознан " + p);
         return -2;
     }
     if (!fs::exists(p)) {
-        message("", "DBF Файл не найден: " + p);
+        message("Распоряжение не напечатано", "DBF Файл не найден: " + p);
         return -1;
     }
     // The time printed is the time the order is printed.
     const std::string printed = dateText(today(), "@d06.") + " " + dateText(clockNow(), "@t04");
     auto empty = [](const char* list) {
-        message("Распоряжение не напечатано", std::string("records(") + list + ") = 0");
+        message("Распоряжение не напечатано",
+                std::string("В файле нет записей.||Подробности: records(") + list + ") = 0");
         return -2;
     };
     if (type == 1) {

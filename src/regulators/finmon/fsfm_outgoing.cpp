@@ -175,7 +175,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
                                a.files[i].date, a.files[i].time});
         if (arj.mARJ_WriteMembers(A, members, block, length) != 0 || length == 0) {
             log(" Ошибка! Архив в памяти: данные нулевые");
-            message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+            message("Архив не отправлен", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
             return false;
         }
         block.resize(length);
@@ -210,7 +210,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
                            wrappedLength) != 0 ||
         wrappedLength == 0) {
         log("Ошибка! Транспортный архив в памяти: данные нулевые");
-        message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+        message("Архив не отправлен", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
         return false;
     }
     wrapped.resize(wrappedLength);
@@ -255,10 +255,10 @@ bool Run::handOver(const tqFsfmOutArchive& a, const std::string& out, std::strin
         batch.undo();
         if (bareFile) {
             exd.mQLog(trace, kind.prefix + " Ошибка сохранения файла на отправку " + out);
-            message("", "Ошибка сохранения файла на отправку|" + out, Icon::Error);
+            message("Архив не отправлен", "Ошибка сохранения файла на отправку|" + out, Icon::Error);
         } else {
             exd.mQLog(trace, " Ошибка сохранения файла на отправку для транспорта " + out);
-            message("", "Ошибка сохранения файла на отправку для транспорта|" + out, Icon::Error);
+            message("Архив не отправлен", "Ошибка сохранения файла на отправку для транспорта|" + out, Icon::Error);
         }
         return false;
     }

@@ -272,7 +272,7 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         out = fs::withBackslash(out, fs::kBackslash);
     auto fail = [&](const std::string& text, int rc) {
         log(text);
-        message("", text, Icon::Error);
+        message("Файлы 115-ФЗ не отправлены", text, Icon::Error);
         return rc;
     };
     // Every marked file is checked before any is changed.
@@ -321,7 +321,7 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         const std::string t =
             "Не найдено помеченных файлов на отправку. Всего: " + std::to_string(list.records());
         log(t);
-        message("", t);
+        message("Файлы 115-ФЗ не отправлены", t);
         return 0;
     }
     log("Помеченных файлов на отправку " + std::to_string(files.size()) + "\" из " +

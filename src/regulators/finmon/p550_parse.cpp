@@ -5,6 +5,7 @@
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349_names.h"
 
+#include "common/misc.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -262,7 +263,8 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                     if (!src.empty() && !fs::exists(target)) {
                         const Status st = fs::copyFile(src, target, true);
                         exd.mLog(st ? kP + " скопировано " + src + " " + target
-                                    : kP + " : ошибка копирования " + src + " " + target,
+                                    : kP + " " + cMisc().mGetErrorText(int32_t(st.code())) + ": ошибка копирования " +
+                                          src + " " + target,
                                  1);
                     }
                 }
@@ -289,24 +291,24 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
             std::string imp;
             j.mGetAF(1, k.ID_LIST, imp, "ExtSavePathMask2");
             imp = std::string(trimRight(imp));
-            auto write = [&](const std::string& path) {
+            // The copy for the core banking system says only whether it was written; the
+            // archive copy names its path.
+            auto write = [&](const std::string& path, bool named) {
                 if (fs::exists(path)) {
                     exd.mLog(kP + "     такой файл уже существует - пропускаем выгрузку " + path,
                              1);
                     return;
                 }
                 (void)fs::createFolders(fs::folderOf(path));
-                exd.mLog(kP +
-                             (fs::writeAtomic(path, text) && fs::exists(path)
-                                  ? "   - файл успешно записан: "
-                                  : "  !!! файл не записан: ") +
-                             path,
+                const bool ok = fs::writeAtomic(path, text) && fs::exists(path);
+                exd.mLog(kP + (named ? (ok ? "   - файл успешно записан: " : "  !!! файл не записан: ") + path
+                                     : (ok ? "   - файл успешно записан." : "  !!! файл не записан!")),
                          1);
             };
             if (!imp.empty()) {
                 const std::string path = join(exd.mExpandTokens(imp, k.ID_LIST, 0, date), file1);
                 exd.mLog(kP + " Файл для импорта в АБС " + path, 1);
-                write(path);
+                write(path, false);
             }
             std::string mask;
             j.mGetAF(1, k.ID_LIST, mask, "ExtSavePathMask");
@@ -316,7 +318,7 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 arh = exd.mExpandTokens(arh, k.ID_LIST, 0, date);
                 exd.mLog(kP + " Путь архива " + arh, 1);
                 (void)fs::createFolders(arh);
-                write(join(arh, file1));
+                write(join(arh, file1), true);
                 const std::string copy = join(arh, kvt4), src = trimmedRight(k.SZFN1.view());
                 if (!src.empty() && !fs::exists(copy) && fs::copyFile(src, copy, true))
                     exd.mLog(kP + " файл квитанции скопирован в " + copy, 1);

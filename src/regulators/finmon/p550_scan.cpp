@@ -86,12 +86,12 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
     src.LSIZE = static_cast<int32_t>(block.size());
     const int urc = in.unpack(src, m, data);
     src.PTR = nullptr;
-    exd.mLog("Handle_CB_ES550P", 1);
+    exd.mLog(kCB + " Handle_CB_ES550P", 1);
     exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, name + " расшифровка");
     std::string D;
     cExdKeys keys(exd);
     if (urc != 0 || keys.mDecryptn(data, 8, D) != 0) {
-        exd.mLog("mDeCryptMemAsFile вернул ошибку " + name, 2);
+        exd.mLog(kCB + " mDeCryptMemAsFile вернул ошибку " + name, 2);
         refuse("Не расшифровано: " + D);
         return;
     }
@@ -107,7 +107,7 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
         it.LSTYLE01 = 3;
         it.SZRESULT = "Подпись под ЭС не принята: " + R;
     } else {
-        exd.mLog("----Подпись под ЭС верна " + R, 1);
+        exd.mLog(kCB + " ----Подпись под ЭС верна " + R, 1);
         it.FOK = 1;
         it.LSTYLE01 = 1;
         it.SZRESULT = "Принято";
@@ -116,7 +116,7 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
     // The record numbers ("НомерЗаписи" in document order).
     std::vector<std::string> recs;
     if (!readRecords) {
-        exd.mLog(" Fill_qES пропускаем - установлен Флаг", 1);
+        exd.mLog(kCB + " Fill_qES пропускаем - установлен Флаг", 1);
     } else {
         exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, name + " сканирование");
         receipt::Parsed x(exd.PCXML, "", data);
@@ -131,7 +131,7 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
                 }
                 recs.push_back(cXML::decodeEntities(x.q.data(i)));
             }
-        exd.mLog(" кол-во ES " + std::to_string(recs.size()), 1);
+        exd.mLog(kCB + " кол-во ES " + std::to_string(recs.size()), 1);
     }
     it.SZFNTR = std::to_string(recs.size());
     items.add(std::move(it));
@@ -198,7 +198,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
                 items.add(bad);
                 continue;
             }
-            exd.mLog("----Подпись под архивом верна " + R, 1);
+            exd.mLog(kCB + " ----Подпись под архивом верна " + R, 1);
             e.ARJDATE = m.DDATE;
             e.ARJTIME = m.TTIME;
             e.ARJCOUNT = 0;
@@ -253,10 +253,12 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             const qArjList& m = *mp;
             const std::string name = trimmedRight(m.SZFN.view());
             if (name.size() != 36) {
-                message("Квитанция не распознана",
-                        "mScanKVT_ARJ_onType_CB_550P_Uv||Неверная длина имени файла " +
-                            std::to_string(name.size()) + "|" + name,
-                        Icon::Warning);
+                message("Уведомление 550-П не разобрано",
+                    "Имя файла уведомления не той длины, уведомления архива дальше не "
+                    "разобраны: " +
+                        name + "||Подробности: mScanKVT_ARJ_onType_CB_550P_Uv||Неверная длина имени файла " +
+                        std::to_string(name.size()) + "|" + name,
+                    Icon::Warning);
                 break;
             }
             const std::string regn = intake::chars(name, 11, 14), fil = intake::chars(name, 16, 19);
@@ -393,7 +395,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             }
             if (e.ID_LIST == 0) {
                 if (!told)
-                    message("", "Внимание! Форма fsfm550 не найдена. Заведите ее и повторите",
+                    message("Форма 550-П не заведена", "Внимание! Форма fsfm550 не найдена. Заведите ее и повторите",
                             Icon::Warning);
                 told = true;
                 continue;
@@ -497,7 +499,8 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
         }
         return 0;
     }
-    message("", "Подтип не распознан " + std::to_string(e.LSUBTYPE) + "|cEXD_550P.mFill_qKVT");
+    message("Квитанция 550-П не разобрана",
+            "Подтип не распознан " + std::to_string(e.LSUBTYPE) + "||Подробности: cEXD_550P.mFill_qKVT");
     return 0;
 }
 

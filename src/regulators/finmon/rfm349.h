@@ -122,8 +122,8 @@ private:
                      Queue<tqKvtTransfer>& moves);
     std::string copies(const QKVT& k, int32_t date, std::string_view arhName, bool notice,
                        const std::string& copyTo, const std::string& savePath);
-    void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,
-                      Queue<tqKvtTransfer>& moves);
+    void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4, int32_t date,
+                      bool notice, Queue<tqKvtTransfer>& moves);
 };
 
 } // namespace tq

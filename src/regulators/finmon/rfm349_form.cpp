@@ -419,19 +419,25 @@ ExdStepEnd cRfm349FormModel::next() {
 }
 
 void cRfm349FormModel::print(std::size_t pos) {
-    // The 550-P order print is a stub whatever is selected.
+    // No sending order is printed for these messages: the button says so (for 550-P whatever
+    // is selected).
+    auto noOrder = [this] {
+        message("Распоряжение не напечатано",
+                "Для сообщений этой формы распоряжение на отправку не печатается.||Подробности: " +
+                    kind_.printStub);
+    };
     if (kind_.p550) {
-        message("", kind_.printStub);
+        noOrder();
         return;
     }
     if (pos < 1 || pos > rows.records()) {
-        message("", "Сообщение не выбрано!");
+        message("Распоряжение не напечатано", "Сообщение не выбрано!");
         return;
     }
     if (rows[pos].LLEVEL == 1)
         ++pos;
     if (pos <= rows.records() && rows[pos].LLEVEL == 2)
-        message("", kind_.printStub);
+        noOrder();
 }
 
 void cRfm349FormModel::open(std::size_t pos) {

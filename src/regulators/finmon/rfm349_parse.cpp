@@ -157,7 +157,7 @@ int cEXD_349P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
             Queue<ZN_EXDList> f;
             exd.journal().mFill_qList_ByID(k.ID_LIST, f);
             if (f.empty()) {
-                error("RFM349", "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
+                error("Форма запросов 349-П не найдена", "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
                 return -2;
             }
             form = f[1];
@@ -192,7 +192,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
     if (!fs::isPlainName(file1) || (!file2.empty() && !fs::isPlainName(file2)) || !fs::isPlainName(tr) || !fs::isPlainName(kvt4) ||
         k.LDATE_GF <= 0 || dateOf8(k.SZDTMO.view()) == 0) {
         exd.mLog(kLog + " Недопустимое имя файла или дата в запросе: " + file1, 2);
-        error("RFM349", "Запрос " + file1 + " не обработан: недопустимое имя файла или дата");
+        error("Запрос 349-П не обработан", "Запрос " + file1 + " не обработан: недопустимое имя файла или дата");
         return;
     }
     // Registered first: without its sent record the request goes no further.
@@ -237,7 +237,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
                      sig,
                  1);
     }
-    keepReceived(k, arh, kvt4, moves);
+    keepReceived(k, arh, kvt4, k.LDATE_GF, false, moves);
     if (auto* tax = exd.modules().handler<modules::tax_accounts::cExdTaxAccountsHandler>())
         tax->mail().mAdd_FSFM349p_Request(k);
 }
@@ -250,7 +250,7 @@ void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
     const int32_t date = dateOf8(k.SZDTMO.view());
     const std::string afn = trimmedRight(k.SZAFN.view()), kvt4 = trimmedRight(k.SZKVT4.view());
     const std::string arh = copies(k, date, afn, true, copyTo, savePath);
-    keepReceived(k, arh, kvt4, moves);
+    keepReceived(k, arh, kvt4, date, true, moves);
 }
 
 // The text as received: a copy for the core banking system, never over one it has there, and
@@ -285,16 +285,17 @@ std::string cEXD_349P::copies(const QKVT& k, int32_t date, std::string_view arhN
 }
 
 // The received archive: a copy in the archive folder, and the file itself on the run's move
-// list into the received-files folder.
+// list into the received-files folder of the given date (a request's group-file date, a
+// notice's date).
 void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,
-                             Queue<tqKvtTransfer>& moves) {
+                             int32_t date, bool notice, Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
     const std::string src = trimmedRight(k.SZFN1.view());
     const std::string copy = join(arh, kvt4);
-    if (!src.empty() && !fs::exists(copy) && fs::copyFile(src, copy, true))
+    if (!src.empty() && !fs::exists(copy) && fs::copyFile(src, copy, true) && notice)
         exd.mLog(kLog + " файл квитанции скопирован в " + copy, 1);
     const std::string dir = exd.mExpandTokens(trimmedRight(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0,
-                                              k.LDATE_GF ? k.LDATE_GF : today());
+                                              date > 0 ? date : today());
     if (src.empty() || dir.empty())
         return;
     (void)fs::createFolders(dir);

@@ -307,8 +307,11 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
         const qArjList& m = *mp;
         const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 36) {
-            message("Квитанция не распознана",
-                    "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
+            message("Уведомление 4077-У не разобрано",
+                    "Имя файла уведомления не той длины, уведомления архива дальше не "
+                    "разобраны: " +
+                        name + "||Подробности: mScanKVT_ARJ_onType_4077U_Uv||Неверная длина имени файла " +
+                        std::to_string(name.size()) + "|" + name,
                     Icon::Warning);
             break;
         }

@@ -21,7 +21,7 @@ TEST_F(FormTabsTest, CkkiRequestsGoOutEachInItsOwnTransportFile) {
     test::writeFile(dir / "req" / "R04a.xml", a);
     test::writeFile(dir / "req" / "R04b.xml", "<Req><Name>Петров</Name></Req>");
     test::writeFile(dir / "send" / "CKKI.002", "an earlier request not yet sent");
-    ui.on("", "Транспортный Файл не записан в выходную папку", BtnOk, 1);
+    ui.on("Запрос ЦККИ не отправлен", "Транспортный Файл не записан в выходную папку", BtnOk, 1);
     auto run = open(14, {step(39, "R*.xml"), step(40, win(dir / "send"))}, date);
     ASSERT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
     ASSERT_EQ(run->part<cExdCkkiList>().QFILES39.records(), 2u);
@@ -75,7 +75,8 @@ TEST_F(FormTabsTest, ACkkiRequestTheJournalRefusesIsNotSent) {
     ASSERT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
     {
         test::RefusedJournal refused(exd->journal(), "px_EXDSent");
-        ui.on("", "", BtnOk);
+        ui.on("Ошибка журнала обмена", "", BtnOk);
+        ui.on("Запрос ЦККИ не отправлен", "", BtnOk);
         run->mRunSteps();
     }
     EXPECT_TRUE(!sfs::exists(dir / "send") || sfs::is_empty(dir / "send")) << shown(run->trace);

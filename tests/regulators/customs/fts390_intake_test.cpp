@@ -475,7 +475,17 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
           signedFile(k2, customsReceipt("PB1_TPOA0001_1234202401310_00002.xml", "21"), false)}});
     const std::string receipts = arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}});
     ExdReceiptLists lists;
+    const std::size_t logFrom = exd->logLines().size();
     runOver(lists, {{"UV.ARJ", notices, 36}, {"KVIT.ARJ", receipts, 37}});
+    // The keeping of the notice and receipt logs as the exchange always worded it.
+    std::string logged;
+    for (const tqLog& l : exd->logLines(logFrom))
+        logged += l.SZSTR.str() + "\n";
+    for (const char* line : {"ФНС 390pП IZVTTUB(1) записано в: ", "ФТС 390П KVT(1) записано в: ",
+                             "---Отладка ---- ФНС 390pП: fCopyFTS390KVTtoABS = 0",
+                             "ФТС 390П оригинал с подписью IZVTUB(1) записан в: ",
+                             "SaveKVT_FЕS_FTS390p_Reply - выход"})
+        EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << cp1251ToUtf8(logged);
     EXPECT_EQ(sentRecord(accepted).lStatus, 2);
     EXPECT_EQ(sentRecord(rejected).lStatus, -2);
     EXPECT_EQ(sentRecord(unsent).lStatus, -1);

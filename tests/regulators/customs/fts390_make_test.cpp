@@ -329,6 +329,20 @@ TEST_F(Fts390Make, BareArchiveForTransportTwo) {
     cExdFts390Form f(*exd, addForm(), date);
     ASSERT_TRUE(f.load());
     EXPECT_EQ(f.files()[1].SZDESC.view(), "fts390.00001");
+    {
+        // The archive of an earlier run still waiting there refuses the run, and the box says
+        // so under its caption.
+        test::writeFile(out / (archive(1) + ".ARJ"), "earlier");
+        test::ScriptedUi ui;
+        ui.allowAll();
+        cExdFts390Form again(*exd, addForm(), date);
+        ASSERT_TRUE(again.load());
+        EXPECT_NE(again.next(), ExdStepEnd::Finish);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, "Прерывание");
+        EXPECT_EQ(test::readFile(out / (archive(1) + ".ARJ")), "earlier");
+        sfs::remove(out / (archive(1) + ".ARJ"));
+    }
     ASSERT_EQ(f.next(), ExdStepEnd::Finish) << logText(f);
     EXPECT_FALSE(sfs::exists(out / "fts390.00001"));
     const std::string bare = test::readFile(out / (archive(1) + ".ARJ"));
@@ -407,8 +421,17 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
         }
         if (refuse)
             refused.emplace(exd->journal(), "px_EXDSent");
+        ui.clear();
         EXPECT_EQ(f.send(), c.result) << logText(f);
         refused.reset();
+        if (refuse) {
+            // The archive that did not go says so under its caption.
+            bool told = false;
+            for (const test::Box& b : ui.boxes())
+                told = told || (b.caption == "Архив не отправлен" &&
+                                b.text.find("файл на отправку не записан") != std::string::npos);
+            EXPECT_TRUE(told) << ui.transcript();
+        }
         for (int i = 1; i <= 3; ++i) {
             const bool sent =
                 std::find(c.handedOver.begin(), c.handedOver.end(), i) != c.handedOver.end();

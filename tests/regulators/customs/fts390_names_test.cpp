@@ -145,7 +145,9 @@ TEST(Fts390Names, QuestionableNamesAreShownUnlessQuiet) {
     EXPECT_EQ(mParseFileName("IZVTTUB_PB1_X.xml", 1, g), kFts390NameUnknown);
     // A name without a dot is read in lower case; an unknown kind is shown even when quiet.
     EXPECT_EQ(mParseFileName("XYZA0001_1234201903050_00001", 1, g), kFts390NameUnknown);
-    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    ASSERT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    for (const test::Box& b : ui.boxes())
+        EXPECT_EQ(b.caption, "Имя файла 390-П не распознано");
 }
 
 TEST(Fts390Handler, CheckTextsKnownAndUnknown) {

@@ -169,6 +169,28 @@ TEST_F(PsBinding, CustomsReceiptsBindTheAnsweredReportOfTheirDay) {
     EXPECT_NE(log.find("(ID = " + std::to_string(waiting) + ")"), std::string::npos);
 }
 
+// A customs receipt on a passport the bank never sent, and a receipt without the bank's number:
+// each is told in words under its own caption, the internal text after "Подробности:".
+TEST_F(PsBinding, UnboundOrNumberlessReceiptsAreToldInWords) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    ui.allowAll();
+    receipts(7, {{"F_1.xml", psCustomsReceipt("1234", "PS11111111_1234_0000_1_9.xml")}});
+    firstReceipt("12345678_1", 1);
+    (*rowsOf<tqFnsRow>(lists.qAr[lists.qAr.records()].PQFNS))[2].SZRNKO = "";
+    ASSERT_EQ(move(), 0);
+    EXPECT_TRUE(lists.qKVT.empty());
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Квитанция ПС не привязана");
+    EXPECT_NE(ui.boxes()[0].text.find("Нет привязки к отправленной записи!"), std::string::npos);
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: Line:12578"), std::string::npos);
+    EXPECT_EQ(ui.boxes()[1].caption, "Номер банка в квитанции ПС пуст");
+    EXPECT_NE(ui.boxes()[1].text.find("UVPSKR_1234_0000_20240130_001.TXT"), std::string::npos);
+    EXPECT_NE(ui.boxes()[1].text.find("||Подробности: Fill_pqKVT_PS: RNKO = \"\""),
+              std::string::npos);
+}
+
 // The first receipt alone waits for the second; with customs' receipt in the same run the two
 // meet in one entry, done when both accept and in error when customs refuses; the tax
 // service's entry of the passport takes the customs entry's first receipt.

@@ -95,11 +95,11 @@ TEST(PsReceipts, TaxServiceReceiptWithErrorsAndItsText) {
 
     // A text that is no receipt: refused and cleared, and the unknown passport type is shown.
     test::ScriptedUi ui;
-    ui.on("!!!!!!!", "", BtnOk);
+    ui.on("Тип паспорта сделки не распознан", "||Подробности: !!!!!!!|", BtnOk);
     EXPECT_EQ(mParse_KVT_FNS_PS("garbage", g), -1);
     EXPECT_EQ(g.LSTATUS, 1);
     EXPECT_EQ(g.LTYPE, 0);
-    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 struct PsKvt1 : test::FormTabsTest {

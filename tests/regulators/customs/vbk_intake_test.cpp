@@ -369,6 +369,8 @@ TEST_F(VbkIntake, ForeignForgedAndMisnamedFilesAreNeverBound) {
     const int32_t request = sent(list, gf, kVbkOkud1);
     std::string forged = signedFile(kVbkFile1, kVbkXmlHead + "<Table1><Resident/></Table1>", true);
     forged[forged.size() / 2] ^= 0x20;
+    // Damaged in its encryption: not decrypted, and the operator told so.
+    ui.on("Ответ на запрос ВБК не расшифрован", "вернул ошибку " + kVbkFile1, BtnOk, 1);
     const std::string ours = "DFMVKUK_1234_0000_190102_001.arj";
     const std::string theirs = "DFMVKUK_9999_0000_190102_002.arj";
     const std::string nested = arj("N1.ARJ", {{kVbkFile1, forged}});
@@ -389,6 +391,27 @@ TEST_F(VbkIntake, ForeignForgedAndMisnamedFilesAreNeverBound) {
     ASSERT_EQ(mRunOver_UKVBK(*exd, lists.qKVT, transfers, 0), 0);
     EXPECT_EQ(record(request).lStatus, 0);
     EXPECT_TRUE(transfers.empty());
+
+    // An answer that cannot be decrypted: the archive failed, the operator told at once, the
+    // other file still taken.
+    {
+        ui.on("Ответ на запрос ВБК не расшифрован",
+              "||Подробности: mDeCryptMemAsFile вернул ошибку " + kVbkFile2, BtnOk, 1);
+        const std::string good =
+            signedFile(kVbkFile1, kVbkXmlHead + "<Table1><Resident/></Table1>", true);
+        const std::string plain = signedFile(kVbkFile2, kVbkXmlHead + "<Table1/>", false);
+        const std::string member2 = "DFMVKUK_1234_0000_190102_003.arj";
+        QAR& d = receive("KVIT3.ARJ",
+                         arj("KVIT3.ARJ", {{member2, signedFile(member2, arj("N3.ARJ",
+                                                                              {{kVbkFile1, good},
+                                                                               {kVbkFile2, plain}}))}}),
+                         mScanKVT_ARJ_onType_UKVBK);
+        EXPECT_EQ(d.FOK, -1);
+        EXPECT_EQ(nodes(d), (std::vector<std::string>{
+                                "1 " + member2 + " 0 0",
+                                "2 " + kVbkFile1 + " " + std::to_string(request) + " 1",
+                                "2 " + kVbkFile2 + " 0 -1"}));
+    }
 
     // Notices of the statement stream: on another bank's archive, and of a wrong name length.
     const int32_t statements = form(25, "DIVBK", {});

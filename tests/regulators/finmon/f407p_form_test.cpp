@@ -194,6 +194,8 @@ TEST_F(F407PForm, OrderPrintsTheMessageWithItsDirectionAndTheTimeOfPrinting) {
                              "Первичное направление", "Записей:                      4",
                              "\"Ромашка\" (Юридическое лицо, резидент", "1 вся", "Контролер"})
         EXPECT_NE(preview.texts.find(want), std::string::npos) << want << "\n" << preview.texts;
+    // The order ends with the officer's telephone: it carries no signature line.
+    EXPECT_EQ(preview.texts.find("Подпись"), std::string::npos) << preview.texts;
 
     struct Case {
         const char* folder;

@@ -113,12 +113,13 @@ TEST_F(F407PTransport, MessagesGoOutAsVolumesJournaledAndMoved) {
             return key(x) < key(y);
         });
         ASSERT_EQ(volumes.size(), c.transports.size());
-        std::string group = "01|" + std::to_string(volumes.size());
+        // Three characters a field: type, number of volumes, each volume's extension.
+        std::string group = "01 " + std::to_string(volumes.size()) + "  ";
         for (std::size_t i = 0; i < volumes.size(); ++i) {
             const std::string& t = c.transports[i];
             SCOPED_TRACE(t);
             EXPECT_TRUE(test::readFile(dir / "out" / t) == test::readFile(F / c.name / t));
-            group += "|" + volumes[i].substr(volumes[i].rfind('.') + 1);
+            group += volumes[i].substr(volumes[i].rfind('.') + 1);
             test::writeFile(joined / volumes[i], volume(dir / "out" / t, volumes[i]));
         }
         const std::string first = volumes[0];
@@ -160,6 +161,18 @@ TEST_F(F407PTransport, MessagesGoOutAsVolumesJournaledAndMoved) {
 }
 
 // Transport kind "2": the volume goes out bare under its own name, encrypted and signed.
+// The day's archive folder under the root, given its backslash; no root, no folder.
+TEST_F(F407PTransport, ArchiveFolderOfADate) {
+    const int32_t d = dateFromYmd(2024, 1, 5);
+    for (const auto& [root, folder] : std::vector<std::pair<std::string, std::string>>{
+             {"work\\FSFM_407p\\Arh\\", "work\\FSFM_407p\\Arh\\2024\\01\\05\\"},
+             {"D:\\arh", "D:\\arh\\2024\\01\\05\\"},
+             {"", ""}}) {
+        exd->SZSAVEPATHFSFM_407P_TO = root;
+        EXPECT_EQ(p.mF407P_GetArhPath(d), folder) << root;
+    }
+}
+
 TEST_F(F407PTransport, BareTransportWritesTheVolumeUnderItsName) {
     exd->SZTRANSPORTTYPE = "2";
     const std::string name = "DIFM_044525000_20240116_03_002";
@@ -186,6 +199,22 @@ TEST_F(F407PTransport, WaitingTransportFileStopsBeforeAnything) {
     Queue<ZN_EXDSent> sent;
     exd->journal().mFill_qSent_OfForm(formId, sent);
     EXPECT_EQ(sent.records(), 0u);
+}
+
+// A file of the message that is gone stops the run before anything is signed, and the box says
+// under its caption that the archive was not sent.
+TEST_F(F407PTransport, MissingFileStopsWithABox) {
+    const std::string name = "DIFM_044525000_20240116_01_001";
+    message(name, 100);
+    sfs::remove(dir / "req" / name / ("INC_" + name + ".bin"));
+    test::ScriptedUi ui;
+    ui.allowAll();
+    EXPECT_EQ(p.mF407P_MakeTransport(trace, input, date, formId), -2);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Архив не отправлен");
+    EXPECT_EQ(ui.boxes()[0].text, "Файл не загружен " + input.back().FULLFN);
+    EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm407p.01001arj"));
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(name, 10), 0);
 }
 
 } // namespace

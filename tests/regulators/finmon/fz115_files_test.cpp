@@ -202,7 +202,7 @@ TEST_F(Fz115Files, SharedTransportNameOrChangedFileSendsNothing) {
         if (c.change)
             test::writeFile(dir / "a" / "25000a16.dbf", "changed");
         test::ScriptedUi ui;
-        ui.on("", c.box, BtnOk);
+        ui.on("Файлы 115-ФЗ не отправлены", c.box, BtnOk);
         EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
         EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
@@ -244,7 +244,7 @@ TEST_F(Fz115Files, ADamagedTableIsListedButNeverMarkedNorSent) {
         for (tqFz115File& f : list)
             f.M = "*";
         test::ScriptedUi ui;
-        ui.on("", "повреждена", BtnOk);
+        ui.on("Файлы 115-ФЗ не отправлены", "повреждена", BtnOk);
         EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
         EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
@@ -291,11 +291,20 @@ TEST_F(Fz115Files, OrderListsTheRowsUnderTheTimeOfPrinting) {
     EXPECT_EQ(bands.find("Отчет отправил"), std::string::npos);
     EXPECT_NE(bands.find("Начальник УФМ"), std::string::npos);
 
+    // No order is printed for a blocking file, and the box says so in words; nor for a file
+    // that is not there.
     test::ScriptedUi ui;
-    ui.on("", "В разработке...|Печать Block_3063U", BtnOk);
+    ui.allowAll();
     report::Report r;
     EXPECT_EQ(fsfmOrderOfFile(*exd, win(dir / "a" / "25000d16.dbf"), date, r), -2);
-    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(fsfmOrderOfFile(*exd, win(dir / "a" / "25000a99.dbf"), date, r), -1);
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    for (const test::Box& b : ui.boxes())
+        EXPECT_EQ(b.caption, "Распоряжение не напечатано");
+    EXPECT_EQ(ui.boxes()[0].text, "Для файлов блокировки средств 3063-У распоряжение не печатается: " +
+                                      win(dir / "a" / "25000d16.dbf") +
+                                      "||Подробности: В разработке...|Печать Block_3063U");
+    EXPECT_EQ(ui.boxes()[1].text, "DBF Файл не найден: " + win(dir / "a" / "25000a99.dbf"));
 }
 
 // A sent 115-FZ file's order from the sent list: its file found in the FSFM archive folder.

@@ -22,6 +22,7 @@
 #include "regulators/finmon/u4077.h"
 #include "regulators/modules.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "support/scripted_ui.h"
 
 #include <cstring>
 #include <set>
@@ -412,6 +413,105 @@ print(m['to'], 'RFM001' in m['subject'], 'RFM_044525000_20240115_001.xml' in par
     EXPECT_EQ(x.out, "77\n");
 }
 
+// A member whose name has the wrong length stops the reading of its archive with a box that
+// says so in words, the reader after "Подробности:".
+TEST_F(Rfm349, MemberNameOfTheWrongLengthStopsTheArchive) {
+    struct Case {
+        int32_t type;
+        const char* member;
+        const char* caption;
+        const char* reader;
+    };
+    for (const Case& c : std::vector<Case>{
+             {26, "RRFM_044525000_20240115_1.ARJ", "Архив РФМ не разобран",
+              "mScanKVT_ARJ_onType_FSFM349"},
+             {31, "UVFM4077U_044525000_20240117_1.xml", "Уведомление 4077-У не разобрано",
+              "mScanKVT_ARJ_onType_4077U_Uv"},
+             {33, "UVARH550P_1234_0000_20240117_1.xml", "Уведомление 550-П не разобрано",
+              "mScanKVT_ARJ_onType_CB_550P_Uv"},
+         }) {
+        SCOPED_TRACE(c.member);
+        test::ScriptedUi ui;
+        ui.allowAll();
+        QAR& e = entry("S.ARJ", arj("S.ARJ", {{c.member, "x"}}));
+        ASSERT_EQ(scan(e, c.type), 0);
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+        EXPECT_EQ(boxes[0].caption, c.caption);
+        const std::string n = std::to_string(std::strlen(c.member));
+        EXPECT_NE(boxes[0].text.find("||Подробности: " + std::string(c.reader) +
+                                     "||Неверная длина имени файла " + n + "|" + c.member),
+                  std::string::npos)
+            << ui.transcript();
+    }
+}
+
+// A parse whose rows name no form stops before the first row with a box the operator reads,
+// the row left as it was.
+TEST_F(Rfm349, ParseWithoutItsFormStopsWithABox) {
+    auto* h = exd->modules().handler<cEXD_349P>();
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        int32_t list;
+        std::vector<std::string> captions;
+    };
+    for (const Case& c : std::vector<Case>{{99, {"Форма запросов 349-П не найдена"}},
+                                           {0, {"Отладка", "Форма запросов 349-П не найдена"}}}) {
+        SCOPED_TRACE(c.list);
+        test::ScriptedUi ui;
+        ui.allowAll();
+        Queue<QKVT> q;
+        QKVT k;
+        k.LTYPE = 26;
+        k.ID_LIST = c.list;
+        k.FOK1 = 1;
+        q.add(k);
+        Queue<tqKvtTransfer> moves;
+        EXPECT_EQ(h->mParse_qKVT(q, moves, 1), -2);
+        EXPECT_EQ(q[1].FTOPRINT, 0);
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), c.captions.size()) << ui.transcript();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i].caption, c.captions[i]);
+        EXPECT_EQ(boxes.back().text, "Не вышли на EXDList (" + std::to_string(c.list) + ")");
+    }
+}
+
+// A notice is filed under its own date: the received archive goes to the received-files
+// folder of the notice's date, not of its group file.
+TEST_F(Rfm349, NoticeMovesItsArchiveUnderTheNoticeDate) {
+    auto* h = exd->modules().handler<cEXD_349P>();
+    ASSERT_NE(h, nullptr);
+    const int32_t form = addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    exd->mPutIniValue("szCopyRFM_349p_to", fs::fromPosix((dir / "imp").string()) + "\\");
+    exd->mPutIniValue("szSavePathRFM_349p_to", fs::fromPosix((dir / "arh").string()) + "\\");
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "got").string()) + "\\~Y4~~M2~~D2~";
+    test::writeFile(dir / "UVARH.ARJ", "archive");
+    Queue<QKVT> q;
+    QKVT k;
+    k.LTYPE = 26;
+    k.LSUBTYPE = 2;
+    k.ID_LIST = form;
+    k.FOK1 = 1;
+    k.SZDTMO = "20190115";
+    k.LDATE_GF = dateFromYmd(2024, 2, 20);
+    k.SZFILE1 = "UVARHKRFM_044525000_20190116_001.xml";
+    k.SZORIGINBUFF1 = "<UV/>";
+    k.LORIGINBUFF1LEN = 5;
+    k.SZAFN = "ARH349_044525000_20190115_002.ARJ";
+    k.SZKVT4 = "UVARH.ARJ";
+    k.SZFN1 = fs::fromPosix((dir / "UVARH.ARJ").string());
+    q.add(k);
+    Queue<tqKvtTransfer> moves;
+    ASSERT_EQ(h->mParse_qKVT(q, moves, 0), 0);
+    ASSERT_EQ(moves.records(), 1u);
+    EXPECT_EQ(moves[1].SZNEWFN.str(), fs::fromPosix((dir / "got").string()) + "\\20190115\\UVARH.ARJ");
+    const path arh = dir / "arh" / "2019" / "01" / "15" / "ARH349_044525000_20190115_002";
+    EXPECT_EQ(test::readFile(arh / "UVARHKRFM_044525000_20190116_001.xml"), "<UV/>");
+    EXPECT_EQ(test::readFile(arh / "UVARH.ARJ"), "archive");
+    exd->mFree_qKVT(q);
+}
+
 // The dated archive folder: the extension is cut from the name only, and a name that is not a
 // plain file name is refused.
 TEST_F(Rfm349, ArchiveFolderOfAName) {
@@ -778,8 +878,18 @@ TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     EXPECT_EQ(q[1].ID_SENT, ids[0]);
     EXPECT_EQ(q[1].FOK1, 1);
     Queue<tqKvtTransfer> moves;
+    const std::size_t logFrom = exd->logLines().size();
     ASSERT_EQ(h->mIntakeParse(29, q, moves, 1, qAr), 0);
     EXPECT_EQ(q[1].FTOPRINT, 1);
+    // The copy for the core system says only whether it was written, the archive copy where.
+    std::vector<std::string> written;
+    for (const tqLog& l : exd->logLines(logFrom))
+        if (l.SZSTR.str().find("записан") != std::string::npos)
+            written.push_back(l.SZSTR.str());
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "fsfm550   - файл успешно записан.",
+                           "fsfm550   - файл успешно записан: " +
+                               fs::fromPosix((dir / "arh550").string()) + "\\ARH550P_1234_0000_20240116_001\\" + name}));
     ZN_EXDSent s;
     ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(s, ids[0]), 0);
     EXPECT_EQ(s.lStatus, 2);
@@ -795,6 +905,34 @@ TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     QAR* other = notice("UVARH550P_9999_0000_20240117_001.xml");
     ASSERT_EQ(scan(*other, 33), 0);
     EXPECT_EQ(other->PQFNS, nullptr);
+}
+
+// Messages of an archive without a 550-P form are told once, under a Russian caption, and make
+// no receipt rows.
+TEST_F(Rfm349, The550MessagesWithoutTheirFormAreToldOnce) {
+    auto* h = exd->modules().handler<cEXD_550P>();
+    ASSERT_NE(h, nullptr);
+    QAR e;
+    e.NAME = "CB_550P_20240115_001.ARJ";
+    e.LTYPE = 29;
+    e.LSUBTYPE = 0;
+    Queue<tq550Item>& items = makeRows<tq550Item>(e.PQFNS);
+    for (int n = 1; n <= 2; ++n) {
+        tq550Item it;
+        it.LEVEL = 2;
+        it.FOK = 1;
+        it.STR = "CB_ES550P_20240115_00" + std::to_string(n) + ".xml";
+        items.add(it);
+    }
+    qAr.add(e);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Queue<QKVT> q;
+    ASSERT_EQ(h->mIntakeMoveItem(29, qAr, qAr.records(), q), 0);
+    EXPECT_EQ(q.records(), 0u);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Форма 550-П не заведена");
+    EXPECT_EQ(ui.boxes()[0].text, "Внимание! Форма fsfm550 не найдена. Заведите ее и повторите");
 }
 
 // ---- 407-P receipt archives ------------------------------------------------------------------
@@ -1328,6 +1466,40 @@ struct F407Done : F407 {
     Queue<tqKvtTransfer> moves;
 };
 
+// What stops the completion or a report folder is told in words: a receipt row whose form is
+// gone ends the completion; a transport name that is not a "DIFM" name gives no folder.
+TEST_F(F407Done, MissingFormOrUnknownArchiveNameIsTold) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_NE(h, nullptr);
+    {
+        test::ScriptedUi ui;
+        ui.allowAll();
+        std::string folder = "x";
+        EXPECT_EQ(h->m407P_GetSavePath_on_AFN("ZRFM_044525000_20240116_01_000", folder), -1);
+        EXPECT_EQ(folder, "");
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, "Папка отчета 407-П не определена");
+        EXPECT_NE(ui.boxes()[0].text.find(
+                      "||Подробности: m407P_GetSavePath_on_AFN: нераспознан ZRFM_044525000_20240116_01_000"),
+                  std::string::npos);
+    }
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Queue<QKVT> q;
+    QKVT k;
+    k.LTYPE = 21;
+    k.ID_LIST = 9999;
+    k.FOK1 = 1;
+    k.FOK2 = 1;
+    q.add(k);
+    Queue<tqKvtTransfer> none;
+    EXPECT_EQ(h->mParseKVT_FSFM_407P(q, none, 0), -2);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Форма квитанций 407-П не найдена");
+    EXPECT_EQ(ui.boxes()[0].text, "Не вышли на EXDList (9999)");
+    EXPECT_EQ(none.records(), 0u);
+}
+
 TEST_F(F407Done, NoticeAndReceiptInOneRunCloseTheRecords) {
     notice("принят");
     receipt();
@@ -1462,6 +1634,27 @@ struct Fm443 : F407 {
     int32_t gf = 0;
     std::vector<int32_t> ids;
 };
+
+// Without a form of type 23 the move of FM443 receipts stops with a box that says what to do.
+TEST_F(F407, Fm443MoveWithoutItsFormSaysWhy) {
+    auto* h = exd->modules().handler<cEXD_443P>();
+    ASSERT_NE(h, nullptr);
+    exd->FSKIPNONACTIVE = 0;
+    QAR e;
+    e.NAME = "RFM443.ARJ";
+    e.LTYPE = 23;
+    e.LSUBTYPE = 1;
+    qAr.add(e);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Queue<QKVT> q;
+    EXPECT_EQ(h->mMove_qAr_qKVT_FM443(qAr, q), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].caption, "Форма ФМ 443 не заведена");
+    EXPECT_NE(ui.boxes()[0].text.find("||Подробности: FM443 ||Не заведена форма с типом \"ФМ 443\""),
+              std::string::npos);
+    EXPECT_EQ(q.records(), 0u);
+}
 
 // Two notices, one from a key the bank does not trust: the trusted one lists the sent records
 // of the archive it speaks of; the other is an error line. Another bank's archive is set aside.

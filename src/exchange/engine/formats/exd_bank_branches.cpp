@@ -44,7 +44,7 @@ int loadBankBranches(cEXD& exd, std::string_view path, long leftOut,
                      Queue<tqBankBranchRow>& rows) {
     const std::string file(trim(path));
     if (file.empty()) {
-        message("", "Не задано путь к файлу bnkseek");
+        message("Филиалы не заведены", "Не задано путь к файлу bnkseek");
         return -1;
     }
     directory.free();
@@ -62,7 +62,7 @@ int loadBankBranches(cEXD& exd, std::string_view path, long leftOut,
         return t.find('/') == std::string_view::npos && bankNumberValue(t) == regn;
     });
     if (first == 0 || regn == 0) {
-        message("", "не найден " + std::string(trim(exd.SZBANKREGN.view())));
+        message("Филиалы не заведены", "не найден " + std::string(trim(exd.SZBANKREGN.view())));
         return -1;
     }
     rows.free();

@@ -42,6 +42,11 @@ struct ExdReceiptKeep {
     std::string importSetting; // the setting of the import folder, in a log line
     std::string copySetting;   // the setting that copies receipts for import, in a log line
     std::function<bool(std::string_view file)> nameAccepted;
+    // Where a regulator's log lines word a step otherwise (empty: head and kind as above): the
+    // head of each kind's archive copy, of its import copy and the kind named for its signed
+    // file; the heads of the two lines on the import setting; the step's name when it ends.
+    std::string fileHead[2], importHead[2], signedKind[2];
+    std::string importEmptyHead, copyOffHead, exitReply;
 };
 
 class ExdMessageHandOver {
@@ -246,7 +251,11 @@ public:
             exd_.journal().mSaveKVTFileInDB(e.ID_SENT, n, none, text, file);
             if (!orig.empty())
                 exd_.journal().mSaveKVTBinInDB(e.ID_SENT, n, orig, file);
-            const std::string head = k.head + " " + k.kinds[n - 1] + "(" + c + ")";
+            auto or_ = [](const std::string& v, const std::string& d) { return v.empty() ? d : v; };
+            const std::string kind = k.head + " " + k.kinds[n - 1];
+            const std::string head = or_(k.fileHead[n - 1], kind) + "(" + c + ")";
+            const std::string imp = or_(k.importHead[n - 1], kind) + "(" + c + ")";
+            const std::string signedAs = or_(k.signedKind[n - 1], k.kinds[n - 1]);
             if (!k.nameAccepted(file)) {
                 plain(head + " имя файла не принято: " + file);
                 return;
@@ -255,17 +264,18 @@ public:
                   head + " записано в: ", head + " НЕ записано в: ", false);
             if (k.toImport[n - 1] && !importFolder.empty())
                 write(join(importFolder, file + ".xml"), text,
-                      head + " записано для импорта в АБС: ",
-                      head + " НЕ записано для импорта в АБС: ", false);
+                      imp + " записано для импорта в АБС: ",
+                      imp + " НЕ записано для импорта в АБС: ", false);
             else if (n == 2 && k.toImport[1])
-                plain("---Отладка ---- " + k.head + ": " + k.importSetting + " пуст");
+                plain("---Отладка ---- " + or_(k.importEmptyHead, k.head) + ": " + k.importSetting +
+                      " пуст");
             else if (n == 2)
-                plain("---Отладка ---- " + k.head + ": " + k.copySetting + " = 0");
+                plain("---Отладка ---- " + or_(k.copyOffHead, k.head) + ": " + k.copySetting +
+                      " = 0");
             if (!orig.empty())
                 write(A + "Signed\\" + file + ".xml", orig,
-                      k.head + " оригинал с подписью " + k.kinds[n - 1] + "(" + c + ") записан в: ",
-                      k.head + " оригинал с подписью " + k.kinds[n - 1] + "(" + c +
-                          ") НЕ записано в: ",
+                      k.head + " оригинал с подписью " + signedAs + "(" + c + ") записан в: ",
+                      k.head + " оригинал с подписью " + signedAs + "(" + c + ") НЕ записано в: ",
                       false);
         };
         auto envelope = [&](int n, std::string_view kvt, std::string_view source) {
@@ -292,7 +302,7 @@ public:
             envelope(2, e.SZKVT5.view(), e.SZFN2.view());
         if (run_.fPrint)
             e.FTOPRINT = 1;
-        plain(k.reply + " - выход");
+        plain((k.exitReply.empty() ? k.reply : k.exitReply) + " - выход");
     }
 
 private:

@@ -86,8 +86,9 @@ bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
             const std::string out = bareOutput(a);
             (void)fs::createFolders(fs::folderOf(out));
             if (fs::exists(out)) {
-                message("", "В выходной папке уже есть такой файл|" + out +
-                                "||Отправьте его и повторите вновь ");
+                message("Прерывание", "В выходной папке уже есть такой файл|" + out +
+                                          "||Отправьте его и повторите вновь ",
+                        Icon::Error);
                 return true;
             }
         } else if (fs::exists(a.SZFULLFN.view())) {
@@ -187,7 +188,7 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
             crypto.mDeleteVirtualDisk();
             log("mCryptMem не зашифровано - прерывание");
             if (!kind_.cryptFailText.empty())
-                message("", kind_.cryptFailText, Icon::Error);
+                message("Архив не отправлен", kind_.cryptFailText, Icon::Error);
             return -1;
         }
         log(r.SZSTR.str() + ". Зашифрован " + own + recipient +
@@ -221,7 +222,7 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
             return 2;
         }
         log(" Ошибка! Архив в памяти: данные нулевые");
-        message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+        message("Архив не отправлен", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return -1;
     }
     listMembers(block, plain ? " Архив: " : " Архив в памяти : ");
@@ -264,7 +265,7 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     auto leave = [&](std::string_view line, const std::string& path, bool show) {
         log(std::string(line) + path);
         if (show)
-            message("", "Ошибка: файл на отправку не записан " + path, Icon::Error);
+            message("Архив не отправлен", "Ошибка: файл на отправку не записан " + path, Icon::Error);
         for (const std::string& w : written)
             (void)fs::removeFile(w);
         return 1;
@@ -308,7 +309,7 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     if (arj->mWriteStored(tname, {tqGroupMember{arjName, block, now.date, now.time}}, outer) != 0 ||
         outer.empty()) {
         exd_.mQLogC(runLog_, kind_.prefix + "Ошибка! Транспортный архив в памяти: данные нулевые");
-        message("", kind_.prefix + "Ошибка! Транспортный архив в памяти: данные нулевые",
+        message("Архив не отправлен", kind_.prefix + "Ошибка! Транспортный архив в памяти: данные нулевые",
                 Icon::Error);
         (void)fs::removeFile(saved);
         return -1;

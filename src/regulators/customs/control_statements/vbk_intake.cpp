@@ -296,6 +296,14 @@ int mScanKVT_ARJ_onType_UKVBK(ExdIntakeService& in, QAR& entry, const Queue<qArj
         vbkNodesOf(e).add(std::move(n));
     };
     k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+        // An answer that cannot be decrypted marks the archive failed and is told at once.
+        if (why.code == "11") {
+            w.entry.FOK = -1;
+            message("Ответ на запрос ВБК не расшифрован",
+                    "Файл " + f.name + " не расшифрован и отложен в карантин." +
+                        "||Подробности: mDeCryptMemAsFile вернул ошибку " + f.name,
+                    Icon::Error);
+        }
         vbkRefusedNode(w, f, why, f.level == 1 ? 1 : 2);
     };
     TransportWalk(in, entry, k).run(list);

@@ -199,7 +199,7 @@ struct Binding {
                      1);
             id = mGetSentID_From_OKUD_RNKO(exd, okud, rnko, dtmo);
             if (!id)
-                message("Line:12578",
+                message("Квитанция ПС не привязана",
                         trimmedRight(a.NAME.view()) +
                             "|--|ФТС ПС - вторая отбойка:|Нет привязки к отправленной записи! "
                             "pqAr.ID_Sent = 0.|ОКУД= " +
@@ -208,7 +208,7 @@ struct Binding {
                             "|причины:| - отчет отправлен не этой программой| - это повторная "
                             "отбойка| - недоработка программы||Сверьте со списком отправленных "
                             "и, если повтор, переместите руками этот файл в архив.|" +
-                            a.SZFNFULL.str());
+                            a.SZFNFULL.str() + "||Подробности: Line:12578");
             return id ? id : -1;
         }
         if (kind == 1) {
@@ -232,7 +232,10 @@ struct Binding {
         const std::string okud = trimmedRight(r.SZOKUD.view());
         const std::string rnko = trimmedRight(r.SZRNKO.view());
         if (rnko.empty())
-            message("Fill_pqKVT_PS: RNKO = \"\"", "Fill_pqKVT_PS: RNKO = \"\"");
+            message("Номер банка в квитанции ПС пуст",
+                    "В квитанции " + trimmedRight(r.STR.view()) +
+                        " нет регистрационного номера банка: отправленная запись ищется без "
+                        "него.||Подробности: Fill_pqKVT_PS: RNKO = \"\"");
         int32_t kind = -1, taxStatus = 0;
         std::string dtmo, dtmf, tied1;
         const int32_t id = search(a, r, okud, rnko, kind, taxStatus, dtmo, dtmf, tied1);

@@ -194,7 +194,10 @@ int mParse_KVT_FNS_PS(std::string_view xmlText, tqFnsPsKvt2& g) {
     else if (type == '1' || type == '2' || type == '3' || type == '4' || type == '9')
         g.LTYPE = 2;
     else
-        message("!!!!!!!", std::string(1, type));
+        message("Тип паспорта сделки не распознан",
+                "Квитанция ФНС на файл \"" + g.SZES.str() +
+                    "\": тип паспорта сделки (22-й символ имени) не распознан." +
+                    "||Подробности: !!!!!!!|" + (type ? std::string(1, type) : std::string()));
     x.mFreeQueue(q);
     return parsed < 0 ? -1 : 0;
 }

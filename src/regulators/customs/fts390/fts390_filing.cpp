@@ -79,6 +79,14 @@ private:
         k.importSetting = "szCopyFTS390p";
         k.copySetting = "fCopyFTS390KVTtoABS";
         k.nameAccepted = [](std::string_view f) { return fs::isPlainName(f); };
+        // The 390-P lines word the notice and the import copies as the exchange always has.
+        k.fileHead[0] = "ФНС 390pП IZVTTUB";
+        k.importHead[0] = "ФНС 390pП IZVTUB";
+        k.signedKind[0] = "IZVTUB";
+        k.importHead[1] = "ФНС 390П KVT";
+        k.importEmptyHead = "ФТС 390pП";
+        k.copyOffHead = "ФНС 390pП";
+        k.exitReply = "SaveKVT_FЕS_FTS390p_Reply";
         h_.keepReceipts(e, k);
     }
 

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kMaxParts = 16;
 constexpr std::size_t kPartWidth = 30;
 const std::string_view kCustoms = "FTS0000";
+// The caption of the boxes a questionable name shows.
+constexpr const char* kQuestionable = "Имя файла 390-П не распознано";
 
 // The name's parts at "_" (the last of them takes the rest), each cut to its width.
 std::vector<std::string> splitName(std::string_view s) {
@@ -90,7 +92,7 @@ private:
             route_[1] = '1';
             archive();
         } else if (quiet_ == 0) {
-            tq::message("", "Извещение пришло не архивный файл " + std::string(name_));
+            tq::message(kQuestionable, "Извещение пришло не архивный файл " + std::string(name_));
         }
         g_.LTYPE = 3;
     }
@@ -129,7 +131,7 @@ private:
             g_.SZDIRECTION = "O";
         } else {
             if (quiet_ == 0)
-                tq::message("", "Непонятный (отправитель-получатель) |" + g_.SZTYPE[0].str() + "|" +
+                tq::message(kQuestionable, "Непонятный (отправитель-получатель) |" + g_.SZTYPE[0].str() + "|" +
                                     std::string(name_));
             rc_ = kFts390NameParties;
         }
@@ -183,7 +185,7 @@ private:
             g_.LDATE = journalDateValue(g_.SZDATE.view());
             return;
         } else {
-            tq::message("", "Нераспознано " + kind + " в " + std::string(work_));
+            tq::message(kQuestionable, "Нераспознано " + kind + " в " + std::string(work_));
             return;
         }
         g_.SZOKUD = route() + kind + g_.SZA.str() + g_.SZCODENALOG.str() + g_.SZNNN.str();

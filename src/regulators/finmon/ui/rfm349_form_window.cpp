@@ -12,7 +12,9 @@
 namespace tq::modules::finmon {
 
 Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
-    : kit::Window(model.formName(), parent), model_(model) {
+    // The FM443 window is titled by what it asks first: the report date.
+    : kit::Window(model.kind().fm443 ? std::string("Дата отчета") : model.formName(), parent),
+      model_(model) {
     moveOnWithEnter();
     setObjectName(u"Rfm349FormWindow"_qs);
     cEXD& exd = model_.exd();
@@ -27,9 +29,11 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     }
     tabs();
     kit::Form& files = tab(model_.kind().tab);
+    // The 550-P and FM443 lists show a file's date with the year in two digits.
+    const char* day = model_.kind().p550 || model_.kind().fm443 ? "@d05.b" : "@d06.b";
     tree_ = &files.tree(model_.rows, "LLEVEL")
                  .column("SZSTR", "Файл", "@s254", 160, "LSTYLE01")
-                 .column("LFILEDATE", "Дата", "@d06.b", 40)
+                 .column("LFILEDATE", "Дата", day, 40)
                  .column("LFILETIME", "Время", "@t4b", 30)
                  .column("LFILESIZE", "Размер", "@n_10b", 36)
                  .column("SZDESC", "Описание", "@s254", 80)

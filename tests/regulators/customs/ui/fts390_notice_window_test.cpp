@@ -131,7 +131,7 @@ TEST_F(NoticeWindow, TellsTheOperatorWhatIsMissingAndAddsNothing) {
         gFTS390p_File g;
         cExdFts390Notice n(*exd, ini, g);
         n.open();
-        ui.on("", c.said, BtnOk, 1);
+        ui.on("Филиалы не заведены", c.said, BtnOk, 1);
         EXPECT_EQ(n.loadBranches(), -1) << c.said;
         EXPECT_TRUE(n.branches.empty()) << c.said;
     }

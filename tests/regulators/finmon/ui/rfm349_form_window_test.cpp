@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace tq {
@@ -37,7 +38,11 @@ TEST_F(Rfm349Form, WindowListsTheArchiveAndRunsTheBuild) {
     w.print();
     ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
     EXPECT_EQ(ui.boxes()[0].text, "Сообщение не выбрано!");
-    EXPECT_EQ(ui.boxes()[1].text, "RFM349p печать распоряжения - заглушка");
+    // No order is printed for these messages, and the box says so in words.
+    EXPECT_EQ(ui.boxes()[1].caption, "Распоряжение не напечатано");
+    EXPECT_EQ(ui.boxes()[1].text,
+              "Для сообщений этой формы распоряжение на отправку не печатается.||Подробности: "
+              "RFM349p печать распоряжения - заглушка");
 
     w.next();
     EXPECT_TRUE(sfs::exists(dir / "out" / "fsfm349.001"));
@@ -52,7 +57,24 @@ TEST_F(Rfm349Form, The550WindowHasNoKomitaMode) {
     Rfm349FormWindow w(model);
     ASSERT_EQ(model.rows.records(), 2u);
     EXPECT_EQ(w.findChild<QWidget*>(u"Komita"_qs), nullptr);
+    // A file's date with the year in two digits.
+    const QString day = w.tree().model()->cellText(2, 1).trimmed();
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d\\d$"_qs).match(day).hasMatch())
+        << day.toStdString();
     w.grab().save(QString::fromStdString(test::binaryDir() + "/fsfm550_form.png"));
+}
+
+// The FM443 window is titled "Дата отчета", its form's name in the field "Форма".
+TEST_F(Rfm349Form, TheFm443WindowIsTitledByTheReportDate) {
+    const int32_t id = form(kind443());
+    cRfm349FormModel model(*exd, kind443(), id, date);
+    ASSERT_TRUE(model.load());
+    Rfm349FormWindow w(model);
+    EXPECT_EQ(w.windowTitle(), u"Дата отчета"_qs);
+    cRfm349FormModel other(*exd, kind349(), form(kind349()), date);
+    ASSERT_TRUE(other.load());
+    Rfm349FormWindow w349(other);
+    EXPECT_EQ(w349.windowTitle().toStdString(), cp1251ToUtf8(other.formName()));
 }
 
 TEST_F(Rfm349Form, RunOfTheFormOpensItsWindow) {

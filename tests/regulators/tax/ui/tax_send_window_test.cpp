@@ -303,7 +303,7 @@ t.close()
     gFile g2;
     cExd440PBranchNotice none(*exd, ini, g2);
     none.open();
-    ui.on("", "Не задано путь к файлу bnkseek", BtnOk, 1);
+    ui.on("Филиалы не заведены", "Не задано путь к файлу bnkseek", BtnOk, 1);
     EXPECT_EQ(none.loadBranches(), -1);
     EXPECT_TRUE(none.branches.empty());
 }
