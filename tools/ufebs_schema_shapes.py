@@ -15,42 +15,17 @@ whether children of the signature's namespace may follow, and for an element of 
 values its type lists and whether its text is of the schemas' Russian text pattern. Messages
 inside a packet are children with the shape of their message.
 """
-import glob
 import os
 import re
 import sys
-import xml.etree.ElementTree as ET
 
-XS = '{http://www.w3.org/2001/XMLSchema}'
-NS = {
-    'ed': 'urn:cbr-ru:ed:v2.0',
-    'lt': 'urn:cbr-ru:ed:leaftypes:v2.0',
-    'bt': 'urn:cbr-ru:ed:basetypes:v2.0',
-    'xs': 'http://www.w3.org/2001/XMLSchema',
-}
-OLDER = {'ED431', 'ED433', 'ED434'}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ufebs_schema_limits as limits  # noqa: E402  (the schemas' loader and names)
+
+XS, NS, OLDER, qname = limits.XS, limits.NS, limits.OLDER, limits.qname
 
 
-def qname(s):
-    prefix, name = s.split(':')
-    return NS[prefix], name
-
-
-class Release:
-    def __init__(self, folder):
-        self.simple, self.complex, self.elements = {}, {}, {}
-        for f in sorted(glob.glob(os.path.join(folder, '*.xsd'))):
-            root = ET.parse(f).getroot()
-            tns = root.get('targetNamespace')
-            for c in root:
-                key = (tns, c.get('name'))
-                if c.tag == XS + 'simpleType':
-                    self.simple[key] = c
-                elif c.tag == XS + 'complexType':
-                    self.complex[key] = c
-                elif c.tag == XS + 'element':
-                    self.elements[key] = c
-
+class Release(limits.Release):
     def facets(self, st):
         """(values, russian) of a simple type: its listed values and whether its pattern is the
         Russian text one."""
@@ -164,8 +139,7 @@ class Shapes:
         self.roots[name] = self.node_of_complex(rel, ct)
 
 
-def cstr(s):
-    return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
+cstr = limits.cstr
 
 
 def main():

@@ -145,6 +145,14 @@ void add(const char* name, int number, const EdTable& table, bool writer,
     edRegistry().add(std::move(t));
 }
 
+// A payment's view opened from a list row, with the row's diagnostic and settlement run.
+template <class G, auto View> void bindRowView(EdRegistry& r, const char* name) {
+    r.bindViewTexts(name, [](cUFEBC& u, void* rec, int mode, std::string_view diagnostic,
+                             std::string_view run) {
+        return View(u, *static_cast<G*>(rec), mode, diagnostic, run);
+    });
+}
+
 } // namespace
 
 void registerUfebsPayments() {
@@ -206,34 +214,13 @@ void registerUfebsPayments() {
         return mode == 3 ? 1 : PaymentViews::viewED111(u, *static_cast<gED111*>(rec));
     });
     // Opened from a list row: with the row's diagnostic and settlement run.
-    r.bindViewTexts("ED101", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED101(u, *static_cast<gED101*>(rec), mode, d, run);
-    });
-    r.bindViewTexts("ED103", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED103(u, *static_cast<gED103*>(rec), mode, d, run);
-    });
-    r.bindViewTexts("ED104", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED104(u, *static_cast<gED104*>(rec), mode, d, run);
-    });
-    r.bindViewTexts("ED105", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED105(u, *static_cast<gED105*>(rec), mode, d, run);
-    });
-    r.bindViewTexts("ED107", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED107(u, *static_cast<gED107*>(rec), mode, d, run);
-    });
-    r.bindViewTexts("ED108", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED108(u, *static_cast<gED108*>(rec), mode, d, run);
-    });
-    r.bindViewTexts("ED109", [](cUFEBC& u, void* rec, int mode, std::string_view d,
-                                std::string_view run) {
-        return PaymentViews::viewED109(u, *static_cast<gED109*>(rec), mode, d, run);
-    });
+    bindRowView<gED101, &PaymentViews::viewED101>(r, "ED101");
+    bindRowView<gED103, &PaymentViews::viewED103>(r, "ED103");
+    bindRowView<gED104, &PaymentViews::viewED104>(r, "ED104");
+    bindRowView<gED105, &PaymentViews::viewED105>(r, "ED105");
+    bindRowView<gED107, &PaymentViews::viewED107>(r, "ED107");
+    bindRowView<gED108, &PaymentViews::viewED108>(r, "ED108");
+    bindRowView<gED109, &PaymentViews::viewED109>(r, "ED109");
     r.bindViewTexts("ED110", [](cUFEBC& u, void* rec, int mode, std::string_view,
                                 std::string_view run) {
         return mode == 3 ? 1 : PaymentViews::viewED110(u, *static_cast<gED110*>(rec), run);

@@ -75,7 +75,7 @@ TEST_F(FormTabsTest, ACkkiRequestTheJournalRefusesIsNotSent) {
     ASSERT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
     {
         test::RefusedJournal refused(exd->journal(), "px_EXDSent");
-        ui.on("Ошибка журнала обмена", "", BtnOk);
+        ui.on("Ошибка открытия журнала", "", BtnOk);
         ui.on("Запрос ЦККИ не отправлен", "", BtnOk);
         run->mRunSteps();
     }

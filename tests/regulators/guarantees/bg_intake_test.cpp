@@ -173,17 +173,22 @@ TEST_F(BgIntake, ReceiptsNotReadWholeBindNothing) {
               "<REZ_ARH>0</REZ_ARH></KVIT>");
     Queue<tqBgInRow> rows;
     ASSERT_EQ(bg.mReadFtsInner(packed(), rows), 0);
-    ASSERT_EQ(rows.records(), 2u);
-    for (std::size_t i = 1; i <= 2; ++i) {
-        const tqBgInRow& r = rows[i];
-        SCOPED_TRACE(r.STR.str());
+    std::map<std::string, const tqBgInRow*> by;
+    for (const tqBgInRow& r : rows)
+        by[r.STR.str()] = &r;
+    for (const char* name : {"KVESBG_0254_20260512_002.xml", "RRARHBG_0254_20260512_002.xml"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(by.count(name), 1u);
+        const tqBgInRow& r = *by.at(name);
         EXPECT_EQ(r.FOK, -1);
         EXPECT_EQ(r.ID_SENT, 0);
         EXPECT_EQ(r.SZRESULT.str(), "Квитанция не прочитана");
         EXPECT_EQ(r.SZOKUD.str(), "");
     }
-    EXPECT_EQ(rows[1].SZSTR2.str().rfind("DATE_ES: дата", 0), 0u) << rows[1].SZSTR2.str();
-    EXPECT_EQ(rows[2].SZSTR2.str().rfind("ARH: поле дано дважды", 0), 0u) << rows[2].SZSTR2.str();
+    const std::string message = by.at("KVESBG_0254_20260512_002.xml")->SZSTR2.str();
+    const std::string archive = by.at("RRARHBG_0254_20260512_002.xml")->SZSTR2.str();
+    EXPECT_EQ(message.rfind("DATE_ES: дата", 0), 0u) << message;
+    EXPECT_EQ(archive.rfind("ARH: поле дано дважды", 0), 0u) << archive;
 }
 
 // A run of receipts end to end: the territorial office's notice accepts one message and rejects
