@@ -51,7 +51,13 @@ int SendED::mSendEDFile(std::string_view path, int show) {
     SZORIGIN.clear();
     KEY = gEDRef{};
     tqXML q;
-    DayBase(u_).mXML_LoadFile(q, path);
+    // A damaged file, or one not of its schema's shape, is not sent: the trace says why.
+    if (DayBase(u_).mXML_LoadFile(q, path) < 0) {
+        u_.mTrace("Файл не отправлен: он поврежден или не соответствует схеме: " +
+                      std::string(path),
+                  1);
+        return 0;
+    }
     const int r = mXML_SendED(q, {}, show);
     q = tqXML();
     if (r == 0)

@@ -267,7 +267,8 @@ int ufebsPacket(const tqtool::Args& a) {
     tq::cUFEBC u;
     u.mInit();
     tq::tqXML q;
-    tq::DayBase(u).mXML_LoadFile(q, a[0]);
+    // A file the day would refuse (damaged, or not of its schema's shape) is refused here too.
+    const int loaded = tq::DayBase(u).mXML_LoadFile(q, a[0]);
     tq::gPacket g;
     std::vector<tq::tqED2> others;
     std::vector<tq::tqED1__> payments;
@@ -296,7 +297,7 @@ int ufebsPacket(const tqtool::Args& a) {
         if (e.ERROR != 0)
             errors += e.SZDESC.str() + "\n";
     std::fputs(tq::cp1251ToUtf8(errors).c_str(), stderr);
-    return r == 1 && parsed ? 0 : 2;
+    return r == 1 && parsed && loaded == 0 ? 0 : 2;
 }
 
 int ufebsDispatch(const tqtool::Args& a) {
