@@ -12,8 +12,9 @@ A shape is what one complex type allows an element: its attributes (each with wh
 required and the values its type lists), its child elements (each with the shape it has and
 whether it is required: an element of a sequence that is not in a choice and not optional),
 whether children of the signature's namespace may follow, and for an element of text the
-values its type lists and whether its text is of the schemas' Russian text pattern. Messages
-inside a packet are children with the shape of their message.
+values its type lists and whether its text is of the schemas' Russian text pattern. A value
+whose type's pattern is a run of digits (\\d{n}, \\d{m,n}) carries the run's least and most.
+Messages inside a packet are children with the shape of their message.
 """
 import os
 import re
@@ -27,21 +28,29 @@ XS, NS, OLDER, qname = limits.XS, limits.NS, limits.OLDER, limits.qname
 
 class Release(limits.Release):
     def facets(self, st):
-        """(values, russian) of a simple type: its listed values and whether its pattern is the
-        Russian text one."""
+        """(values, russian, digits) of a simple type: its listed values, whether its pattern
+        is the Russian text one, and (least, most) when its pattern is a run of digits."""
         r = st.find(XS + 'restriction')
         if r is None:
-            return (), False
+            return (), False, None
         base = qname(r.get('base'))
-        values, russian = (), False
+        values, russian, digits = (), False, None
         if base[0] != NS['xs']:
-            values, russian = self.facets(self.simple[base])
+            values, russian, digits = self.facets(self.simple[base])
         listed = [e.get('value') for e in r.findall(XS + 'enumeration')]
         if listed:
             values = tuple(listed)
         for p in r.findall(XS + 'pattern'):
             russian = russian or self.is_russian(p.get('value'))
-        return values, russian
+            digits = self.digit_run(p.get('value')) or digits
+        return values, russian, digits
+
+    @staticmethod
+    def digit_run(value):
+        m = re.fullmatch(r'\\d\{(\d+)(?:,(\d+))?\}', value)
+        if not m:
+            return None
+        return int(m.group(1)), int(m.group(2) or m.group(1))
 
     @staticmethod
     def is_russian(value):
@@ -54,7 +63,7 @@ class Release(limits.Release):
         if t:
             q = qname(t)
             if q[0] == NS['xs']:
-                return (), False
+                return (), False, None
             return self.facets(self.simple[q]) if q in self.simple else None
         st = node.find(XS + 'simpleType')
         return self.facets(st) if st is not None else None
@@ -62,7 +71,7 @@ class Release(limits.Release):
 
 class Shapes:
     def __init__(self):
-        self.nodes = []   # [attrs, children, any, text(values, russian) or None]
+        self.nodes = []   # [attrs, children, any, text(values, russian, digits) or None]
         self.by_key = {}
         self.roots = {}   # message name -> node
 
@@ -77,11 +86,11 @@ class Shapes:
         self.fill(rel, ct, node, 0)
         return index
 
-    def node_of_text(self, values, russian):
-        key = ('text', values, russian)
+    def node_of_text(self, values, russian, digits):
+        key = ('text', values, russian, digits)
         if key not in self.by_key:
             self.by_key[key] = len(self.nodes)
-            self.nodes.append([[], [], False, (values, russian)])
+            self.nodes.append([[], [], False, (values, russian, digits)])
         return self.by_key[key]
 
     def fill(self, rel, ct, node, depth):
@@ -98,13 +107,13 @@ class Shapes:
         if sc is not None:
             ext = sc.find(XS + 'extension')
             q = qname(ext.get('base'))
-            node[3] = ((), False) if q[0] == NS['xs'] else rel.facets(rel.simple[q])
+            node[3] = ((), False, None) if q[0] == NS['xs'] else rel.facets(rel.simple[q])
             ct = ext
         for c in ct:
             if c.tag == XS + 'attribute':
                 f = rel.simple_of(c)
-                values = f[0] if f else ()
-                node[0].append((c.get('name'), c.get('use') == 'required', values))
+                values, digits = (f[0], f[2]) if f else ((), None)
+                node[0].append((c.get('name'), c.get('use') == 'required', values, digits))
             elif c.tag in (XS + 'sequence', XS + 'choice'):
                 self.particles(rel, c, node, c.tag == XS + 'sequence' and
                                c.get('minOccurs', '1') != '0')
@@ -165,24 +174,26 @@ def main():
             if isinstance(target, tuple):
                 target = shapes.roots.get(target[1], -1)
             children.append((name, target, need))
-        values, russian = text if text else ((), False)
+        values, russian, digits = text if text else ((), False, None)
         rows.append((a0, len(attr_list), c0, len(child_list), any_child, text is not None,
-                     ' '.join(values), russian))
+                     ' '.join(values), russian, digits or (0, 0)))
     print('// Generated by tools/ufebs_schema_shapes.py from the UFEBS schemas (2019.2; ED431 and')
     print('// the types only 2018.3 has, of 2018.3): do not edit, make it again.')
     print('#define TQ_SHAPE_ATTRS \\')
-    for name, need, values in attrs:
-        print('    {%s, %s, %s}, \\' % (cstr(name), 'true' if need else 'false', cstr(' '.join(values))))
+    for name, need, values, digits in attrs:
+        least, most = digits or (0, 0)
+        print('    {%s, %s, %s, %d, %d}, \\' % (cstr(name), 'true' if need else 'false',
+                                          cstr(' '.join(values)), least, most))
     print('')
     print('#define TQ_SHAPE_CHILDREN \\')
     for name, target, need in children:
         print('    {%s, %d, %s}, \\' % (cstr(name), target, 'true' if need else 'false'))
     print('')
     print('#define TQ_SHAPE_NODES \\')
-    for a0, an, c0, cn, any_child, text, values, russian in rows:
-        print('    {%d, %d, %d, %d, %s, %s, %s, %s}, \\' % (
+    for a0, an, c0, cn, any_child, text, values, russian, (least, most) in rows:
+        print('    {%d, %d, %d, %d, %s, %s, %s, %s, %d, %d}, \\' % (
             a0, an, c0, cn, 'true' if any_child else 'false', 'true' if text else 'false',
-            cstr(values), 'true' if russian else 'false'))
+            cstr(values), 'true' if russian else 'false', least, most))
     print('')
     print('#define TQ_SHAPE_ROOTS \\')
     for name in sorted(shapes.roots):

@@ -17,6 +17,7 @@ struct ShapeAttr {
     std::string_view name;
     bool required;
     std::string_view values; // the listed values, blank-separated; "" none
+    uint8_t digitsLeast, digitsMost; // a run of digits its type's pattern asks (0 0: none)
 };
 
 struct ShapeChild {
@@ -31,6 +32,7 @@ struct ShapeNode {
     bool text;       // an element of text only
     std::string_view values;
     bool russian;
+    uint8_t digitsLeast, digitsMost;
 };
 
 struct ShapeRoot {
@@ -66,6 +68,21 @@ bool russianText(std::string_view v) {
         seen = seen || b != ' ';
     }
     return seen;
+}
+
+// A run of digits of a length from least to most.
+bool digitRun(std::string_view v, unsigned least, unsigned most) {
+    if (v.size() < least || v.size() > most)
+        return false;
+    for (const char c : v)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::string digitsRule(unsigned least, unsigned most) {
+    return least == most ? std::to_string(least) + " цифр"
+                         : "от " + std::to_string(least) + " до " + std::to_string(most) + " цифр";
 }
 
 class Walk {
@@ -111,6 +128,9 @@ public:
                 fail(path, "значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы");
             else if (n.russian && !russianText(readValue(v)))
                 fail(path, "текст вне допустимого схемой (символы, пустой текст)");
+            else if (n.digitsMost && !digitRun(readValue(v), n.digitsLeast, n.digitsMost))
+                fail(path, "значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
+                               digitsRule(n.digitsLeast, n.digitsMost));
         }
         return j;
     }
@@ -168,9 +188,14 @@ private:
             const ShapeAttr& s = kAttrs[n.firstAttr + a];
             if (s.name != name)
                 continue;
-            if (!s.values.empty() && !edValueListed(s.values, readValue(q_.data(j))))
+            const std::string v = readValue(q_.data(j));
+            if (!s.values.empty() && !edValueListed(s.values, v))
                 fail(path, "атрибут " + std::string(name) + ": значение \"" +
                                std::string(q_.data(j).substr(0, 40)) + "\" не из списка схемы");
+            else if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
+                fail(path, "атрибут " + std::string(name) + ": значение \"" +
+                               std::string(q_.data(j).substr(0, 40)) + "\", по схеме " +
+                               digitsRule(s.digitsLeast, s.digitsMost));
             return;
         }
         fail(path, "атрибут " + std::string(name) + " схемой не предусмотрен");

@@ -1,7 +1,7 @@
 // The shape the schemas give a received message, held beside libxml2's validator: a payment and
 // a packet that validate, and each changed the way a damaged file changes them (an attribute
 // or element of another name, a required one missing, a code not listed, a text of characters
-// the Russian text type does not have). Whatever one refuses the other refuses.
+// the Russian text type does not have, a run of digits of another length or with a letter). Whatever one refuses the other refuses.
 #include "ufebs/core/ed_schema_shape.h"
 
 #include "common/xml.h"
@@ -71,6 +71,14 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
         {"an attribute of another name below",
          ed101(code, std::string(kBody).replace(kBody.find("<Payee ") + 7, 0, "яяN=\"1\" ")),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Payee: атрибут"},
+        {"a participant code with a letter",
+         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("4583001999"), 10,
+                                                 "45830O1999"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут EDAuthor"},
+        {"a BIC of a digit too many",
+         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("044525000"), 9,
+                                                 "0445250001"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Payer/Bank: атрибут BIC"},
         {"a packet of one payment",
          "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
          "EDAuthor=\"4583001999\" EDQuantity=\"1\" Sum=\"150000\" SystemCode=\"02\">" +
