@@ -10,8 +10,7 @@ names it: below 500 in the first statement, 500 and above in the second. The ent
     1000.00);
   - debits of one amount (500.00) referring to documents of two authors, two dates and several
     numbers, in both statements;
-  - two credits of one amount referring to one document, in the order 901, 902;
-  - an entry without BICCorr, which no list keeps.
+  - two credits of one amount referring to one document, in the order 901, 902.
 The entries of each statement are shuffled (a fixed seed) before they are written.
 
 Standard output, two lines of AccDocNo separated by blanks: the order of the day's entries
@@ -56,13 +55,12 @@ SECOND = [
     (503, 2, 1000, CBR, DAY, 32),
     (504, 1, 50000, BANK, EVE, 2),
 ]
-DROPPED = 999  # the entry without BICCorr
 
 
-def trans(e, bic='044525000'):
+def trans(e):
     no, dc, summ, author, date, ref = e
-    bic_attr = f'BICCorr="{bic}" ' if bic else ''
-    return (f'<TransInfo AccDocNo="{no}" AccDocDate="{DAY}" {bic_attr}DC="{dc}" Sum="{summ}" '
+    return (f'<TransInfo AccDocNo="{no}" AccDocDate="{DAY}" BICCorr="044525000" DC="{dc}" '
+            f'PayerPersonalAcc="40702810000000000001" Sum="{summ}" TransKind="01" '
             f'TurnoverKind="1"><EDRefID EDNo="{ref}" EDDate="{date}" EDAuthor="{author}"/>'
             f'</TransInfo>')
 
@@ -70,8 +68,8 @@ def trans(e, bic='044525000'):
 def ed211(no, session, items, xmlns=False):
     ns = f' xmlns="{NS}"' if xmlns else ''
     return (f'<ED211{ns} EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" '
-            f'AbstractKind="1" InquirySession="{session}" Acc="{CORR}" EnterBal="0" '
-            f'DebetSum="0" CreditSum="0" OutBal="0" AbstractDate="{DAY}" EndTime="18:00:00">'
+            f'AbstractKind="1" InquirySession="{session}" BIC="044525999" Acc="{CORR}" EnterBal="0" '
+            f'OutBal="0" AbstractDate="{DAY}" EndTime="18:00:00">'
             + ''.join(items) + '</ED211>')
 
 
@@ -87,7 +85,6 @@ def main():
     rnd.shuffle(first)
     rnd.shuffle(second)
     first_items = [trans(e) for e in first]
-    first_items.insert(3, trans((DROPPED, 1, 1, CBR, DAY, 99), bic=''))
     packet = (f'<PacketESID xmlns="{NS}" EDNo="300" EDDate="{DAY}" EDAuthor="{CBR}" '
               f'EDReceiver="{BANK}" EDQuantity="1">' + ed211(31, 1, first_items) + '</PacketESID>')
     files = [

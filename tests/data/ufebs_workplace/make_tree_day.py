@@ -44,8 +44,11 @@ def ed101(no, summ, author=CBR, incoming=True, payee_acc='40702810900000000002')
 
 
 def ed103(no, root, summ):
-    return (f'<{root} EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" Sum="{summ}" TransKind="06" '
-            f'PaytKind="1" Priority="5" SystemCode="02"><AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
+    # The collection order ED113 (with its acceptance condition) or the order ED114.
+    kind = ' TransKind="02" PaytCondition="1"' if root == 'ED113' else ' TransKind="06"'
+    return (f'<{root} EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" '
+            f'Sum="{summ}"{kind} Priority="5" SystemCode="02">'
+            f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
             f'<Payer PersonalAcc="40702810000000000003"><Name>Плательщик {no}</Name>'
             f'<Bank BIC="044525999"/></Payer><Payee PersonalAcc="40702810000000000004">'
             f'<Name>Получатель {no}</Name><Bank BIC="044525000"/></Payee>'
@@ -54,21 +57,26 @@ def ed103(no, root, summ):
 
 def ed206(no, ref_no, summ, dc, session, author=CBR, ref_author=CBR, time_='10:00:00'):
     return (f'<ED206 EDNo="{no}" EDDate="{DAY}" EDAuthor="{author}" EDReceiver="{BANK}" '
-            f'Acc="{CORR}" Sum="{summ}" DC="{dc}" SessionID="{session}" TransDate="{DAY}" '
+            f'Acc="{CORR}" BICCorr="044525000" Sum="{summ}" DC="{dc}" TransDate="{DAY}" '
             f'TransTime="{time_}"><AccDoc AccDocNo="{ref_no}" AccDocDate="{DAY}"/>'
-            f'<EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{ref_author}"/></ED206>')
+            f'<EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{ref_author}"/>'
+            f'<ProcessingDetails><Session><SessionID>{session}</SessionID></Session>'
+            f'</ProcessingDetails></ED206>')
 
 
 def trans(no, summ, dc, author):
     return (f'<TransInfo AccDocNo="{no}" AccDocDate="{DAY}" BICCorr="044525000" DC="{dc}" '
-            f'Sum="{summ}" TurnoverKind="1"><EDRefID EDNo="{no}" EDDate="{DAY}" '
+            f'PayerPersonalAcc="4070281000000000000{no % 10}" Sum="{summ}" TransKind="01" '
+            f'TurnoverKind="1"><EDRefID EDNo="{no}" EDDate="{DAY}" '
             f'EDAuthor="{author}"/></TransInfo>')
 
 
 def ed211(no, kind, session, acc, enter, debit, credit, out, items, end='18:00:00'):
+    # A turnover of nothing is left out: the sums are positive where given.
+    turnover = (f' DebetSum="{debit}"' if debit else '') + (f' CreditSum="{credit}"' if credit else '')
     return (f'<ED211 EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" '
-            f'AbstractKind="{kind}" InquirySession="{session}" Acc="{acc}" EnterBal="{enter}" '
-            f'DebetSum="{debit}" CreditSum="{credit}" OutBal="{out}" AbstractDate="{DAY}" '
+            f'AbstractKind="{kind}" InquirySession="{session}" BIC="044525999" Acc="{acc}" EnterBal="{enter}"'
+            f'{turnover} OutBal="{out}" AbstractDate="{DAY}" '
             f'EndTime="{end}">' + ''.join(items) + '</ED211>')
 
 
@@ -100,13 +108,14 @@ def files():
         ed206(12, 2, 200000, 2, 5, time_='15:00:00'),
         ed206(13, 101, 30000, 1, 2, ref_author=BANK),
         f'<ED205 EDNo="14" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" '
-        f'StatusStateCode="30" CtrlTime="{DAY}T09:00:00"><Session SessionID="2"/>'
-        f'<EDRefID EDNo="900" EDDate="{DAY}" EDAuthor="{BANK}"/></ED205>',
+        f'StatusStateCode="30" CtrlTime="{DAY}T09:00:00Z">'
+        f'<EDRefID EDNo="900" EDDate="{DAY}" EDAuthor="{BANK}"/>'
+        f'<Session><SessionID>2</SessionID></Session></ED205>',
         f'<ED201 EDNo="15" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" CtrlCode="3001" '
         f'CtrlTime="{DAY}T10:00:00Z"><Annotation>Отказ по реквизитам</Annotation>'
         f'<EDRefID EDNo="102" EDDate="{DAY}" EDAuthor="{BANK}"/></ED201>',
         f'<ED207 EDNo="16" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" StatusCode="04" '
-        f'QuantityED="1" Sum="25000"><EDInfo Sum="25000" StatusCode="04">'
+        f'QuantityED="1" Sum="25000"><EDInfo Sum="25000">'
         f'<EDRefID EDNo="102" EDDate="{DAY}" EDAuthor="{BANK}"/></EDInfo></ED207>',
     ], extra=' EDQuantity="7"')
     statements = [

@@ -83,11 +83,12 @@ TEST(WorkplaceDay, TheTreeGroupsTheDayByOutcomeAndSession) {
                     "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
                     "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"50\" EDDate=\"2026-03-05\" "
                     "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
-                    "Acc=\"30101810400000000999\" Sum=\"150000\" DC=\"2\" SessionID=\"3\" "
-                    "TransDate=\"2026-03-05\" TransTime=\"11:00:00\"><AccDoc AccDocNo=\"1\" "
-                    "AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" "
-                    "EDAuthor=\"4583001999\"/><ProcessingDetails DebitDate=\"2026-03-04\"/>"
-                    "</ED206>\r\n");
+                    "Acc=\"30101810400000000999\" BICCorr=\"044525000\" Sum=\"150000\" "
+                    "DC=\"2\" TransDate=\"2026-03-05\" TransTime=\"11:00:00\">"
+                    "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>"
+                    "<ProcessingDetails DebitDate=\"2026-03-04\"><Session><SessionID>3</SessionID>"
+                    "</Session></ProcessingDetails></ED206>\r\n");
     ASSERT_EQ(d.load(), 0);
     std::vector<std::string> got;
     for (const tqURow& r : d.tree().PQU)

@@ -444,12 +444,13 @@ TEST(PrintED, EveryTypePrintsThroughItsPrint) {
         const char8_t* want;
     } cases[] = {
         {"<ED211 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2024-03-15\" "
-         "EDAuthor=\"4583001999\" AbstractKind=\"1\" InquirySession=\"01\" "
+         "EDAuthor=\"4583001999\" AbstractKind=\"1\" InquirySession=\"1\" "
          "Acc=\"30101810400000000999\" EnterBal=\"100\" OutBal=\"100\" BIC=\"044583001\" "
-         "AbstractDate=\"2024-03-15\" ArrestSum=\"700\"/>",
+         "AbstractDate=\"2024-03-15\" EndTime=\"18:00:00\" ArrestSum=\"700\"/>",
          u8"Выписка из лицевого счета - ED211"},
         {"<ED275 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" EDDate=\"2024-03-15\" "
-         "EDAuthor=\"4525000000\" EDReceiver=\"4525225000\" TransKind=\"02\" Sum=\"12345\">"
+         "EDAuthor=\"4525000000\" EDReceiver=\"4525225000\" TransKind=\"02\" Sum=\"12345\" "
+         "PayerBIC=\"044525000\" PayeeBIC=\"044525225\">"
          "<EDRefID EDNo=\"5\" EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/></ED275>",
          u8"ED275"},
     };

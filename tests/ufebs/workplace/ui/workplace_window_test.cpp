@@ -790,9 +790,10 @@ TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
     test::writeFile(folder / "ED802_5.xml",
                     decl + "<ED802 " + ns +
                         " EDNo=\"5\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                        "EDReceiver=\"4525999000\" PoolInfoFlag=\"0\" "
+                        "EDReceiver=\"4525999000\" InfoTypeCode=\"FIRR\" "
+                        "CreationReason=\"ACCH\" PoolInfoFlag=\"0\" "
                         "CreationDateTime=\"2026-03-05T10:15:00Z\"><Account BIC=\"044525999\" "
-                        "Account=\"30101810400000000999\"><LiquidityInfo Balance=\"-50000\" "
+                        "Account=\"30101810400000000999\" SpecialModeIndicator=\"0\"><LiquidityInfo Balance=\"-50000\" "
                         "NetAvailableLiquidity=\"20000\"/></Account></ED802>");
     test::writeFile(folder / "ED462_17.xml",
                     decl + "<ED462 " + ns +
@@ -801,7 +802,9 @@ TEST(UfebsWorkplaceWindow, TheMessageTabsListTheDaysMessages) {
                         "OrgBIC=\"044525999\" NameClient=\"Банк\" BicPBR=\"044583001\" "
                         "NamePBR=\"ГУ\" OperationType=\"1\" OperationDate=\"2026-03-06\" "
                         "Acc=\"30101810400000000999\" Sum=\"1000000000\"></Request>"
-                        "<CashInfo CashCode=\"36\" CashSum=\"1000000000\"></CashInfo></ED462>");
+                        "<CashInfo CashCode=\"36\" CashSum=\"1000000000\"></CashInfo>"
+                        "<CustomerData CustomerName=\"Банк\"/>"
+                        "<CreatorInfo Position=\"Кассир\" FIO=\"Иванова И.И.\"/></ED462>");
     test::writeFile(folder / "ED209_820.xml",
                     decl + "<ED209 " + ns +
                         " EDNo=\"820\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
