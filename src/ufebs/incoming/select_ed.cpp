@@ -122,6 +122,8 @@ void SelectED::showTags(std::size_t row) {
     const tqSelectFile* r = QFILES.get(row);
     if (!r)
         return;
+    // The XML logs then hold what this parse said alone.
+    u.mXML_ClearLog();
     DayBase(u).mXML_LoadFile(TAGS, r->SZFNFULL.view());
     u.PCXML->mViewXMLQueue(TAGS);
     u.PCXML->mFreeQueue(TAGS);

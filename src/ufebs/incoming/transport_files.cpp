@@ -9,6 +9,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_in_file.h"
 #include "ufebs/incoming/transport_windows.h"
@@ -81,6 +82,13 @@ int TransportFiles::mViewXMLTags(tqXML& q) {
     if (TransportWindows* w = TransportWindows::bound())
         w->viewXMLTags(u_, q);
     return 0;
+}
+
+int TransportFiles::mViewFileTags(std::string_view path) {
+    tqXML q;
+    u_.mXML_ClearLog();
+    DayBase(u_).mXML_LoadFile(q, path);
+    return mViewXMLTags(q);
 }
 
 int TransportFiles::mShowInFile(std::string_view path) {

@@ -40,6 +40,9 @@ public:
     int mPreviewTransportFile(std::string_view path, int32_t profile);
     // The tag window. 0.
     int mViewXMLTags(tqXML& q);
+    // A file of the day parsed into a scratch tag list and shown in the tag window, with the XML
+    // logs of this parse alone. 0.
+    int mViewFileTags(std::string_view path);
     // A received file only shown: decoded, the decoded file named in a message, then its tags
     // in the tag window; the decoded file goes when the window closes. 0, or the decode's
     // result.

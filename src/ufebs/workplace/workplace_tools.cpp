@@ -521,7 +521,7 @@ int WorkplaceTools::mSendTestED101(cUFEBC& u, const std::vector<tqTestCounterpar
         if (text.empty()) {
             EdNoRegistry::mReleaseEDNo(u, no);
             message("Тестовый платеж не создан",
-                    "Платежное поручение ED101 не записано: тип ED101 не подключен.",
+                    "Платежное поручение ED101 не записано: программа не знает типа ED101.",
                     Icon::Error);
             break;
         }

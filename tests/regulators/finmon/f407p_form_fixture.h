@@ -3,6 +3,7 @@
 // print options answering "Печать" with the report's texts kept.
 #pragma once
 
+#include "support/quiet_sent_windows.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "platform/codepage.h"
 #include "regulators/finmon/f407p.h"
@@ -16,7 +17,7 @@ using modules::finmon::cF407PFormModel;
 using modules::finmon::tqF407PRow;
 
 // The report the order print shows, its texts one per line.
-struct OrderPreview : ExdSentWindows {
+struct OrderPreview : test::QuietSentWindows {
     int answer = 1;
     std::vector<std::string> titles;
     std::string texts;
@@ -29,18 +30,6 @@ struct OrderPreview : ExdSentWindows {
             for (const report::Item& i : p.items)
                 if (const auto* t = std::get_if<report::Text>(&i))
                     texts += t->text + "\n";
-        return 0;
-    }
-    int mSentByForm(cEXD&, int32_t) override { return 0; }
-    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-    int mSent_EI_Window(cEXD&) override { return 0; }
-    int mViewSent(cEXD&, int32_t) override { return 0; }
-    int mView_GF(cEXD&, int32_t) override { return 0; }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
         return 0;
     }
     // The mail-address requests asked for: kind, folder, telephone and name.

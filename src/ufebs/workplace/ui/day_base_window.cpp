@@ -435,12 +435,8 @@ void DayBaseWindow::fileEntry(int n) {
     switch (n) {
     case 1:
     case 5: {
-        // The file parsed into a scratch tag list, shown and let go; the XML logs then hold
-        // what this parse said, not what the day's load said before.
-        tqXML q;
-        u_.mXML_ClearLog();
-        DayBase(u_).mXML_LoadFile(q, file);
-        TransportFiles(u_).mViewXMLTags(q);
+        // The XML logs then hold what this parse said, not what the day's load said before.
+        TransportFiles(u_).mViewFileTags(file);
         break;
     }
     case 2: {

@@ -485,9 +485,7 @@ void UfebsWorkplaceWindow::build() {
         .column("SZFULLNAME", "FullName", "", 160);
     listSend_->onChoose([this](std::size_t pos) {
         if (const tqFiles* f = qSend_.get(pos)) {
-            tqXML q;
-            DayBase(u_).mXML_LoadFile(q, f->SZFULLNAME.view());
-            TransportFiles(u_).mViewXMLTags(q);
+            TransportFiles(u_).mViewFileTags(f->SZFULLNAME.view());
         }
     });
     listSend_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -499,9 +497,7 @@ void UfebsWorkplaceWindow::build() {
         const int n = kit::popup("Просмотр файла в XML\tEnter|Просмотр с расшифровкой", this,
                                  listSend_->viewport()->mapToGlobal(p));
         if (n == 1) {
-            tqXML q;
-            DayBase(u_).mXML_LoadFile(q, f->SZFULLNAME.view());
-            TransportFiles(u_).mViewXMLTags(q);
+            TransportFiles(u_).mViewFileTags(f->SZFULLNAME.view());
         } else if (n == 2) {
             TransportFiles(u_).mPreviewTransportFile(f->SZFULLNAME.view(), u_.ID_CERT);
         }
@@ -1181,6 +1177,7 @@ void UfebsWorkplaceWindow::receivedPopup(QPoint at) {
         // The decoding test: the decoder's text, then the tags it gave.
         tqXML q;
         std::string decoded;
+        u_.mXML_ClearLog();
         TransportInFile(u_).mDecodeInFile(path, q, decoded);
         message("Проба 12", decoded.empty() ? path : decoded);
         TransportFiles(u_).mViewXMLTags(q);

@@ -2,6 +2,7 @@
 // forms as tree and list, "Только активные", the search box, the close question with files
 // waiting; the form editor, the group files and the further-copies windows; screenshots of
 // the main window in both modes.
+#include "support/quiet_sent_windows.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
@@ -70,7 +71,7 @@ struct WaitingEngine : ExdEngine {
 };
 
 // Records which sent-record windows were opened, and for what.
-struct RecordedSentWindows : ExdSentWindows {
+struct RecordedSentWindows : test::QuietSentWindows {
     std::vector<std::string> opened;
     bool receiptsShared = false;
     int mSentByForm(cEXD& exd, int32_t idList) override {
@@ -82,26 +83,12 @@ struct RecordedSentWindows : ExdSentWindows {
         opened.push_back("sent " + std::to_string(idList) + " " + std::string(OKUD));
         return 0;
     }
-    int mSent_EI_Window(cEXD&) override { return 0; }
     int mViewSent(cEXD&, int32_t idSent) override {
         opened.push_back("view sent " + std::to_string(idSent));
         return 0;
     }
     int mView_GF(cEXD&, int32_t idGF) override {
         opened.push_back("view gf " + std::to_string(idGF));
-        return 0;
-    }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override { return 0; }
-    int mShowReport(const report::Report&) override { return 0; }
-    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
-        return 0;
-    }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
         return 0;
     }
     std::string mSelectFolderWindow(std::string_view, std::string_view,

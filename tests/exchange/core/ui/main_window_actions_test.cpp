@@ -1,6 +1,7 @@
 // The receipt actions of the exchange main window: one receipt or all printed after the print
 // options, and "Разобрать текущую" recognising the marked receipt alone; the developer's gzip
 // check on an archive packed by the arj and gzip tools.
+#include "support/quiet_sent_windows.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_sent_view.h"
 #include "exchange/core/exd_sent_windows.h"
@@ -57,7 +58,7 @@ struct ReceiptEngine : ExdEngine {
 };
 
 // Answers the print options with a printer and two copies (or cancels), noting the titles.
-struct PrintOptions : ExdSentWindows {
+struct PrintOptions : test::QuietSentWindows {
     std::vector<std::string> titles;
     int answer = 1;
     int mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
@@ -68,16 +69,6 @@ struct PrintOptions : ExdSentWindows {
         preview = 0;
         return answer;
     }
-    int mSentByForm(cEXD&, int32_t) override { return 0; }
-    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-    int mSent_EI_Window(cEXD&) override { return 0; }
-    int mViewSent(cEXD&, int32_t) override { return 0; }
-    int mView_GF(cEXD&, int32_t) override { return 0; }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mShowReport(const report::Report&) override { return 0; }
     // The reports shown, each with where it is to be printed: "title|printer|copies", and
     // "|без просмотра" when printed without the preview.
     std::vector<std::string> shown;
@@ -85,13 +76,6 @@ struct PrintOptions : ExdSentWindows {
                       int32_t preview) override {
         shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies) +
                         (preview ? "" : "|без просмотра"));
-        return 0;
-    }
-    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
-        return 0;
-    }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
         return 0;
     }
     std::string mSelectFolderWindow(std::string_view, std::string_view,

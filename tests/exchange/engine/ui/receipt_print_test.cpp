@@ -1,5 +1,6 @@
 // The receipt report of a sent record rendered to PDF and read back by pdftotext, and the
 // run-log window opened on a day of the log.
+#include "support/quiet_sent_windows.h"
 #include "../engine_fixture.h"
 
 #include "exchange/core/exd_journal.h"
@@ -66,13 +67,10 @@ TEST_F(ReceiptPrintTest, ReceiptOfSentRecordPrintsToPdf) {
 
 // Answers the receipt print's options (a printer, three copies, the receipts from their files)
 // and keeps what each shown report holds and where it is to be printed.
-struct KvtPrintOptions : ExdSentWindows {
+struct KvtPrintOptions : test::QuietSentWindows {
     std::vector<std::string> shown;
     std::string texts;
     int32_t fromFilesOffered = -1;
-    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override {
-        return 0;
-    }
     int mPrintKVTSetupWindow(std::string_view, std::string& printer, int32_t& copies, int32_t&,
                              int32_t& fromFiles) override {
         fromFilesOffered = fromFiles;
@@ -81,7 +79,6 @@ struct KvtPrintOptions : ExdSentWindows {
         fromFiles = 1;
         return 1;
     }
-    int mShowReport(const report::Report&) override { return 0; }
     int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies,
                       int32_t preview) override {
         shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies) +
@@ -90,22 +87,6 @@ struct KvtPrintOptions : ExdSentWindows {
             for (const report::Item& it : p.items)
                 if (auto* t = std::get_if<report::Text>(&it))
                     texts += t->text + "\n";
-        return 0;
-    }
-    int mSentByForm(cEXD&, int32_t) override { return 0; }
-    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-    int mSent_EI_Window(cEXD&) override { return 0; }
-    int mViewSent(cEXD&, int32_t) override { return 0; }
-    int mView_GF(cEXD&, int32_t) override { return 0; }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
-        return 0;
-    }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
         return 0;
     }
     std::string mSelectFolderWindow(std::string_view, std::string_view,

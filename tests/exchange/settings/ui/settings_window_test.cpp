@@ -1,5 +1,6 @@
 // The settings window and the journal maintenance window, opened offscreen on a real settings
 // file and journal and driven through their controls.
+#include "support/quiet_sent_windows.h"
 #include "common/xml.h"
 #include "common/xml_windows.h"
 #include "crypto/signatura/exd_signatura.h"
@@ -534,7 +535,7 @@ TEST_F(SettingsWindowTest, KeyToolButtonsReachTheEngineWithEachTabsKindAndFolder
 
 // The key pickers: each key number's picker over its folder, for one's own encryption key
 // (mode 1) or a recipient's (mode 2), signing keys with kind 1.
-struct KeyPickerLog : ExdSentWindows {
+struct KeyPickerLog : test::QuietSentWindows {
     std::vector<std::string> calls;
     int mSelectKeyWindow(cEXD&, std::string& key, int32_t mode, int32_t kind,
                          std::string_view folder) override {
@@ -542,23 +543,6 @@ struct KeyPickerLog : ExdSentWindows {
                         std::string(folder));
         key = "0001AB1234";
         return 1;
-    }
-    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override {
-        return 0;
-    }
-    int mShowReport(const report::Report&) override { return 0; }
-    int mSentByForm(cEXD&, int32_t) override { return 0; }
-    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-    int mSent_EI_Window(cEXD&) override { return 0; }
-    int mViewSent(cEXD&, int32_t) override { return 0; }
-    int mView_GF(cEXD&, int32_t) override { return 0; }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
-        return 0;
     }
     std::string mSelectFolderWindow(std::string_view, std::string_view,
                                     const std::vector<std::string>&, const std::vector<int32_t>&,

@@ -4,6 +4,7 @@
 // chosen with its "..." ending in "\\"), Ctrl+T that
 // shows the sample bank without touching the exchange object, and a branch's workstation where
 // the window does not open; a screenshot.
+#include "support/quiet_sent_windows.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
@@ -121,7 +122,7 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
 }
 
 // The key choice offered for signing keys of the field's folder.
-struct KeyChoice : ExdSentWindows {
+struct KeyChoice : test::QuietSentWindows {
     std::vector<std::string> asked; // kind|folder
     std::string answer;
     int mSelectKeyWindow(cEXD&, std::string& key, int32_t, int32_t kind,
@@ -129,26 +130,6 @@ struct KeyChoice : ExdSentWindows {
         asked.push_back(std::to_string(kind) + "|" + std::string(folder));
         key = answer;
         return answer.empty() ? 0 : 1;
-    }
-    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override { return 0; }
-    int mShowReport(const report::Report&) override { return 0; }
-    int mSentByForm(cEXD&, int32_t) override { return 0; }
-    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-    int mSent_EI_Window(cEXD&) override { return 0; }
-    int mViewSent(cEXD&, int32_t) override { return 0; }
-    int mView_GF(cEXD&, int32_t) override { return 0; }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
-        return 0;
-    }
-    std::string mSelectFolderWindow(std::string_view, std::string_view,
-                                    const std::vector<std::string>&, const std::vector<int32_t>&,
-                                    const std::vector<int32_t>&) override {
-        return {};
     }
 };
 

@@ -3,6 +3,7 @@
 // back with Python's sqlite3); "Просмотр записи" showing a declaration with the bank's receipt;
 // "Просмотр записи" of a deal-passport notice, whose "TBSVK" records it in the database and whose
 // "Закрыть" records nothing.
+#include "support/quiet_sent_windows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
@@ -27,7 +28,7 @@ namespace tq {
 namespace {
 
 // The print options answered as `answer`, their titles kept; the report's texts kept.
-struct PrintOptions : ExdSentWindows {
+struct PrintOptions : test::QuietSentWindows {
     int answer = 0;
     std::vector<std::string> titles;
     std::size_t pages = 0;
@@ -40,27 +41,6 @@ struct PrintOptions : ExdSentWindows {
     int mShowReport(const report::Report& r) override {
         pages += r.pages.size();
         return 0;
-    }
-    int mSentByForm(cEXD&, int32_t) override { return 0; }
-    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-    int mSent_EI_Window(cEXD&) override { return 0; }
-    int mViewSent(cEXD&, int32_t) override { return 0; }
-    int mView_GF(cEXD&, int32_t) override { return 0; }
-    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-        return 0;
-    }
-    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
-        return 0;
-    }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
-        return 0;
-    }
-    std::string mSelectFolderWindow(std::string_view, std::string_view,
-                                    const std::vector<std::string>&, const std::vector<int32_t>&,
-                                    const std::vector<int32_t>&) override {
-        return {};
     }
 };
 

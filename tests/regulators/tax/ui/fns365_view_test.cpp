@@ -1,6 +1,7 @@
 // The windows of 365-P material: the document window's tabs by kind and part, its print button,
 // the statement loaded from a file written in CP866, the texts of a sent record, and each of
 // the five windows offscreen with a screenshot.
+#include "support/quiet_sent_windows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
@@ -186,36 +187,11 @@ TEST_F(View365, SentRecordTexts) {
 
 // The notice's "Дочерние записи" opens the group file of the notice's file name.
 TEST_F(View365, NoticeOpensItsGroupFile) {
-    struct GroupFileShown : ExdSentWindows {
+    struct GroupFileShown : test::QuietSentWindows {
         std::vector<int32_t> shown;
         int mView_GF(cEXD&, int32_t id) override {
             shown.push_back(id);
             return 0;
-        }
-        int mSentByForm(cEXD&, int32_t) override { return 0; }
-        int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
-        int mSent_EI_Window(cEXD&) override { return 0; }
-        int mViewSent(cEXD&, int32_t) override { return 0; }
-        int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
-            return 0;
-        }
-        int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
-        int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override {
-            return 0;
-        }
-        int mShowReport(const report::Report&) override { return 0; }
-        int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
-            return 0;
-        }
-        int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                                  std::string_view) override {
-            return 0;
-        }
-        std::string mSelectFolderWindow(std::string_view, std::string_view,
-                                        const std::vector<std::string>&,
-                                        const std::vector<int32_t>&,
-                                        const std::vector<int32_t>&) override {
-            return {};
         }
     } windows;
     ExdSentWindows* before = ExdSentWindows::bind(&windows);
