@@ -84,7 +84,8 @@ TEST(PaymentCases, ValuesThatDoNotReadAreReportedNeverStored) {
 }
 
 // Hostile texts are decoded once on reading and escaped once on writing: xmllint reads back
-// exactly what we read, and our reader reads our file back to the same record.
+// exactly what we read, and our reader reads our file back to the same record. A line break is
+// outside the schema's texts: that file is refused whole.
 TEST(PaymentCases, HostileTextsSurviveAWriteAndXmllint) {
     if (!test::haveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
@@ -92,23 +93,26 @@ TEST(PaymentCases, HostileTextsSurviveAWriteAndXmllint) {
     ASSERT_EQ(test::tqtool({"ufebs-write", c("hostile.xml"), c("h.out.xml")}).exitCode, 0);
     auto before = test::tqtool({"ufebs-parse", c("hostile.xml")});
     auto after = test::tqtool({"ufebs-parse", c("h.out.xml")});
+    ASSERT_EQ(before.exitCode, 0) << before.out;
     ASSERT_EQ(after.exitCode, 0) << after.out;
     EXPECT_EQ(lines(after.out, "Purpose="), lines(before.out, "Purpose="));
     const std::string purpose = lines(before.out, "Purpose=");
-    EXPECT_NE(purpose.find(cp1251ToUtf8(
-                  "& < > \" 'Оплата по счёту №5A&B<C>'&#65;&#66строка  вторая &#65;&#66 AB")),
-              std::string::npos)
-        << purpose;
-    // xmllint sees the text we hold: the line break of the original stays one (the parse's view
-    // shows it as blanks, on the value's one line).
-    std::string written = xpath(c("h.out.xml"), "string(//*[local-name()='Purpose'])");
-    EXPECT_NE(written.find("\r\n"), std::string::npos) << written;
-    std::replace_if(written.begin(), written.end(), [](char ch) { return ch == '\r' || ch == '\n'; },
-                    ' ');
-    EXPECT_EQ("Purpose=" + written + "\n", purpose);
+    EXPECT_EQ(purpose, cp1251ToUtf8("Purpose=& < > \" 'Оплата по счёту №5A&B<C>'&#65;&#66"
+                                    "строка вторая &#65;&#66 AB\n"));
+    // xmllint sees the text we hold.
+    EXPECT_EQ("Purpose=" + xpath(c("h.out.xml"), "string(//*[local-name()='Purpose'])") + "\n",
+              purpose);
     EXPECT_EQ(xpath(c("h.out.xml"), "string(/*/@PaymentID)"), "A&B<C>'");
     EXPECT_EQ(xpath(c("h.out.xml"), "string(//*[local-name()='Payer']/*[local-name()='Name'])"),
               cp1251ToUtf8("ООО \"Ромашка\" & K"));
+
+    auto broken = test::tqtool({"ufebs-parse", c("hostile_break.xml")});
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_NE(broken.out.find(cp1251ToUtf8("Файл не соответствует схеме: ED101/Purpose: ")),
+              std::string::npos)
+        << broken.out;
+    EXPECT_NE(test::tqtool({"ufebs-write", c("hostile_break.xml"), c("hb.out.xml")}).exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(c("hb.out.xml")));
 }
 
 // The 500 transfers of the register are read, written back whole by the register writer and
