@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace tq {
@@ -273,23 +274,42 @@ TEST(PaymentCases, EveryPacketKindIsWrittenBack) {
         EXPECT_EQ(test::tqtool({"ufebs-parse", out}).out,
                   test::tqtool({"ufebs-parse", c(std::string(name) + ".xml")}).out);
         if (test::haveProgram("xmllint")) {
-            EXPECT_EQ(test::run({"xmllint", "--noout", out}).exitCode, 0);
+            std::string type = name;
+            std::transform(type.begin(), type.end(), type.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            const std::string xsd =
+                test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_" + type + "_v2019.2.0.xsd";
+            auto l = test::run({"xmllint", "--noout", "--nonet", "--schema", xsd, out});
+            EXPECT_EQ(l.exitCode, 0) << l.err;
         }
     }
     EXPECT_NE(test::readFile(c("PacketCash.w.xml"))
                   .find("<InitialED EDAuthor=\"4525000000\" EDDate=\"2024-03-14\" EDNo=\"5\">"),
               std::string::npos);
-    // An ED2xx item that nothing in this build reads: the packet is refused, nothing written.
+    // An item the packet's schema does not have: the packet is refused whole, nothing written;
+    // without it, the same packet is written.
     const std::string esid =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
         "<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2024-03-15\" "
         "EDAuthor=\"4525225000\" EDQuantity=\"2\"><ED202 EDNo=\"2\" EDDate=\"2024-03-15\" "
-        "EDAuthor=\"4525225000\"/><ED999 EDNo=\"3\" EDDate=\"2024-03-15\" "
-        "EDAuthor=\"4525225000\"/></PacketESID>\r\n";
+        "EDAuthor=\"4525225000\" EDInquiryCode=\"RSTS\"><EDRefID EDNo=\"11\" "
+        "EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/></ED202><ED999 EDNo=\"3\" "
+        "EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/></PacketESID>\r\n";
     test::writeFile(c("esid.xml"), esid);
     auto w = test::tqtool({"ufebs-write", c("esid.xml"), c("esid.w.xml")});
     EXPECT_NE(w.exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(c("esid.w.xml")));
+    EXPECT_NE(test::tqtool({"ufebs-parse", c("esid.xml")})
+                  .out.find(cp1251ToUtf8("Файл не соответствует схеме: PacketESID/ED999: ")),
+              std::string::npos);
+    std::string one = esid;
+    one.erase(one.find("<ED999"), one.find("</PacketESID>") - one.find("<ED999"));
+    one.replace(one.find("EDQuantity=\"2\""), 14, "EDQuantity=\"1\"");
+    test::writeFile(c("esid1.xml"), one);
+    EXPECT_EQ(test::tqtool({"ufebs-write", c("esid1.xml"), c("esid1.w.xml")}).exitCode, 0);
+    if (test::haveProgram("xmllint")) {
+        EXPECT_EQ(test::run({"xmllint", "--noout", c("esid1.w.xml")}).exitCode, 0);
+    }
 }
 
 // The account block readers: an AccDocAddInfo without attributes is an empty group; a name of
