@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the payment test cases into OUTDIR, all in windows-1251:
   ED108_500.xml      an ED108 whose register holds 500 transfers; its Sum is their total
-  hostile.xml        an ED101 whose texts hold & < > " ' CR LF, Cyrillic, "A&B<C>'", "&#65;&#66"
+  hostile.xml        an ED101 whose texts hold & < > " ', Cyrillic, "A&B<C>'", "&#65;&#66" and
+                     character references
+  hostile_break.xml  the same ED101 with a line break (CR LF) in its Purpose
   sum12x.xml         an ED101 with Sum="12x"
   date_bad.xml       an ED101 with EDDate="2024-02-30"
   sig1600.xml        an ED101 with a SigValue of 1,600 characters
@@ -19,7 +21,7 @@ NS = 'xmlns="urn:cbr-ru:ed:v2.0"'
 DECL = '<?xml version="1.0" encoding="windows-1251"?>\r\n'
 B64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 HOSTILE = ["&amp; &lt; &gt; &quot; &apos;", "Оплата по счёту №5", "A&amp;B&lt;C&gt;'",
-           "&amp;#65;&amp;#66", "строка&#13;&#10;вторая"]
+           "&amp;#65;&amp;#66", "строка&#32;&#1074;торая"]
 
 
 def write(outdir, name, text):
@@ -38,7 +40,7 @@ def parties():
 
 def ed101(attrs, body=""):
     return (DECL + '<ED101 %s EDNo="11" EDDate="2024-03-15" EDAuthor="4525225000" '
-            'TransKind="01" Priority="5" SystemCode="01" %s>'
+            'TransKind="01" Priority="5" SystemCode="02" %s>'
             '<AccDoc AccDocNo="12" AccDocDate="2024-03-15"/>%s'
             '<Purpose>Оплата</Purpose>%s</ED101>\r\n' % (NS, attrs, parties(), body))
 
@@ -61,7 +63,7 @@ def ed108(n):
             '<TransactionPurpose>Назначение %d %s</TransactionPurpose>'
             '</CreditTransferTransactionInfo>' % (i, i, s, i, i, i, i, text, text, i, text))
     return (DECL + '<ED108 %s EDNo="108" EDDate="2024-03-15" EDAuthor="4525225000" '
-            'TransKind="01" Priority="5" SystemCode="01" Sum="%d" PaytKind="1">'
+            'TransKind="01" Priority="5" SystemCode="02" Sum="%d" PaytKind="1">'
             '<AccDoc AccDocNo="108" AccDocDate="2024-03-15"/>%s'
             '<Purpose>Реестр переводов</Purpose>%s</ED108>\r\n'
             % (NS, total, parties(), "".join(entries)), total)
@@ -70,8 +72,9 @@ def ed108(n):
 def ed11x(kind, no):
     root = "ED113" if kind == 3 else "ED114"
     extra = ' PaytCondition="1" AcptTerm="5"' if kind == 3 else ""
-    return ('<%s EDNo="%d" EDDate="2024-03-15" EDAuthor="4525000000" TransKind="0%d" '
-            'Priority="5" SystemCode="01" Sum="123456"%s>'
+    return ('<%s EDNo="%d" EDDate="2024-03-15" EDAuthor="4525000000" EDReceiver="4525225000" '
+            'TransKind="0%d" '
+            'Priority="5" SystemCode="02" Sum="123456"%s>'
             '<AccDoc AccDocNo="%d" AccDocDate="2024-03-14"/>%s'
             '<Purpose>Требование &amp; &lt;поручение&gt;</Purpose></%s>'
             % (root, no, 2 if kind == 3 else 6, extra, no, parties(), root))
@@ -84,6 +87,8 @@ def main(outdir):
     purpose = "".join(HOSTILE) + " &amp;#65;&amp;#66 &#65;&#66;"
     write(outdir, "hostile.xml", ed101('Sum="100" PaymentID="A&amp;B&lt;C&gt;\'"').replace(
         "<Purpose>Оплата</Purpose>", "<Purpose>%s</Purpose>" % purpose))
+    write(outdir, "hostile_break.xml", ed101('Sum="100"').replace(
+        "<Purpose>Оплата</Purpose>", "<Purpose>строка&#13;&#10;вторая</Purpose>"))
     write(outdir, "sum12x.xml", ed101('Sum="12x"'))
     write(outdir, "date_bad.xml", ed101('Sum="100"').replace('EDDate="2024-03-15"',
                                                              'EDDate="2024-02-30"'))

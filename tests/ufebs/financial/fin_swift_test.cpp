@@ -261,12 +261,14 @@ TEST(FinSwiftEd503, DamagedOrCutPayloadsFailTheirMessage) {
     auto ed503 = [](const std::string& quantity, const std::string& containers) {
         return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED503 "
                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2019-03-05\" "
-               "EDAuthor=\"4525111000\" SWIFTContainerQuantity=\"" +
+               "EDAuthor=\"4525111000\" SenderSWIFTBIC=\"TESTRUMMABC\" "
+               "ActualReceiver=\"4525999000\" ReceiverSWIFTBIC=\"XXXXRUMMXXX\" "
+               "SWIFTContainerQuantity=\"" +
                quantity + "\">" + containers + "</ED503>";
     };
     auto container = [](const std::string& doc, const std::string& type = "MT199") {
         return "<SWIFTContainer" + (type.empty() ? "" : " FormatType=\"" + type + "\"") +
-               " TerminalSessionNum=\"1\"><SWIFTDocument>" + doc +
+               " TerminalSessionNum=\"0000000001\"><SWIFTDocument>" + doc +
                "</SWIFTDocument></SWIFTContainer>";
     };
     auto ed501 = [](const std::string& doc) {
@@ -290,7 +292,7 @@ TEST(FinSwiftEd503, DamagedOrCutPayloadsFailTheirMessage) {
         {"container without a type", "ED503", ed503("2", container(mt) + container(mt, "")),
          "FormatType"},
         {"container without a document", "ED503",
-         ed503("1", "<SWIFTContainer FormatType=\"MT199\" TerminalSessionNum=\"1\"/>"),
+         ed503("1", "<SWIFTContainer FormatType=\"MT199\" TerminalSessionNum=\"0000000001\"/>"),
          "SWIFTDocument"},
         {"quantity against the containers", "ED503", ed503("3", container(mt)),
          "SWIFTContainerQuantity"},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace tq {
@@ -84,7 +85,8 @@ TEST(PaymentCases, ValuesThatDoNotReadAreReportedNeverStored) {
 }
 
 // Hostile texts are decoded once on reading and escaped once on writing: xmllint reads back
-// exactly what we read, and our reader reads our file back to the same record.
+// exactly what we read, and our reader reads our file back to the same record. A line break is
+// outside the schema's texts: that file is refused whole.
 TEST(PaymentCases, HostileTextsSurviveAWriteAndXmllint) {
     if (!test::haveProgram("xmllint"))
         GTEST_SKIP() << "xmllint is not installed";
@@ -92,23 +94,26 @@ TEST(PaymentCases, HostileTextsSurviveAWriteAndXmllint) {
     ASSERT_EQ(test::tqtool({"ufebs-write", c("hostile.xml"), c("h.out.xml")}).exitCode, 0);
     auto before = test::tqtool({"ufebs-parse", c("hostile.xml")});
     auto after = test::tqtool({"ufebs-parse", c("h.out.xml")});
+    ASSERT_EQ(before.exitCode, 0) << before.out;
     ASSERT_EQ(after.exitCode, 0) << after.out;
     EXPECT_EQ(lines(after.out, "Purpose="), lines(before.out, "Purpose="));
     const std::string purpose = lines(before.out, "Purpose=");
-    EXPECT_NE(purpose.find(cp1251ToUtf8(
-                  "& < > \" 'Оплата по счёту №5A&B<C>'&#65;&#66строка  вторая &#65;&#66 AB")),
-              std::string::npos)
-        << purpose;
-    // xmllint sees the text we hold: the line break of the original stays one (the parse's view
-    // shows it as blanks, on the value's one line).
-    std::string written = xpath(c("h.out.xml"), "string(//*[local-name()='Purpose'])");
-    EXPECT_NE(written.find("\r\n"), std::string::npos) << written;
-    std::replace_if(written.begin(), written.end(), [](char ch) { return ch == '\r' || ch == '\n'; },
-                    ' ');
-    EXPECT_EQ("Purpose=" + written + "\n", purpose);
+    EXPECT_EQ(purpose, cp1251ToUtf8("Purpose=& < > \" 'Оплата по счёту №5A&B<C>'&#65;&#66"
+                                    "строка вторая &#65;&#66 AB\n"));
+    // xmllint sees the text we hold.
+    EXPECT_EQ("Purpose=" + xpath(c("h.out.xml"), "string(//*[local-name()='Purpose'])") + "\n",
+              purpose);
     EXPECT_EQ(xpath(c("h.out.xml"), "string(/*/@PaymentID)"), "A&B<C>'");
     EXPECT_EQ(xpath(c("h.out.xml"), "string(//*[local-name()='Payer']/*[local-name()='Name'])"),
               cp1251ToUtf8("ООО \"Ромашка\" & K"));
+
+    auto broken = test::tqtool({"ufebs-parse", c("hostile_break.xml")});
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_NE(broken.out.find(cp1251ToUtf8("Файл не соответствует схеме: ED101/Purpose: ")),
+              std::string::npos)
+        << broken.out;
+    EXPECT_NE(test::tqtool({"ufebs-write", c("hostile_break.xml"), c("hb.out.xml")}).exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(c("hb.out.xml")));
 }
 
 // The 500 transfers of the register are read, written back whole by the register writer and
@@ -269,23 +274,42 @@ TEST(PaymentCases, EveryPacketKindIsWrittenBack) {
         EXPECT_EQ(test::tqtool({"ufebs-parse", out}).out,
                   test::tqtool({"ufebs-parse", c(std::string(name) + ".xml")}).out);
         if (test::haveProgram("xmllint")) {
-            EXPECT_EQ(test::run({"xmllint", "--noout", out}).exitCode, 0);
+            std::string type = name;
+            std::transform(type.begin(), type.end(), type.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            const std::string xsd =
+                test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_" + type + "_v2019.2.0.xsd";
+            auto l = test::run({"xmllint", "--noout", "--nonet", "--schema", xsd, out});
+            EXPECT_EQ(l.exitCode, 0) << l.err;
         }
     }
     EXPECT_NE(test::readFile(c("PacketCash.w.xml"))
                   .find("<InitialED EDAuthor=\"4525000000\" EDDate=\"2024-03-14\" EDNo=\"5\">"),
               std::string::npos);
-    // An ED2xx item that nothing in this build reads: the packet is refused, nothing written.
+    // An item the packet's schema does not have: the packet is refused whole, nothing written;
+    // without it, the same packet is written.
     const std::string esid =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
         "<PacketESID xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2024-03-15\" "
         "EDAuthor=\"4525225000\" EDQuantity=\"2\"><ED202 EDNo=\"2\" EDDate=\"2024-03-15\" "
-        "EDAuthor=\"4525225000\"/><ED999 EDNo=\"3\" EDDate=\"2024-03-15\" "
-        "EDAuthor=\"4525225000\"/></PacketESID>\r\n";
+        "EDAuthor=\"4525225000\" EDInquiryCode=\"RSTS\"><EDRefID EDNo=\"11\" "
+        "EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/></ED202><ED999 EDNo=\"3\" "
+        "EDDate=\"2024-03-15\" EDAuthor=\"4525225000\"/></PacketESID>\r\n";
     test::writeFile(c("esid.xml"), esid);
     auto w = test::tqtool({"ufebs-write", c("esid.xml"), c("esid.w.xml")});
     EXPECT_NE(w.exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(c("esid.w.xml")));
+    EXPECT_NE(test::tqtool({"ufebs-parse", c("esid.xml")})
+                  .out.find(cp1251ToUtf8("Файл не соответствует схеме: PacketESID/ED999: ")),
+              std::string::npos);
+    std::string one = esid;
+    one.erase(one.find("<ED999"), one.find("</PacketESID>") - one.find("<ED999"));
+    one.replace(one.find("EDQuantity=\"2\""), 14, "EDQuantity=\"1\"");
+    test::writeFile(c("esid1.xml"), one);
+    EXPECT_EQ(test::tqtool({"ufebs-write", c("esid1.xml"), c("esid1.w.xml")}).exitCode, 0);
+    if (test::haveProgram("xmllint")) {
+        EXPECT_EQ(test::run({"xmllint", "--noout", c("esid1.w.xml")}).exitCode, 0);
+    }
 }
 
 // The account block readers: an AccDocAddInfo without attributes is an empty group; a name of

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -51,9 +53,18 @@ TEST_F(Payments, EveryWriterRoundTripsThroughXmllint) {
         const std::string before = parsed(in), after = parsed(out);
         EXPECT_EQ(after, before);
         EXPECT_EQ(after.find("Тэг не обработан"), std::string::npos) << after;
+        // The sample and what we wrote of it both keep to the message's schema.
         if (lint) {
-            auto l = test::run({"xmllint", "--noout", out});
-            EXPECT_EQ(l.exitCode, 0) << l.err;
+            std::string type = name;
+            std::transform(type.begin(), type.end(), type.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            const std::string xsd =
+                test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_" + type + "_v2019.2.0.xsd";
+            ASSERT_TRUE(std::filesystem::exists(xsd)) << xsd;
+            for (const std::string& file : {in, out}) {
+                auto l = test::run({"xmllint", "--noout", "--nonet", "--schema", xsd, file});
+                EXPECT_EQ(l.exitCode, 0) << file << "\n" << l.err;
+            }
         }
     }
 }
