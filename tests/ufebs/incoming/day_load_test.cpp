@@ -196,7 +196,10 @@ TEST(DayLoad, SoftRefreshGivesTheListsOfAFreshFullLoad) {
     // A file added, one changed (its size) and one deleted.
     test::writeFile(s.file("ED206_05_000000090.xml"),
                     "<?xml version=\"1.0\"?><ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" "
-                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>");
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" BICCorr=\"044525000\" "
+                    "Sum=\"1\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                    "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>");
     fsys::remove(s.file("ED999_05_000000080.xml"));
     {
         std::ofstream f(s.file("ED205_05_000000053.xml"), std::ios::app);
@@ -267,12 +270,16 @@ TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
     fsys::create_directories(folder);
     std::ofstream(dir / "zn_UFEBC.ini") << "[UFEBC]\r\nBIC=044525999\r\n";
     auto text = [](std::size_t n, std::size_t seed) {
+        // Never a blank first: a text of blanks alone is no text to the schema.
+        const char* const letters = "Оплата №0123456789";
+        if (letters[seed % 18] == ' ')
+            ++seed;
         std::string s;
         for (std::size_t i = 0; i < n; ++i)
-            s += "Оплата №0123456789"[(i + seed) % 18];
+            s += letters[(i + seed) % 18];
         return s;
     };
-    const std::size_t names[] = {0, 1, 127, 128, 159, 160, 161, 200};
+    const std::size_t names[] = {2, 1, 127, 128, 159, 160, 161, 200};
     const std::size_t purposes[] = {1, 127, 128, 209, 210, 211, 254, 300};
     constexpr int kPerPacket = 1500;
     for (int p = 0; p < 2; ++p) {
@@ -281,14 +288,17 @@ TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
                           std::to_string(900001 + p) +
                           "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
                           "EDReceiver=\"4525999000\" EDQuantity=\"" +
-                          std::to_string(kPerPacket) + "\" SystemCode=\"02\">\n";
+                          std::to_string(kPerPacket) + "\" Sum=\"" +
+                          std::to_string(100 * kPerPacket + kPerPacket * (kPerPacket - 1) / 2) +
+                          "\" SystemCode=\"02\">\n";
         for (int k = 0; k < kPerPacket; ++k) {
             const int no = p * kPerPacket + k + 1;
             const std::size_t name = names[static_cast<std::size_t>(k) % std::size(names)];
             const std::string payer =
-                name ? "<Name>" + text(name, static_cast<std::size_t>(no)) + "</Name>" : "";
+                "<Name>" + text(name, static_cast<std::size_t>(no)) + "</Name>";
             xml += "<ED101 EDNo=\"" + std::to_string(no) +
-                   "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" PaytKind=\"1\" Sum=\"" +
+                   "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" TransKind=\"01\" "
+                   "PaytKind=\"1\" Sum=\"" +
                    std::to_string(100 + k) +
                    "\" Priority=\"5\" SystemCode=\"02\"><AccDoc AccDocNo=\"" +
                    std::to_string(k + 1) +
@@ -470,7 +480,10 @@ TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
     SampleDay s;
     test::writeFile(s.file("ED374_0001.xml"),
                     "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"95\" EDDate=\"2026-03-05\" "
-                    "EDAuthor=\"4583001999\"/>");
+                    "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" "
+                    "TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\"><AccDoc "
+                    "AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>");
     Day d(s);
     d.u.FSKIP_SPR = 1;
     d.load();
@@ -487,8 +500,10 @@ TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
 TEST(DayLoad, DamagedFileIsRefusedWhole) {
     const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
     const std::string head = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"96\" "
-                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"";
-    const std::string body = "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>";
+                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" BICCorr=\"044525000\" "
+                             "Sum=\"1\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\"";
+    const std::string body = "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID "
+                             "EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/>";
     const std::string whole = decl + head + ">" + body + "</ED206>";
     struct Case {
         const char* what;
