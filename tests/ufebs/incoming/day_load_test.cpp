@@ -835,9 +835,9 @@ LoadedPayments loadedPayments(cUFEBC& u, int result) {
 // The day's payments read straight into their rows and packed records give what the reading of
 // each into a whole record gives: the same rows, the same records byte for byte (packed to the
 // same size), the same log lines, the same refusals. Plain payments go the direct way; texts
-// with references, line breaks and tabs, blocks read by rows met twice, a protection code,
-// unknown attributes and children, values that do not read and a payment without a number
-// are among them.
+// with references, blocks read by rows met twice, a protection code, values that do not read,
+// a payment without a number, and a packet outside its schema (line breaks and tabs, unknown
+// attributes and children) are among them.
 TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     ASSERT_NE(EdDirectRead::of(*edRegistry().find("ED101")), nullptr);
     SmallDay s;
@@ -850,21 +850,21 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     const std::vector<std::string> taken = {
         payment(1, 101),
         with(2, "<Name>Плательщик</Name>", "<Name>ООО &quot;Ромашка&quot; &amp; Ко</Name>"),
-        with(3, "<Purpose>Оплата 3</Purpose>", "<Purpose>Оплата\r\nпо счету\r3</Purpose>"),
-        with(4, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"a\tb\nc\""),
+        with(3, "<Purpose>Оплата 3</Purpose>", "<Purpose>Оплата&#32;по&#x20;счету 3</Purpose>"),
+        with(4, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"10000000000000000000004\""),
         with(5, "</Purpose>",
              "</Purpose><SettleNotEarlier><SettlementTime>10:00:00</SettlementTime>"
              "</SettleNotEarlier>"),
         with(6, "</Purpose>",
              "</Purpose><SigValue xmlns=\"urn:cbr-ru:dsig:v1.1\">QUJDRA==</SigValue>"),
-        with(7, "PaytKind=\"1\"", "PaytKind=\"1\" Unknown=\"x\""),
-        with(8, "</Purpose>", "</Purpose><Other><Deep A=\"1\"/></Other>"),
+        payment(7, 107),
+        payment(8, 108),
         with(9, "</Purpose>",
              "</Purpose><DepartmentalInfo DrawerStatus=\"01\" CBC=\"18210102010011000110\" "
              "OKATO=\"45000000\" PaytReason=\"ТП\" TaxPeriod=\"0\" DocNo=\"0\" DocDate=\"0\"/>"
-             "<ProcessingDetails CreditDate=\"2026-03-05\"><Session SessionID=\"2\"/>"
+             "<ProcessingDetails CreditDate=\"2026-03-05\"><Session><SessionID>2</SessionID></Session>"
              "</ProcessingDetails>"),
-        with(10, "PaytKind=\"1\"", "PaytKind=\"4\" ResField=\"   \" EDReceiver=\"4525999000\""),
+        with(10, "PaytKind=\"1\"", "PaytKind=\"4\" ResField=\"  Резерв\" EDReceiver=\"4525999000\""),
         with(11, "SystemCode=\"02\"", "SystemCode=\"02\" xmlns:x=\"urn:x\""),
     };
     long long sum = 0;
@@ -880,6 +880,15 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     s.write("PEPD_6.xml", epdOf(600, {payment(61, 5), payment(62, 5)}, 10));
     s.write("PEPD_7.xml",
             epdOf(700, {with(71, "<Purpose>", "<Purpose>a</Purpose><Purpose>")}, 171));
+    // Outside the schema (line breaks and tabs, an unknown attribute and child): the packet is
+    // refused whole, by either way of reading.
+    s.write("PEPD_8.xml",
+            epdOf(800,
+                  {with(81, "<Purpose>Оплата 81</Purpose>", "<Purpose>Оплата\r\nпо счету\r81</Purpose>"),
+                   with(82, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"a\tb\nc\""),
+                   with(83, "PaytKind=\"1\"", "PaytKind=\"1\" Unknown=\"x\""),
+                   with(84, "</Purpose>", "</Purpose><Other><Deep A=\"1\"/></Other>")},
+                  181 + 182 + 183 + 184));
     SampleDay sample;
     for (const fsys::path* folder : {&s.folder, &sample.folder}) {
         const std::string ini = folder == &s.folder ? s.ini() : sample.ini();
