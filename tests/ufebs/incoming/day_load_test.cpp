@@ -640,8 +640,11 @@ TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
     s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}, {3, 500}}));
     s.write("PEPD_2.xml", epd(200, {{4, 2000}, {5, 300}}));
     s.write("ED101_8.xml", payment(8, 500));
+    // An ED206 whose schema has no payment inside: refused whole, it sizes nothing either.
     std::string nested = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" EDDate=\"2026-03-05\" "
-                         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" DC=\"1\">"
+                         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" BICCorr=\"044525000\" "
+                         "Sum=\"100\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                         "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
                          "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>";
     for (int i = 0; i < 20000; ++i)
         nested += "<ED101/>";
@@ -653,7 +656,11 @@ TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
     ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
     EXPECT_EQ(u.PQED1__->records(), 6u);
     EXPECT_EQ(u.PQED1__->items().capacity(), 6u);
-    EXPECT_EQ(u.PQ("ED206")->records(), 1u);
+    EXPECT_EQ(u.PQ("ED206")->records(), 0u);
+    EXPECT_TRUE(std::any_of(u.PQTRACE->begin(), u.PQTRACE->end(), [](const auto& l) {
+        return l.ERROR == 1 &&
+               l.SZDESC.str().starts_with("Файл ED206_90.xml не соответствует схеме: ED206/ED101");
+    }));
 }
 
 // The day's parse walks the packets of each file as it parses it, for the transfer of the queue
@@ -985,8 +992,11 @@ TEST(DayLoad, PaymentRowsShareTheTextsTheyHoldAlike) {
 TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
     SmallDay s;
     s.write("PEPD_1.xml", epd(100, {{1, 1000}}));
-    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
-                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    const std::string ed206 =
+        "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+        "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+        "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>";
     auto with = [&](const char* no) {
         std::string t = ed206;
         return t.replace(t.find('%'), 1, no);
@@ -1043,8 +1053,11 @@ TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
 // DOS attributes mark hidden or system is left out as a hidden or no ordinary file is.
 TEST(DayLoad, FilesGoByWriteTimeThenByNameAndTheirDosBitsCount) {
     SmallDay s;
-    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
-                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    const std::string ed206 =
+        "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+        "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+        "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>";
     auto with = [&](int no) {
         std::string t = ed206;
         return t.replace(t.find('%'), 1, std::to_string(no));
@@ -1098,8 +1111,11 @@ TEST(DayLoad, DayFilesReadInsideTheirFoldersAsByTheirPaths) {
     const fsys::path other = s.dir / cp1251ToUtf8("ДЕНЬ");
     fsys::create_directories(other);
     const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
-    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
-                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    const std::string ed206 =
+        "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+        "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+        "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>";
     auto single = [&](int no) {
         std::string t = ed206;
         return head + t.replace(t.find('%'), 1, std::to_string(no));
