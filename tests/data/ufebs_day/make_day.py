@@ -31,14 +31,49 @@ def ed101(no, author=CBR, date=DAY, payer='40702810000000000001', summ=150000, b
             f'<Purpose>Оплата по счету {no}</Purpose></ED101>')
 
 
-def ed103(no, root='ED103', author=CBR):
-    return (f'<{root} xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{author}" '
-            f'Sum="20000" TransKind="06" PaytKind="1" Priority="5" SystemCode="02">'
+def ed103(no, author=CBR):
+    return (f'<ED103 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{author}" '
+            f'Sum="20000" TransKind="02" PaytKind="1" Priority="5" PaytCondition="1" '
+            f'SystemCode="02"><AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
+            f'<Payer PersonalAcc="40702810000000000003"><Name>Плательщик</Name>'
+            f'<Bank BIC="044525000"/></Payer><Payee PersonalAcc="40702810000000000004">'
+            f'<Name>Получатель</Name><Bank BIC="044525999"/></Payee>'
+            f'<Purpose>Требование</Purpose></ED103>')
+
+
+def ed113(no):
+    return (f'<ED113 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" '
+            f'EDReceiver="{BANK}" Sum="20000" TransKind="02" Priority="5" PaytCondition="1">'
             f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
             f'<Payer PersonalAcc="40702810000000000003"><Name>Плательщик</Name>'
             f'<Bank BIC="044525000"/></Payer><Payee PersonalAcc="40702810000000000004">'
             f'<Name>Получатель</Name><Bank BIC="044525999"/></Payee>'
-            f'<Purpose>Требование</Purpose></{root}>')
+            f'<Purpose>Требование</Purpose></ED113>')
+
+
+def ed114(no):
+    return (f'<ED114 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" '
+            f'EDReceiver="{BANK}" Sum="20000" TransKind="06" Priority="5">'
+            f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
+            f'<Payer PersonalAcc="40702810000000000003"><Name>Плательщик</Name>'
+            f'<Bank BIC="044525000"/></Payer><Payee PersonalAcc="40702810000000000004">'
+            f'<Name>Получатель</Name><Bank BIC="044525999"/></Payee>'
+            f'<Purpose>Инкассовое поручение</Purpose></ED114>')
+
+
+def ed274(no, ref_no):
+    return (f'<ED274 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" '
+            f'EDReceiver="{BANK}" InfoCode="1"><Annotation>Извещение</Annotation>'
+            f'<EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{BANK}"/></ED274>')
+
+
+def ed283(no):
+    return (f'<ED283 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" '
+            f'CashOperKind="1" CashOperDate="{DAY}" CashOperSum="500000" OrgBIC="044525999" '
+            f'BICPBR="044525000" DocDate="{DAY}" AccSpec="30101810400000000999">'
+            f'<OrgName>АО Банк</OrgName><BankNoteInfo CashType="1" Nominal="500000" Sum="500000"/>'
+            f'<Annotation>Подкрепление</Annotation>'
+            f'<ReqOfficialPersonInfo HoldPosition="Кассир" Name="Иванов И.И."/></ED283>')
 
 
 def ed201(no, ref_no, date=DAY, author=CBR, prefix=''):
@@ -51,24 +86,27 @@ def ed201(no, ref_no, date=DAY, author=CBR, prefix=''):
 def ed205(no, ref_no, prefix=''):
     return (f'<{prefix}ED205 xmlns{":" + prefix[:-1] if prefix else ""}="{NS}" EDNo="{no}" '
             f'EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" StatusStateCode="01" '
-            f'CtrlTime="{DAY}T09:00:00"><{prefix}Session SessionID="2"/>'
-            f'<{prefix}EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{BANK}"/></{prefix}ED205>')
+            f'CtrlTime="{DAY}T09:00:00Z"><{prefix}EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{BANK}"/></{prefix}ED205>')
 
 
 def ed206(no, ref_no, session=None, annotation=None):
-    s = f' SessionID="{session}"' if session else ''
+    s = (f'<ProcessingDetails><Session><SessionID>{session}</SessionID></Session>'
+         f'</ProcessingDetails>' if session else '')
     return (f'<ED206 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" '
-            f'EDReceiver="{BANK}" Acc="30101810400000000999" Sum="150000" DC="1"{s}>'
+            f'EDReceiver="{BANK}" Acc="30101810400000000999" BICCorr="044525000" '
+            f'Sum="150000" TransDate="{DAY}" TransTime="10:00:00" DC="1">'
             f'<AccDoc AccDocNo="{ref_no}" AccDocDate="{DAY}"/>'
-            f'<EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{BANK}"/></ED206>')
+            f'<EDRefID EDNo="{ref_no}" EDDate="{DAY}" EDAuthor="{BANK}"/>{s}</ED206>')
 
 
 def ed211(no, kind, session, enter, debit, credit, out):
     return (f'<ED211 xmlns="{NS}" EDNo="{no}" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}" '
             f'AbstractKind="{kind}" InquirySession="{session}" Acc="30101810400000000999" '
+            f'BIC="044525999" EndTime="18:00:00" '
             f'EnterBal="{enter}" DebetSum="{debit}" CreditSum="{credit}" OutBal="{out}" '
             f'AbstractDate="{DAY}"><TransInfo AccDocNo="7" AccDocDate="{DAY}" BICCorr="044525000" '
-            f'DC="2" Sum="150000" TurnoverKind="1"><EDRefID EDNo="1" EDDate="{DAY}" '
+            f'PayerPersonalAcc="40702810000000000001" TransKind="01" DC="2" Sum="150000" '
+            f'TurnoverKind="1"><EDRefID EDNo="1" EDDate="{DAY}" '
             f'EDAuthor="{CBR}"/></TransInfo></ED211>')
 
 
@@ -89,16 +127,12 @@ def doc(body, encoding='windows-1251'):
 def files():
     epd = packet('PacketEPD', 100, [ed101(1), ed101(2), ed101(3), ed103(4)],
                  extra=' EDQuantity="4" Sum="470000" SystemCode="02"')
-    esid = packet('PacketESID', 200, [ed201(10, 1), ed205(11, 2), ed206(12, 3), ed999(13),
-                                     '<ED231 xmlns="urn:cbr-ru:ed:v2.0" EDNo="14"/>',
+    # A service packet holds only the service messages its schema lists (no ED231, no ED999).
+    esid = packet('PacketESID', 200, [ed201(10, 1), ed205(11, 2), ed206(12, 3),
                                      ed211(15, 1, 1, 1000000, 300000, 500000, 1200000)],
-                  extra=' EDQuantity="6"><Session SessionID="3"/')
-    esid = esid.replace(' EDQuantity="6"><Session SessionID="3"/>', ' EDQuantity="6">'
-                        '<Session SessionID="3"/>')
-    eid = packet('PacketEID', 300, [ed103(20, 'ED113'), ed103(21, 'ED114'),
-                                    '<ED274 xmlns="urn:cbr-ru:ed:v2.0" EDNo="22" EDDate="' + DAY +
-                                    '" EDAuthor="' + CBR + '"/>'], extra=' EDQuantity="3"')
-    cash = packet('PacketCash', 400, [ed101(30), '<ED283 EDNo="31"/>'])
+                  extra=' EDQuantity="4"><Session><SessionID>3</SessionID></Session')
+    eid = packet('PacketEID', 300, [ed113(20), ed114(21), ed274(22, 4)], extra=' EDQuantity="3"')
+    cash = packet('PacketCash', 400, [ed101(30), ed283(31)])
     other_bank = packet('PacketEPD', 500, [ed101(40, author='2222222000')],
                         receiver='1111111000', author='2222222000',
                         extra=' EDQuantity="1" Sum="150000" SystemCode="02"')

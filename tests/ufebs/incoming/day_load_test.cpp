@@ -196,7 +196,10 @@ TEST(DayLoad, SoftRefreshGivesTheListsOfAFreshFullLoad) {
     // A file added, one changed (its size) and one deleted.
     test::writeFile(s.file("ED206_05_000000090.xml"),
                     "<?xml version=\"1.0\"?><ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" "
-                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>");
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" BICCorr=\"044525000\" "
+                    "Sum=\"1\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                    "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>");
     fsys::remove(s.file("ED999_05_000000080.xml"));
     {
         std::ofstream f(s.file("ED205_05_000000053.xml"), std::ios::app);
@@ -267,12 +270,16 @@ TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
     fsys::create_directories(folder);
     std::ofstream(dir / "zn_UFEBC.ini") << "[UFEBC]\r\nBIC=044525999\r\n";
     auto text = [](std::size_t n, std::size_t seed) {
+        // Never a blank first: a text of blanks alone is no text to the schema.
+        const char* const letters = "Оплата №0123456789";
+        if (letters[seed % 18] == ' ')
+            ++seed;
         std::string s;
         for (std::size_t i = 0; i < n; ++i)
-            s += "Оплата №0123456789"[(i + seed) % 18];
+            s += letters[(i + seed) % 18];
         return s;
     };
-    const std::size_t names[] = {0, 1, 127, 128, 159, 160, 161, 200};
+    const std::size_t names[] = {2, 1, 127, 128, 159, 160, 161, 200};
     const std::size_t purposes[] = {1, 127, 128, 209, 210, 211, 254, 300};
     constexpr int kPerPacket = 1500;
     for (int p = 0; p < 2; ++p) {
@@ -281,14 +288,17 @@ TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
                           std::to_string(900001 + p) +
                           "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
                           "EDReceiver=\"4525999000\" EDQuantity=\"" +
-                          std::to_string(kPerPacket) + "\" SystemCode=\"02\">\n";
+                          std::to_string(kPerPacket) + "\" Sum=\"" +
+                          std::to_string(100 * kPerPacket + kPerPacket * (kPerPacket - 1) / 2) +
+                          "\" SystemCode=\"02\">\n";
         for (int k = 0; k < kPerPacket; ++k) {
             const int no = p * kPerPacket + k + 1;
             const std::size_t name = names[static_cast<std::size_t>(k) % std::size(names)];
             const std::string payer =
-                name ? "<Name>" + text(name, static_cast<std::size_t>(no)) + "</Name>" : "";
+                "<Name>" + text(name, static_cast<std::size_t>(no)) + "</Name>";
             xml += "<ED101 EDNo=\"" + std::to_string(no) +
-                   "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" PaytKind=\"1\" Sum=\"" +
+                   "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" TransKind=\"01\" "
+                   "PaytKind=\"1\" Sum=\"" +
                    std::to_string(100 + k) +
                    "\" Priority=\"5\" SystemCode=\"02\"><AccDoc AccDocNo=\"" +
                    std::to_string(k + 1) +
@@ -470,7 +480,10 @@ TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
     SampleDay s;
     test::writeFile(s.file("ED374_0001.xml"),
                     "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"95\" EDDate=\"2026-03-05\" "
-                    "EDAuthor=\"4583001999\"/>");
+                    "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" "
+                    "TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\"><AccDoc "
+                    "AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" "
+                    "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>");
     Day d(s);
     d.u.FSKIP_SPR = 1;
     d.load();
@@ -487,8 +500,10 @@ TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
 TEST(DayLoad, DamagedFileIsRefusedWhole) {
     const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
     const std::string head = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"96\" "
-                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"";
-    const std::string body = "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>";
+                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" BICCorr=\"044525000\" "
+                             "Sum=\"1\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\"";
+    const std::string body = "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/><EDRefID "
+                             "EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/>";
     const std::string whole = decl + head + ">" + body + "</ED206>";
     struct Case {
         const char* what;
@@ -625,8 +640,11 @@ TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
     s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}, {3, 500}}));
     s.write("PEPD_2.xml", epd(200, {{4, 2000}, {5, 300}}));
     s.write("ED101_8.xml", payment(8, 500));
+    // An ED206 whose schema has no payment inside: refused whole, it sizes nothing either.
     std::string nested = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"90\" EDDate=\"2026-03-05\" "
-                         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" DC=\"1\">"
+                         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" BICCorr=\"044525000\" "
+                         "Sum=\"100\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                         "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
                          "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>";
     for (int i = 0; i < 20000; ++i)
         nested += "<ED101/>";
@@ -638,7 +656,11 @@ TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
     ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
     EXPECT_EQ(u.PQED1__->records(), 6u);
     EXPECT_EQ(u.PQED1__->items().capacity(), 6u);
-    EXPECT_EQ(u.PQ("ED206")->records(), 1u);
+    EXPECT_EQ(u.PQ("ED206")->records(), 0u);
+    EXPECT_TRUE(std::any_of(u.PQTRACE->begin(), u.PQTRACE->end(), [](const auto& l) {
+        return l.ERROR == 1 &&
+               l.SZDESC.str().starts_with("Файл ED206_90.xml не соответствует схеме: ED206/ED101");
+    }));
 }
 
 // The day's parse walks the packets of each file as it parses it, for the transfer of the queue
@@ -820,9 +842,9 @@ LoadedPayments loadedPayments(cUFEBC& u, int result) {
 // The day's payments read straight into their rows and packed records give what the reading of
 // each into a whole record gives: the same rows, the same records byte for byte (packed to the
 // same size), the same log lines, the same refusals. Plain payments go the direct way; texts
-// with references, line breaks and tabs, blocks read by rows met twice, a protection code,
-// unknown attributes and children, values that do not read and a payment without a number
-// are among them.
+// with references, blocks read by rows met twice, a protection code, values that do not read,
+// a payment without a number, and a packet outside its schema (line breaks and tabs, unknown
+// attributes and children) are among them.
 TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     ASSERT_NE(EdDirectRead::of(*edRegistry().find("ED101")), nullptr);
     SmallDay s;
@@ -835,21 +857,21 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     const std::vector<std::string> taken = {
         payment(1, 101),
         with(2, "<Name>Плательщик</Name>", "<Name>ООО &quot;Ромашка&quot; &amp; Ко</Name>"),
-        with(3, "<Purpose>Оплата 3</Purpose>", "<Purpose>Оплата\r\nпо счету\r3</Purpose>"),
-        with(4, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"a\tb\nc\""),
+        with(3, "<Purpose>Оплата 3</Purpose>", "<Purpose>Оплата&#32;по&#x20;счету 3</Purpose>"),
+        with(4, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"10000000000000000000004\""),
         with(5, "</Purpose>",
              "</Purpose><SettleNotEarlier><SettlementTime>10:00:00</SettlementTime>"
              "</SettleNotEarlier>"),
         with(6, "</Purpose>",
              "</Purpose><SigValue xmlns=\"urn:cbr-ru:dsig:v1.1\">QUJDRA==</SigValue>"),
-        with(7, "PaytKind=\"1\"", "PaytKind=\"1\" Unknown=\"x\""),
-        with(8, "</Purpose>", "</Purpose><Other><Deep A=\"1\"/></Other>"),
+        payment(7, 107),
+        payment(8, 108),
         with(9, "</Purpose>",
              "</Purpose><DepartmentalInfo DrawerStatus=\"01\" CBC=\"18210102010011000110\" "
              "OKATO=\"45000000\" PaytReason=\"ТП\" TaxPeriod=\"0\" DocNo=\"0\" DocDate=\"0\"/>"
-             "<ProcessingDetails CreditDate=\"2026-03-05\"><Session SessionID=\"2\"/>"
+             "<ProcessingDetails CreditDate=\"2026-03-05\"><Session><SessionID>2</SessionID></Session>"
              "</ProcessingDetails>"),
-        with(10, "PaytKind=\"1\"", "PaytKind=\"4\" ResField=\"   \" EDReceiver=\"4525999000\""),
+        with(10, "PaytKind=\"1\"", "PaytKind=\"4\" ResField=\"  Резерв\" EDReceiver=\"4525999000\""),
         with(11, "SystemCode=\"02\"", "SystemCode=\"02\" xmlns:x=\"urn:x\""),
     };
     long long sum = 0;
@@ -865,6 +887,15 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     s.write("PEPD_6.xml", epdOf(600, {payment(61, 5), payment(62, 5)}, 10));
     s.write("PEPD_7.xml",
             epdOf(700, {with(71, "<Purpose>", "<Purpose>a</Purpose><Purpose>")}, 171));
+    // Outside the schema (line breaks and tabs, an unknown attribute and child): the packet is
+    // refused whole, by either way of reading.
+    s.write("PEPD_8.xml",
+            epdOf(800,
+                  {with(81, "<Purpose>Оплата 81</Purpose>", "<Purpose>Оплата\r\nпо счету\r81</Purpose>"),
+                   with(82, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"a\tb\nc\""),
+                   with(83, "PaytKind=\"1\"", "PaytKind=\"1\" Unknown=\"x\""),
+                   with(84, "</Purpose>", "</Purpose><Other><Deep A=\"1\"/></Other>")},
+                  181 + 182 + 183 + 184));
     SampleDay sample;
     for (const fsys::path* folder : {&s.folder, &sample.folder}) {
         const std::string ini = folder == &s.folder ? s.ini() : sample.ini();
@@ -961,8 +992,11 @@ TEST(DayLoad, PaymentRowsShareTheTextsTheyHoldAlike) {
 TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
     SmallDay s;
     s.write("PEPD_1.xml", epd(100, {{1, 1000}}));
-    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
-                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    const std::string ed206 =
+        "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+        "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+        "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>";
     auto with = [&](const char* no) {
         std::string t = ed206;
         return t.replace(t.find('%'), 1, no);
@@ -1019,8 +1053,11 @@ TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
 // DOS attributes mark hidden or system is left out as a hidden or no ordinary file is.
 TEST(DayLoad, FilesGoByWriteTimeThenByNameAndTheirDosBitsCount) {
     SmallDay s;
-    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
-                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    const std::string ed206 =
+        "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+        "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+        "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>";
     auto with = [&](int no) {
         std::string t = ed206;
         return t.replace(t.find('%'), 1, std::to_string(no));
@@ -1074,8 +1111,11 @@ TEST(DayLoad, DayFilesReadInsideTheirFoldersAsByTheirPaths) {
     const fsys::path other = s.dir / cp1251ToUtf8("ДЕНЬ");
     fsys::create_directories(other);
     const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
-    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
-                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    const std::string ed206 =
+        "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" EDDate=\"2026-03-05\" "
+        "EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+        "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
+        "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>";
     auto single = [&](int no) {
         std::string t = ed206;
         return head + t.replace(t.find('%'), 1, std::to_string(no));

@@ -32,6 +32,16 @@ std::string ed(const std::string& type, const std::string& date, const std::stri
            "\" EDNo=\"5\" EDDate=\"" + date + "\" EDAuthor=\"4583001999\"" + extra + "/>";
 }
 
+// A debit or credit confirmation of the day given, as its schema has it.
+std::string ed206(const std::string& date) {
+    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><ED206 xmlns=\"") + kNs +
+           "\" EDNo=\"5\" EDDate=\"" + date +
+           "\" EDAuthor=\"4583001999\" BICCorr=\"044525000\" Sum=\"1\" TransDate=\"" + date +
+           "\" TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" AccDocDate=\"" + date +
+           "\"/><EDRefID EDNo=\"1\" EDDate=\"" + date +
+           "\" EDAuthor=\"4525999000\"/></ED206>";
+}
+
 struct Batch {
     test::TempDir dir;
     fsys::path day = dir / "day";
@@ -190,7 +200,13 @@ TEST(Dispatcher, EarlierPaymentOnlyFromTheOneSender) {
     auto pay = [](const char* author) {
         return std::string("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-04\" "
                            "EDAuthor=\"") +
-               author + "\" ChargeOffDate=\"2026-03-05\" Sum=\"1\"/>";
+               author +
+               "\" ChargeOffDate=\"2026-03-05\" Sum=\"1\" TransKind=\"01\" Priority=\"5\" "
+               "SystemCode=\"02\"><AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-04\"/>"
+               "<Payer PersonalAcc=\"40702810000000000001\"><Name>Плательщик</Name>"
+               "<Bank BIC=\"044525000\"/></Payer><Payee PersonalAcc=\"40702810900000000002\">"
+               "<Name>Получатель</Name><Bank BIC=\"044525999\"/></Payee>"
+               "<Purpose>Оплата</Purpose></ED101>";
     };
     Batch b;
     EXPECT_EQ(b.dispatch(pay("4501002001"), "p.arj"), 0);
@@ -207,7 +223,7 @@ TEST(Dispatcher, CopiesToTheCoreSystemButNotTheProbe) {
     Batch b;
     b.u.FCOPY2ABS = 1;
     b.u.SZPATHCOPY2ABS = (b.dir / "abs").string() + "/";
-    EXPECT_EQ(b.dispatch(ed("ED206", "2026-03-05"), "s.arj"), 1);
+    EXPECT_EQ(b.dispatch(ed206("2026-03-05"), "s.arj"), 1);
     EXPECT_TRUE(fsys::exists(b.dir / "abs" / "s.xml"));
     EXPECT_EQ(b.dispatch(ed("ED999", "2026-03-05"), "t.arj"), 1);
     EXPECT_FALSE(fsys::exists(b.dir / "abs" / "t.xml"));

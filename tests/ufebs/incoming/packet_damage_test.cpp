@@ -309,8 +309,9 @@ TEST(MessageDamage, ADebitCreditSignOutsideItsListFailsTheMessage) {
         return doc("<ED211 xmlns=\"" + ns +
                    "\" EDNo=\"5\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
                    "EDReceiver=\"4525999000\" AbstractKind=\"0\" InquirySession=\"1\" "
-                   "Acc=\"30101810400000000999\" EnterBal=\"0\" DebetSum=\"0\" "
-                   "CreditSum=\"150000\" OutBal=\"150000\" AbstractDate=\"2026-03-05\">"
+                   "Acc=\"30101810400000000999\" BIC=\"044525999\" EndTime=\"18:00:00\" "
+                   "EnterBal=\"0\" DebetSum=\"0\" CreditSum=\"150000\" OutBal=\"150000\" "
+                   "AbstractDate=\"2026-03-05\">"
                    "<TransInfo AccDocNo=\"7\" AccDocDate=\"2026-03-05\" BICCorr=\"044525000\" "
                    "DC=\"" + dc + "\" Sum=\"150000\" TransKind=\"01\" TurnoverKind=\"1\" "
                    "PayerPersonalAcc=\"40702810000000000001\"><EDRefID EDNo=\"1\" "

@@ -110,7 +110,7 @@ std::vector<std::pair<std::string, int>> xferEveryType() {
                       5),
          5000},
         {xferNumbered("<ED107 " + kXferHead +
-                          " TransKind=\"01\" Priority=\"1\" SystemCode=\"02\" PaytKind=\"0\" "
+                          " TransKind=\"01\" Priority=\"5\" SystemCode=\"02\" PaytKind=\"0\" "
                           "Sum=\"250000\"><AccDoc AccDocNo=\"77\" AccDocDate=\"2026-03-05\"/>"
                           "<OrderingBank BIC=\"044525225\" BankAccount=\"30101810400000000225\">"
                           "<Name>ПАО Банк</Name></OrderingBank><InstructingAgent BIC=\"044525226\" "
@@ -123,17 +123,17 @@ std::vector<std::pair<std::string, int>> xferEveryType() {
                           " TransKind=\"01\" Priority=\"5\" SystemCode=\"02\" PaytKind=\"0\" "
                           "Sum=\"30000\"><AccDoc AccDocNo=\"78\" AccDocDate=\"2026-03-05\"/>" +
                           kXferPayer + kXferPayee +
-                          "<Purpose>Сводное {no}</Purpose><CreditTransferTransactionInfo "
+                          "<Purpose>Сводное {no}</Purpose><DepartmentalInfo DrawerStatus=\"08\"/>"
+                          "<CreditTransferTransactionInfo "
                           "TransactionID=\"1\" TransactionDate=\"2026-03-05\" "
                           "TransactionSum=\"10000\"><TransactionPurpose>Первая</TransactionPurpose>"
                           "</CreditTransferTransactionInfo><CreditTransferTransactionInfo "
                           "TransactionID=\"2\" TransactionDate=\"2026-03-05\" "
-                          "TransactionSum=\"20000\"/><DepartmentalInfo DrawerStatus=\"08\"/>"
-                          "</ED108>",
+                          "TransactionSum=\"20000\"/></ED108>",
                       8),
          30000},
         {xferNumbered("<ED109 " + kXferHead +
-                          " SystemCode=\"02\" Sum=\"70000\" TransKind=\"09\" Priority=\"5\">"
+                          " SystemCode=\"02\" Sum=\"70000\" TransKind=\"17\" Priority=\"5\">"
                           "<AccDoc AccDocNo=\"79\" AccDocDate=\"2026-03-05\"/><PayerOrd "
                           "BIC=\"044525227\" Acc=\"30101810400000000227\"><Name>Банк "
                           "\"Плательщик\"</Name></PayerOrd><PayeeOrd BIC=\"044030655\" "
@@ -142,7 +142,7 @@ std::vector<std::pair<std::string, int>> xferEveryType() {
                       9),
          70000},
         {xferNumbered("<ED110 " + kXferHead +
-                          " PaytKind=\"1\" Sum=\"100\" TransKind=\"01\" SystemCode=\"01\" "
+                          " Sum=\"100\" TransKind=\"01\" SystemCode=\"02\" "
                           "Priority=\"3\"><AccDoc AccDocNo=\"80\" AccDocDate=\"2026-03-05\"/>"
                           "<PayerBrf PersonalAcc=\"40702810100000001235\" INN=\"7701234568\">"
                           "<Bank BIC=\"044525228\" CorrespAcc=\"30101810400000000228\"/></PayerBrf>"
@@ -151,11 +151,10 @@ std::vector<std::pair<std::string, int>> xferEveryType() {
                       10),
          100},
         {xferNumbered("<ED111 " + kXferHead +
-                          " PaytKind=\"0\" Sum=\"200\" TransKind=\"17\" SystemCode=\"02\">"
+                          " Sum=\"200\" TransKind=\"09\" SystemCode=\"02\">"
                           "<InitialAccDoc AccDocNo=\"81\" AccDocDate=\"2026-03-04\"/>"
-                          "<MemoOrderPayer Acc=\"30101810400000000229\" BIC=\"044525229\" "
-                          "AccName=\"Корсчёт\"/><MemoOrderPayee Acc=\"30101810500000000657\" "
-                          "BIC=\"044030657\" AccName=\"Корсчёт получателя\"/><RefDocInfo>"
+                          "<MemoOrderPayer Acc=\"30101810400000000229\" BIC=\"044525229\"/>"
+                          "<MemoOrderPayee Acc=\"30101810500000000657\" BIC=\"044030657\"/><RefDocInfo>"
                           "Основание {no}</RefDocInfo></ED111>",
                       11),
          200},
@@ -166,15 +165,15 @@ std::vector<std::pair<std::string, int>> xferEveryType() {
 std::string xferEd113(int no) {
     return xferNumbered(
         "<ED113 " + kXferHead +
-            " TransKind=\"02\" Priority=\"5\" PaytCondition=\"1\" SystemCode=\"02\" "
-            "PaytKind=\"0\" Sum=\"1300\"><AccDoc AccDocNo=\"83\" "
+            " EDReceiver=\"4525999000\" TransKind=\"02\" Priority=\"5\" PaytCondition=\"1\" SystemCode=\"02\" "
+            "Sum=\"1300\"><AccDoc AccDocNo=\"83\" "
             "AccDocDate=\"2026-03-02\"/>" +
             kXferPayer + kXferPayee + "<Purpose>Информация {no}</Purpose></ED113>",
         no);
 }
 std::string xferEd114(int no) {
     return xferNumbered("<ED114 " + kXferHead +
-                            " TransKind=\"06\" Priority=\"3\" SystemCode=\"02\" PaytKind=\"0\" "
+                            " EDReceiver=\"4525999000\" TransKind=\"06\" Priority=\"3\" SystemCode=\"02\" "
                             "Sum=\"1400\"><AccDoc AccDocNo=\"84\" AccDocDate=\"2026-03-01\"/>" +
                             kXferPayer + kXferPayee +
                             "<Purpose>Информация {no}</Purpose><DepartmentalInfo "
@@ -205,6 +204,9 @@ std::vector<std::pair<std::string, std::string>> xferDayFiles() {
     std::vector<std::string> every;
     long long sum = 0;
     for (const auto& [text, s] : xferEveryType()) {
+        // The payment packet's schema does not carry the ED102.
+        if (text.starts_with("<ED102"))
+            continue;
         every.push_back(text);
         sum += s;
     }
@@ -254,23 +256,23 @@ std::vector<std::pair<std::string, std::string>> xferDayFiles() {
         {"P10_bad_head.xml",
          xferPacket("PacketEPD",
                     "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1000\" EDDate=\"2026-13-05\" "
-                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\"",
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\" Sum=\"5\" SystemCode=\"02\"",
                     {xferEd101(1001, 5)})},
         {"P11_address.xml",
          xferPacket("PacketEPD",
                     "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1100\" EDDate=\"2026-03-05\" "
-                    "EDAuthor=\"4525000001\" EDReceiver=\"4525000000\" EDQuantity=\"1\"",
+                    "EDAuthor=\"4525000001\" EDReceiver=\"4525000000\" EDQuantity=\"1\" Sum=\"5\" SystemCode=\"02\"",
                     {xferEd101(1101, 5)})},
         {"P12_no_namespace.xml",
          xferPacket("PacketEPD",
                     "EDNo=\"1200\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                    "EDReceiver=\"4525999000\" EDQuantity=\"1\"",
+                    "EDReceiver=\"4525999000\" EDQuantity=\"1\" Sum=\"5\" SystemCode=\"02\"",
                     {xferEd101(1201, 5)})},
         {"P13_cut.xml", cut.substr(0, cut.size() - 20)},
         {"P14_other_day.xml",
          xferPacket("PacketEPD",
                     "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1400\" EDDate=\"2026-03-04\" "
-                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\"",
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\" Sum=\"5\" SystemCode=\"02\"",
                     {xferEd101(1401, 5)})},
         // The cash packet checks its payments' dates; the information packet's payments have a
         // list of their own.

@@ -155,7 +155,11 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
          registeredTypePacket(
              "PacketESID", 20,
              ed777(2, "in the packet") +
-                 "<ED206 EDNo=\"3\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/>")},
+                 "<ED206 EDNo=\"3\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                 "BICCorr=\"044525000\" Sum=\"1\" TransDate=\"2026-03-05\" "
+                 "TransTime=\"10:00:00\" DC=\"1\"><AccDoc AccDocNo=\"1\" "
+                 "AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" "
+                 "EDAuthor=\"4525999000\"/></ED206>")},
         // A packet the type does not name: the message is refused there.
         {"PEPD_3.xml", registeredTypePacket("PacketEPD", 30, ed777(4, "not carried"))},
         // The first message again, and one of the day before.
@@ -177,37 +181,34 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
     ASSERT_EQ(DayBase(u).mLoadDay(kRegisteredTypeDay()), 0);
     ASSERT_EQ(u.PQFILES->records(), files.size());
 
-    // The loader met every message it was handed with where it came from.
-    ASSERT_EQ(seen.size(), 4u);
+    // A packet's schema lists the messages it may carry, and this type is none of them: both
+    // packets are refused whole, the answer beside it too. The single messages reach the loader.
+    for (const char* name : {"PESID_2.xml", "PEPD_3.xml"}) {
+        const std::string kind = name[1] == 'E' && name[2] == 'S' ? "PacketESID" : "PacketEPD";
+        const std::string line = std::string("Файл ") + name + " не соответствует схеме: " + kind +
+                                 "/ED777: элемент схемой здесь не предусмотрен";
+        EXPECT_TRUE(std::any_of(u.PQTRACE->begin(), u.PQTRACE->end(), [&](const auto& l) {
+            return l.ERROR == 1 && l.SZDESC.str() == line;
+        })) << line;
+    }
+    ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].no, 1);
     EXPECT_EQ(seen[0].fileId, 1);
     EXPECT_EQ(seen[0].packetKind, "");
     EXPECT_TRUE(seen[0].checkDate);
-    EXPECT_EQ(seen[1].no, 2);
-    EXPECT_EQ(seen[1].fileId, 2);
-    EXPECT_EQ(seen[1].packetKind, "PacketESID");
-    EXPECT_EQ(seen[1].packetNo, 20);
-    EXPECT_EQ(seen[1].note, "in the packet");
-    EXPECT_TRUE(seen[1].checkDate) << "the service packet keeps its messages' date rule";
-    EXPECT_EQ(seen[2].fileId, 4);
-    EXPECT_EQ(seen[3].no, 5);
+    EXPECT_EQ(seen[1].fileId, 4);
+    EXPECT_EQ(seen[2].no, 5);
 
-    // Taken in: the single message and the packet's, each under its own file.
+    // Taken in: the single message.
     const auto* list = u.PQof<gED777>("ED777");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->size(), 2u);
+    ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ((*list)[0].EDNO, 1);
     EXPECT_EQ((*list)[0].FILEID, 1);
-    EXPECT_EQ((*list)[1].EDNO, 2);
-    EXPECT_EQ((*list)[1].FILEID, 2);
     const tqEDDay* reg = u.PQED->find("4583001999", kRegisteredTypeDay(), 1);
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->GFILEPOS.SZFN.str(), (day / "ED777_1.xml").string());
-    // The packet lists its message among its items beside the answer it also carries.
-    std::vector<int32_t> items;
-    for (const tqED2& e : *u.PQED2)
-        items.push_back(e.ED_TYPE * 100 + e.EDNO);
-    EXPECT_EQ(items, (std::vector<int32_t>{77702, 20603}));
+    EXPECT_TRUE(u.PQED2->empty());
 
     // The refusals have their usual lines: the repeat, the wrong date, the packet that does not
     // carry the type.
@@ -219,19 +220,13 @@ TEST(RegisteredType, LoadsAloneAndFromItsPacketThroughTheDayLoad) {
                          "ED777 EDNo=1, EDDate=2026-03-05, EDAuthor=4583001999 уже загружен в "
                          "файле 1. Пропускаем.",
                          "ED777 EDDate Неверная Дата: 04.03.2026. Должна быть 05.03.2026."}));
-    const bool refusedInEpd =
-        std::any_of(u.PQXMLERROR->begin(), u.PQXMLERROR->end(), [](const tqUfebsLog& l) {
-            return l.SZDESC.view().find("PacketEPD") != std::string_view::npos &&
-                   l.SZDESC.view().find("ED777") != std::string_view::npos;
-        });
-    EXPECT_TRUE(refusedInEpd);
     EXPECT_FALSE(u.PQED->find("4583001999", kRegisteredTypeDay(), 4));
 
-    // The type is counted like any registered one: alone and in the packet that carries it.
+    // The type is counted like any registered one: each single message met.
     const std::size_t row =
         u.PQLISTED->findIf([](const tqListED& r) { return r.SZED.view() == "ED777"; });
     ASSERT_NE(row, 0u);
-    EXPECT_EQ((*u.PQLISTED)[row].COUNT, 4);
+    EXPECT_EQ((*u.PQLISTED)[row].COUNT, 3);
     EXPECT_EQ((*u.PQLISTED)[row].ISSKIPPED, 0);
 }
 
@@ -317,8 +312,7 @@ TEST(RegisteredType, ATypeRegisteredAfterTheDayWasSetUpIsClearedWithTheDay) {
 }
 
 // A payment type registered with a loader of its own, in a payment packet beside a payment of the
-// family: its loader is handed each of its payments with the row the packet made for it, and the
-// day's payment list holds what that loader put there and the family's payment, each once.
+// family: the packet's schema does not list the type, so the packet is refused whole.
 TEST(RegisteredType, APaymentWithItsOwnLoaderInAPaymentPacket) {
     registerUfebsPayments();
     registerUfebsIncoming();
@@ -355,7 +349,7 @@ TEST(RegisteredType, APaymentWithItsOwnLoaderInAPaymentPacket) {
     fsys::create_directories(day);
     const std::string ed101 =
         "<ED101 EDNo=\"9\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"100\" "
-        "PaytKind=\"1\" Priority=\"5\" TransKind=\"01\"><AccDoc AccDocNo=\"9\" "
+        "PaytKind=\"1\" Priority=\"5\" TransKind=\"01\" SystemCode=\"02\"><AccDoc AccDocNo=\"9\" "
         "AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"40702810000000000001\"><Name>Плательщик"
         "</Name><Bank BIC=\"044525000\"/></Payer><Payee PersonalAcc=\"40702810900000000002\">"
         "<Name>Получатель</Name><Bank BIC=\"044525999\"/></Payee><Purpose>Оплата</Purpose></ED101>";
@@ -371,17 +365,15 @@ TEST(RegisteredType, APaymentWithItsOwnLoaderInAPaymentPacket) {
     u.mInit();
     u.mReadINI();
     ASSERT_EQ(DayBase(u).mLoadDay(kRegisteredTypeDay()), 0);
-    ASSERT_EQ(handed.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(handed[i].no, i + 1);
-        EXPECT_TRUE(handed[i].row) << "a work row, the packet's own";
-    }
-    std::vector<std::pair<int32_t, int32_t>> rows;
-    for (const tqED1__& e : *u.PQED1__)
-        rows.push_back({e.ED_TYPE, e.EDNO});
-    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, int32_t>>{{776, 1}, {776, 3}, {101, 9}}));
-    EXPECT_EQ((*u.PQED1__)[1].SZPARENT_EDTYPE.str(), "PacketEPD");
-    EXPECT_EQ((*u.PQED1__)[1].GPARENT_REF.EDNO, 30);
+    // The payment packet's schema has no such payment: the packet is refused whole, before any
+    // loader is handed anything, and the family's payment beside it is not taken either.
+    EXPECT_TRUE(handed.empty());
+    EXPECT_TRUE(u.PQED1__->empty());
+    EXPECT_TRUE(std::any_of(u.PQTRACE->begin(), u.PQTRACE->end(), [](const auto& l) {
+        return l.ERROR == 1 && l.SZDESC.str() == "Файл PEPD_1.xml не соответствует схеме: "
+                                                 "PacketEPD/ED776: элемент схемой здесь не "
+                                                 "предусмотрен";
+    }));
 }
 
 // A family's description (title, packets, protection code) reaches its type whether the type is

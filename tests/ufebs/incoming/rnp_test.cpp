@@ -59,7 +59,7 @@ std::string registerXml(int no, int count, const std::string& sum, const char* a
     for (int i = 0; i < count; ++i)
         items += "<ED101 EDNo=\"" + std::to_string(500 + i) + "\" EDDate=\"" + date +
                  "\" EDAuthor=\"" + author +
-                 "\" TransKind=\"01\" Priority=\"5\" SystemCode=\"01\" Sum=\"100\">"
+                 "\" TransKind=\"01\" Priority=\"5\" SystemCode=\"02\" Sum=\"100\">"
                  "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>"
                  "<Payer PersonalAcc=\"40702810100000001234\"><Name>A</Name>"
                  "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payer>"
@@ -70,7 +70,7 @@ std::string registerXml(int no, int count, const std::string& sum, const char* a
                        "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"") +
            std::to_string(no) + "\" EDDate=\"" + date + "\" EDAuthor=\"" + author +
            "\" EDQuantity=\"" + std::to_string(count) + "\" Sum=\"" + sum +
-           "\" SystemCode=\"01\">" + items + "</PacketEPD>";
+           "\" SystemCode=\"02\">" + items + "</PacketEPD>";
 }
 
 std::string ed205(int no, const char* code, int refNo, bool initial = false) {

@@ -199,7 +199,8 @@ TEST(IncomingWindows, AcceptInModeOneAndItemsOfAServicePacket) {
         press(w, "Принять");
     });
     EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 1), 1);
-    EXPECT_EQ(rows, 5);
+    // The service packet's items: ED201, ED205, ED206 and ED211.
+    EXPECT_EQ(rows, 4);
     EXPECT_EQ(title, "Просмотр PESID");
     EXPECT_EQ(labels,
               (std::vector<std::string>{"Файл:", "XMLNS:", "№ пакета:", "Дата:", "Отправитель:",
@@ -397,12 +398,13 @@ namespace {
 TEST(IncomingWindows, ProbeWindowInEachMode) {
     SampleDay s;
     auto* probes = s.u.PQof<gED999>("ED999");
-    ASSERT_EQ(probes->size(), 2u);
+    // The single probe of the day (a service packet carries none).
+    ASSERT_EQ(probes->size(), 1u);
     gED999 r = probes->front();
     r.GFILEPOS.SZFN.clear();
     s.u.SZCURRPATH = "/day/";
     EXPECT_EQ(mViewED999(s.u, r, 3), 1);
-    EXPECT_EQ(r.GFILEPOS.SZFN.str(), "/day/ED999_05_000000013.xml");
+    EXPECT_EQ(r.GFILEPOS.SZFN.str(), "/day/ED999_05_000000080.xml");
     int replyRows = -1;
     whenOpen<Ed999Window>([&](Ed999Window* w) {
         replyRows = w->reply() ? w->reply()->rowCount() : 0;

@@ -82,7 +82,7 @@ std::string registerXml(int no) {
     for (int i = 0; i < 2; ++i)
         items += "<ED101 EDNo=\"" + std::to_string(500 + i) +
                  "\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\" TransKind=\"01\" "
-                 "Priority=\"5\" SystemCode=\"01\" Sum=\"100\"><AccDoc AccDocNo=\"1\" "
+                 "Priority=\"5\" SystemCode=\"02\" Sum=\"100\"><AccDoc AccDocNo=\"1\" "
                  "AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"40702810100000001234\">"
                  "<Name>A</Name><Bank BIC=\"044525999\"/></Payer><Payee "
                  "PersonalAcc=\"40702810500000005678\"><Name>B</Name><Bank "
@@ -91,7 +91,7 @@ std::string registerXml(int no) {
            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
            std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\" EDQuantity=\"2\" Sum=\"200\" "
-           "SystemCode=\"01\">" +
+           "SystemCode=\"02\">" +
            items + "</PacketEPD>";
 }
 
