@@ -20,9 +20,10 @@ OTHER = "4525000000"
 
 def payment(tag, no, sum_, payer):
     return (
-        f'<{tag} EDNo="{no}" EDDate="{DAY1}" EDAuthor="{OTHER}" ReceiptDate="{DAY1}" '
-        f'Sum="{sum_}" TransKind="{"02" if tag == "ED113" else "06"}" PaytKind="1" Priority="5">'
-        f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY1}"/>'
+        f'<{tag} EDNo="{no}" EDDate="{DAY1}" EDAuthor="{OTHER}" EDReceiver="{BANK}" '
+        f'Sum="{sum_}" TransKind="{"02" if tag == "ED113" else "06"}" Priority="5"'
+        + (' PaytCondition="1">' if tag == "ED113" else ">")
+        + f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY1}"/>'
         f'<Payer PersonalAcc="40702810000000000001" INN="7700000001"><Name>{payer}</Name>'
         f'<Bank BIC="044525999" CorrespAcc="30101810400000000999"/></Payer>'
         f'<Payee PersonalAcc="40702810900000000002" INN="7700000002"><Name>Взыскатель</Name>'

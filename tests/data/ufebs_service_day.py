@@ -3,12 +3,10 @@
 
     ufebs_service_day.py OUT
 
-writes OUT/zn_UFEBC.ini and the day folder OUT/vp2603/05/ with single files, a PacketESID and
-a PacketEID: ED217, ED218 with its ED219, ED220 answered by an ED205, ED221, ED222, ED240 with
+writes OUT/zn_UFEBC.ini and the day folder OUT/vp2603/05/ with single files: ED217, ED218 with its ED219, ED220 answered by an ED205, ED221, ED222, ED240 with
 its ED241 (two ED241 files), ED242 refused by an ED201, ED243 with two ED208, ED244 of another
 bank, ED273 with two ED113 and one ED114, ED274, ED275, ED276, ED318, ED319,
-ED330, ED333, ED373 with its ED374, and a PacketESID holding two ED374 (their identifiers start
-again). Files are windows-1251, as the Bank of Russia sends them.
+ED330, ED333, ED373 with its ED374, and two more ED374 (their identifiers start again). Files are windows-1251, as the Bank of Russia sends them.
 """
 import os
 import sys
@@ -33,9 +31,10 @@ def ref(tag, no, author=BANK, date=DAY):
 
 def payment(tag, no, sum_, payer):
     return (
-        f'<{tag} EDNo="{no}" EDDate="{DAY}" EDAuthor="{OTHER}" ReceiptDate="{DAY}" '
-        f'Sum="{sum_}" TransKind="{"02" if tag == "ED113" else "06"}" PaytKind="1" Priority="5">'
-        f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
+        f'<{tag} EDNo="{no}" EDDate="{DAY}" EDAuthor="{OTHER}" EDReceiver="{BANK}" '
+        f'Sum="{sum_}" TransKind="{"02" if tag == "ED113" else "06"}" Priority="5"'
+        + (' PaytCondition="1">' if tag == "ED113" else ">")
+        + f'<AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
         f'<Payer PersonalAcc="40702810000000000001" INN="7700000001"><Name>{payer}</Name>'
         f'<Bank BIC="044525999" CorrespAcc="30101810400000000999"/></Payer>'
         f'<Payee PersonalAcc="40702810900000000002" INN="7700000002"><Name>Получатель</Name>'
@@ -69,12 +68,11 @@ def files():
         f'<ED217 {NS} {key(1)} InfoDate="{DAY}" BIC="044525999" CorrespAcc="30101810400000000999">'
         f'<CreditInfo SessionID="1" CreditOperation="1" CreditLimit="150000000" EndTime="10:00:00">'
         f'<AccDocInfo AccDocNo="11" AccDocDate="{DAY}" Sum="1000" PaytKind="4"/>'
-        f'<AccDocInfo AccDocNo="12" AccDocDate="{DAY}" Sum="2000"/>'
-        f'<AccDocInfo AccDocNo="13" AccDocDate="{DAY}" Sum="0"/></CreditInfo>'
-        f'<CreditInfo SessionID="2" CreditOperation="0" DebtBefore="500" DebtAfter="0">'
-        f'<AccDocInfo AccDocNo="21" AccDocDate="{DAY}" Sum="3000"/></CreditInfo>'
-        f'<CreditInfo SessionID="3"><AccDocInfo AccDocNo="31" AccDocDate="{DAY}" Sum="4000"/>'
-        f'</CreditInfo></ED217>'
+        f'<AccDocInfo AccDocNo="12" AccDocDate="{DAY}" Sum="2000"/></CreditInfo>'
+        f'<CreditInfo SessionID="2" CreditOperation="0" CreditLimit="150000000" DebtBefore="500" '
+        f'DebtAfter="0"><AccDocInfo AccDocNo="21" AccDocDate="{DAY}" Sum="3000"/></CreditInfo>'
+        f'<CreditInfo SessionID="3" CreditOperation="1" CreditLimit="100000000">'
+        f'<AccDocInfo AccDocNo="31" AccDocDate="{DAY}" Sum="4000"/></CreditInfo></ED217>'
     )
     f["ED218_1.xml"] = (
         f'<ED218 {NS} {key(218, BANK, CBR)} ReportID="0401318" ReportDate="{DAY}" '
@@ -92,19 +90,20 @@ def files():
         f'InquiryDate="{DAY}"/>'
     )
     f["ED205_1.xml"] = (
-        f'<ED205 {NS} {key(3)} StatusStateCode="01">{ref("InitialED", 220)}</ED205>'
+        f'<ED205 {NS} {key(3)} StatusStateCode="01">{ref("InitialED", 220)}'
+        f'{ref("EDRefID", 220)}</ED205>'
     )
     f["ED221_1.xml"] = (
         f'<ED221 {NS} {key(4)} Acc="30101810400000000999" AbstractDate="{DAY}" '
-        f'EndTime="17:30:00" EnterBal="100" OutBal="200">'
-        f'<EDCopyBrf CtrlCode="0" Sum="500">{ref("EDRefID", 9, OTHER)}</EDCopyBrf>'
-        f'<EDCopyBrf CtrlCode="0" Sum="0">{ref("EDRefID", 10, OTHER)}</EDCopyBrf>'
+        f'EndTime="17:30:00" TransDate="{DAY}" EnterBal="100" OutBal="200">'
+        f'<EDCopyBrf CtrlCode="0000" Sum="500">{ref("EDRefID", 9, OTHER)}</EDCopyBrf>'
         f'</ED221>'
     )
     f["ED222_1.xml"] = (
         f'<ED222 {NS} {key(5)} BIC="044525000" CashDocNo="77" CashDocDate="{DAY}" '
         f'CashAcc="20202810000000000001" CashDC="1" Sum="123456" CorrAcc="30101810400000000999">'
-        f'<RefDocInfo>Инкассация</RefDocInfo><Session SessionID="2" SettlementTime="12:00:00"/>'
+        f'{ref("EDRefID", 77, OTHER)}<RefDocInfo>Инкассация</RefDocInfo>'
+        f'<Session><SessionID>2</SessionID></Session>'
         f'</ED222>'
     )
     f["ED240_1.xml"] = (
@@ -140,7 +139,7 @@ def files():
     )
     for i, rc in ((1, "2"), (2, "3")):
         f[f"ED208_{i}.xml"] = (
-            f'<ED208 {NS} {key(7 + i)} ResultCode="{rc}" CtrlCode="0{i}"><Annotation>Нет '
+            f'<ED208 {NS} {key(7 + i)} ResultCode="{rc}" CtrlCode="000{i}"><Annotation>Нет '
             f'{i}</Annotation>{ref("EDRefID", 243)}</ED208>'
         )
     f["ED244_1.xml"] = (
@@ -182,12 +181,8 @@ def files():
     )
     f["ED373_1.xml"] = f'<ED373 {NS} {key(373, BANK, CBR)} DictionRequest="1"/>'
     f["ED374_1.xml"] = ed374(374, initial=373)
-    f["PacketESID_1.xml"] = (
-        f'<PacketESID {NS} EDNo="900" EDDate="{DAY}" EDAuthor="{CBR}" EDReceiver="{BANK}">'
-        + ed374(375, bics=("044525444",))
-        + ed374(376, bics=("044525555", "044525111"))
-        + "</PacketESID>"
-    )
+    f["ED374_3.xml"] = ed374(375, bics=("044525444",))
+    f["ED374_4.xml"] = ed374(376, bics=("044525555", "044525111"))
     # A directory from another participant changes nothing.
     f["ED374_2.xml"] = ed374(377, bics=("044525666",)).replace(f'EDAuthor="{CBR}"', f'EDAuthor="{OTHER}"')
     return f

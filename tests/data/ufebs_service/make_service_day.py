@@ -7,8 +7,8 @@ The bank is 4525999000 (BIC 044525999), the Bank of Russia 4583001999. The day h
 files, a PacketESID and a PacketEID: the requests the bank sent (ED202-ED204, ED210, ED218,
 ED220, ED240, ED242, ED243) each with the answers the linking table names, two ED207 and two
 ED211 in one PacketESID with rows of their own, an ED209 for the stop list, an ED213 with its
-ED103, an ED215 with copies, an ED245, an ED208 of another day inside the PacketEID, a
-repeated ED208 and a tag nobody knows.
+ED103, an ED215 with a copy, an ED245, an ED208 of another day inside the PacketEID, a
+repeated ED208, and an ED245 and an ED211 outside their schemas.
 """
 import os
 import sys
@@ -51,7 +51,7 @@ def ed205(no, initial):
 
 
 def answer(t, no, initial, extra='', body=''):
-    return el(t, f'{key(no, CBR)} EDReceiver="{BANK}" {extra}', body + ref('InitialED', initial))
+    return el(t, f'{key(no, CBR)} EDReceiver="{BANK}" {extra}', ref('InitialED', initial) + body)
 
 
 def ed208(no, refno, code, ctrl='', ann='', date=DAY):
@@ -63,24 +63,24 @@ def ed208(no, refno, code, ctrl='', ann='', date=DAY):
 def trans(docno, dc, summ, payee="40702810900000000002"):
     return (f'<TransInfo AccDocNo="{docno}" AccDocDate="{DAY}" BICCorr="044525000" DC="{dc}" '
             f'Sum="{summ}" PayeePersonalAcc="{payee}" PayerPersonalAcc="40702810000000000001" '
-            f'TransKind="1" TurnoverKind="1"><EDRefID {key(docno, CBR)}/></TransInfo>')
+            f'TransKind="01" TurnoverKind="1"><EDRefID {key(docno, CBR)}/></TransInfo>')
 
 
 def ed211(no, acc, rows, initial=None):
-    body = ''.join(rows) + (ref('InitialED', initial) if initial else '')
+    body = (ref('InitialED', initial) if initial else '') + ''.join(rows)
     return el('ED211', f'{key(no, CBR)} EDReceiver="{BANK}" AbstractKind="1" InquirySession="1" '
                        f'Acc="{acc}" EnterBal="1000000" DebetSum="30000" CreditSum="50000" '
-                       f'OutBal="1020000" AbstractDate="{DAY}" BIC="044525000"', body)
+                       f'OutBal="1020000" AbstractDate="{DAY}" EndTime="18:00:00" BIC="044525000"', body)
 
 
 def ed207(no, initial, sums):
     rows = ''.join(f'<EDInfo Sum="{s}" FileDate="{DAY}">{ref("EDRefID", 700 + i + no, BANK)}'
                    f'</EDInfo>' for i, s in enumerate(sums))
-    return answer('ED207', no, initial, f'StatusCode="1" QuantityED="5" Sum="100000"', rows)
+    return answer('ED207', no, initial, f'StatusCode="01" QuantityED="5" Sum="100000"', rows)
 
 
 def ed103(no):
-    return (f'<ED103 {key(no, CBR)} Sum="20000" TransKind="02" PaytKind="1" Priority="5" '
+    return (f'<ED103 {key(no, CBR)} Sum="20000" TransKind="02" PaytKind="1" Priority="5" PaytCondition="1" '
             f'SystemCode="02"><AccDoc AccDocNo="{no}" AccDocDate="{DAY}"/>'
             f'<Payer PersonalAcc="40702810000000000003"><Name>Плательщик</Name>'
             f'<Bank BIC="044525999"/></Payer><Payee PersonalAcc="40702810000000000004">'
@@ -104,39 +104,44 @@ def files():
         out.append((name, doc(body)))
 
     # The linking table: each request with the answers the day holds for it.
-    single('ED202_601.xml', sent('ED202', 601, 'EDInquiryCode="1"'))
+    single('ED202_601.xml', sent('ED202', 601, 'EDInquiryCode="RSTS"'))
     single('ED205_801.xml', ed205(801, 601))
     single('ED201_802.xml', ed201(802, 601))
-    single('ED202_602.xml', sent('ED202', 602, 'EDInquiryCode="1"'))
-    single('ED215_803.xml', answer('ED215', 803, 602, 'StatusCode="1" QuantityED="1" Sum="20000"',
-                                   f'<EDCopy CtrlCode="0000">{ed103(40)}</EDCopy>'
-                                   f'<EDCopy CtrlCode="0000"></EDCopy>'))
-    single('ED202_603.xml', sent('ED202', 603, 'EDInquiryCode="1"'))
+    single('ED202_602.xml', sent('ED202', 602, 'EDInquiryCode="RCPY"'))
+    single('ED215_803.xml', answer('ED215', 803, 602, 'StatusStateCode="01" QuantityED="1" '
+                                   'Sum="20000"', f'<EDCopy CtrlCode="0000">{ed103(40)}</EDCopy>'))
+    single('ED202_603.xml', sent('ED202', 603, 'EDInquiryCode="RSTS"'))
     single('ED201_804.xml', ed201(804, 603, '0202', 'Нет ЭПС'))
-    single('ED203_611.xml', el('ED203', f'{key(611)} EDReceiver="{CBR}" StatusCode="1" '
+    single('ED203_611.xml', el('ED203', f'{key(611)} EDReceiver="{CBR}" StatusCode="01" '
                                         f'GroupInquiryCode="1"'))
-    single('ED203_612.xml', el('ED203', f'{key(612)} EDReceiver="{CBR}" StatusCode="1" '
+    single('ED203_612.xml', el('ED203', f'{key(612)} EDReceiver="{CBR}" StatusCode="01" '
                                         f'GroupInquiryCode="1"'))
-    single('ED215_806.xml', answer('ED215', 806, 612, 'StatusCode="1" QuantityED="2" Sum="300"'))
+    single('ED215_806.xml', answer('ED215', 806, 612, 'StatusStateCode="01" QuantityED="2" Sum="300"'))
     single('ED207_807.xml', ed207(807, 612, [100]))
     single('ED204_621.xml', sent('ED204', 621, 'Code="1"'))
     single('ED205_808.xml', ed205(808, 621))
     single('ED201_809.xml', ed201(809, 621))
     single('ED204_622.xml', sent('ED204', 622, 'Code="1"'))
     single('ED210_631.xml', el('ED210', f'{key(631)} EDReceiver="{CBR}" AbstractRequest="1" '
-                                        f'Acc="30101810400000000999"'))
+                                        f'AbstractDate="{DAY}" Acc="30101810400000000999"'))
     single('ED201_810.xml', ed201(810, 631))
-    single('ED210_632.xml', el('ED210', f'{key(632)} EDReceiver="{CBR}" AbstractRequest="1"'))
+    single('ED210_632.xml', el('ED210', f'{key(632)} EDReceiver="{CBR}" AbstractRequest="1" '
+                                        f'AbstractDate="{DAY}"'))
     single('ED201_811.xml', ed201(811, 632, '3002', 'Нет счета'))
-    single('ED218_641.xml', el('ED218', f'{key(641)} EDReceiver="{CBR}" ReportID="1"'))
-    single('ED219_812.xml', answer('ED219', 812, 641))
+    single('ED218_641.xml', el('ED218', f'{key(641)} EDReceiver="{CBR}" ReportID="0000001" '
+                                        f'ReportDate="{DAY}" MakingStatusCode="1"'))
+    single('ED219_812.xml', answer('ED219', 812, 641, f'ReportID="0000001" ReportDate="{DAY}"',
+                                   '<ReportContent>Отчет</ReportContent>'))
     single('ED220_651.xml', el('ED220', f'{key(651)} EDReceiver="{CBR}"'))
     single('ED211_813.xml', ed211(813, '30101810400000000999', [trans(1, 1, 100)], initial=651))
     single('ED240_661.xml', el('ED240', f'{key(661)} ExchangeTypeCode="1"'))
-    single('ED241_814.xml', answer('ED241', 814, 661))
+    single('ED241_814.xml', answer('ED241', 814, 661, '',
+                                   f'<EDRequisiteList {key(101, CBR)} EDTypeNo="ED501" '
+                                   f'EDProcessingTime="09:30:00"/>'))
     single('ED242_671.xml', el('ED242', f'{key(671)}', ref('EDRefID', 9671, CBR)))
     single('ED201_815.xml', ed201(815, 671))
-    single('ED243_681.xml', el('ED243', f'{key(681)} EDDefineRequestCode="1"'))
+    single('ED243_681.xml', el('ED243', f'{key(681)} EDReceiver="{CBR}" '
+                                        f'EDDefineRequestCode="01"', ref('OriginalEPD', 401)))
     single('ED208_816.xml', ed208(816, 681, '1'))
     single('ED208_817.xml', ed208(817, 681, '3', '0100', 'Не доставлено'))
     # The ED201 of the ED210 answered by a statement: the statement wins.
@@ -151,19 +156,24 @@ def files():
     single('ED213_821.xml', el('ED213', f'{key(821, CBR)} EDReceiver="{BANK}"', ed103(41)))
     single('ED245_822.xml', el('ED245', f'{key(822, CBR)} EDReceiver="{BANK}" IMQuantity="2"',
                                '<IMGroupInfo EDTypeNo="208" ReceiverTypeCode="2" '
-                               'IMGroupQuantity="2">'
+                               'IMGroupQuantity="1">'
                                f'<IMInfo {key(816, CBR)}><RefPacketEID {key(900, CBR)}/></IMInfo>'
-                               f'<IMInfo EDDate="{DAY}" EDAuthor="{CBR}"/></IMGroupInfo>'
-                               '<IMGroupInfo ReceiverTypeCode="1" IMGroupQuantity="1"/>'))
-    # One PacketESID with two ED207 and two ED211, each with rows of its own; an unknown tag.
+                               '</IMGroupInfo>'))
+    # The same list with a group that names no type: refused whole.
+    single('ED245_823.xml', el('ED245', f'{key(823, CBR)} EDReceiver="{BANK}" IMQuantity="1"',
+                               '<IMGroupInfo ReceiverTypeCode="1" IMGroupQuantity="1">'
+                               f'<IMInfo {key(817, CBR)}/></IMGroupInfo>'))
+    # One PacketESID with two ED207 and two ED211, each with rows of its own.
     esid = packet('PacketESID', 830, [
-        ed207(831, 611, [500, 0, 700]),
+        ed207(831, 611, [500, 700]),
         ed207(832, 9999, [900]),
         ed211(833, '30101810400000000999', [trans(11, 1, 1100), trans(12, 2, 1200)]),
-        ed211(834, '40702810000000000077', [trans(21, 2, 2100)]).replace(
-            '<TransInfo', '<Bogus Tag="1"/><TransInfo', 1),
+        ed211(834, '40702810000000000077', [trans(21, 2, 2100)]),
     ])
     single('PESID_830.xml', esid)
+    # A statement with a tag its schema does not have: refused whole.
+    single('ED211_835.xml', ed211(835, '40702810000000000088', [trans(31, 2, 3100)]).replace(
+        '<TransInfo', '<Bogus Tag="1"/><TransInfo', 1))
     # A PacketEID with an ED208 of the day before (filed: the packet carries other days).
     single('PEID_840.xml', packet('PacketEID', 840, [
         ed208(841, 681, '2', date='2026-03-04'),

@@ -536,7 +536,7 @@ TEST_F(Letters, ReportsReadAndPrint) {
         "EDAuthor=\"4583001999\" EDReceiver=\"4525000000\" ServicesBeginDate=\"2026-02-01\" "
         "ServicesEndDate=\"2026-02-28\" BIC=\"044525999\" INN=\"7702235133\" KPP=\"770201001\" "
         "PayeePersonalAcc=\"40101810000000000001\" ChargedSum=\"1234567\" PrepaymentSum=\"0\" "
-        "OverpaymentSum=\"0\" Sum=\"1234567\"/>";
+        "OverpaymentSum=\"0\" ExtraChargeSum=\"0\" Sum=\"1234567\"/>";
     EdAny b = read(ed511, "ED511");
     EXPECT_EQ(static_cast<const gED511*>(b.rec.get())->SUM.text(), "12345.67");
 
@@ -587,7 +587,12 @@ TEST(LettersDay, DayLoadTakesLettersAndReports) {
                     "<ProprietoryDocument>SGVsbG8KV29ybGQK</ProprietoryDocument></ED501>");
     test::writeFile(folder / "ED511_1.xml",
                     "<ED511 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"511\" EDDate=\"2026-03-05\" "
-                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"1234567\"/>");
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+                    "ServicesBeginDate=\"2026-02-01\" ServicesEndDate=\"2026-02-28\" "
+                    "BIC=\"044525999\" INN=\"7702235133\" KPP=\"770201001\" "
+                    "PayeePersonalAcc=\"40101810000000000001\" ChargedSum=\"1234567\" "
+                    "PrepaymentSum=\"0\" OverpaymentSum=\"0\" ExtraChargeSum=\"0\" "
+                    "Sum=\"1234567\"/>");
     const auto r = test::tqtool({"day-load", "--ini", (dir / "zn_UFEBC.ini").string(), "--date",
                                  "2026-03-05", "--dump", "ED501"});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -787,7 +787,8 @@ TEST(InfoTool, DayDumpNamesTheAnswerOfARecall) {
     writeFile(dir / "day" / "a.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
               "<ED201 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"8\" EDDate=\"2024-03-15\" "
-              "EDAuthor=\"4583001999\" CtrlCode=\"0101\"><Annotation>no</Annotation>"
+              "EDAuthor=\"4583001999\" CtrlCode=\"0101\" CtrlTime=\"2024-03-15T10:00:00Z\">"
+              "<Annotation>no</Annotation>"
               "<EDRefID EDNo=\"204\" EDDate=\"2024-03-15\" EDAuthor=\"4525999000\"/></ED201>\r\n");
     auto r = test::tqtool(
         {"day-load", "--ini", ini, "--date", "2024-03-15", "--tree", "U", "--dump", "ED204"});
@@ -806,7 +807,8 @@ TEST(InfoTool, DayDumpShowsAProbeWithTheRefusalLinkedToIt) {
     writeFile(dir / "day" / "r.xml",
               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
               "<ED201 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" EDDate=\"2024-03-15\" "
-              "EDAuthor=\"4583001999\" CtrlCode=\"0101\"><Annotation>no</Annotation>"
+              "EDAuthor=\"4583001999\" CtrlCode=\"0101\" CtrlTime=\"2024-03-15T10:00:00Z\">"
+              "<Annotation>no</Annotation>"
               "<EDRefID EDNo=\"999\" EDDate=\"2024-03-15\" EDAuthor=\"4525999000\"/></ED201>\r\n");
     auto r = test::tqtool(
         {"day-load", "--ini", ini, "--date", "2024-03-15", "--tree", "U", "--dump", "ED799"});

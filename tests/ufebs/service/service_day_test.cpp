@@ -83,14 +83,14 @@ protected:
 };
 
 TEST_F(DayOfService, ReadersAndWhatTheLoadersAdd) {
-    // ED217: operations numbered in their own message; each document under its operation; a
-    // document without a sum dropped; an operation without a code dropped, its document kept.
+    // ED217: operations numbered in their own message; each document under its operation.
     auto& c217 = list<gED217>("ED217");
     ASSERT_EQ(c217.size(), 1u);
     const auto credits = svcCreditInfo(*u);
-    ASSERT_EQ(credits.size(), 2u);
+    ASSERT_EQ(credits.size(), 3u);
     EXPECT_EQ(credits[0].ID, 1);
     EXPECT_EQ(credits[1].ID, 2);
+    EXPECT_EQ(credits[2].ID, 3);
     EXPECT_EQ(credits[0].CREDITLIMIT.text(), "1500000.00");
     EXPECT_EQ(credits[0].GMSG.EDNO, 1);
     std::vector<std::pair<std::string, int32_t>> docs;
@@ -115,7 +115,7 @@ TEST_F(DayOfService, ReadersAndWhatTheLoadersAdd) {
     EXPECT_EQ(svcReportText(*u, far), "");
     EXPECT_EQ(svcReport318(*u).EDNO, 2);
 
-    // ED221: a brief copy without a sum is not kept; the kept one has the statement's date.
+    // ED221: the brief copy has the statement's date.
     auto& c221 = list<gED221>("ED221");
     ASSERT_EQ(c221.size(), 1u);
     ASSERT_EQ(c221[0].PQEDCOPYBRF.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(DayOfService, ReadersAndWhatTheLoadersAdd) {
     EXPECT_EQ(req[0].GFILEPOS.ID, req[1].GFILEPOS.ID);
     EXPECT_NE(req[0].GFILEPOS.ID, req[2].GFILEPOS.ID);
 
-    // ED374: three messages (one alone, two in a packet), identifiers restart in each; the
+    // ED374: three messages, identifiers restart in each; the
     // participant list keeps one row per BIC with the later message's values; the stop list.
     auto& c374 = list<gED374>("ED374");
     ASSERT_EQ(c374.size(), 3u);
@@ -216,7 +216,7 @@ TEST_F(DayOfService, EveryRequestGetsItsAnswer) {
         {"ED220", 220, 205, 3, ""},
         {"ED240", 240, 241, 250, ""},
         {"ED242", 242, 201, 6, "0021 Отказ"},
-        {"ED243_V2", 243, 208, 9, "02 Нет 2"},   // the later ED208; result 3: code and text
+        {"ED243_V2", 243, 208, 9, "0002 Нет 2"}, // the later ED208; result 3: code and text
         {"ED373", 373, 374, 374, ""},
         {"ED276", 276, 0, 0, ""},                 // nothing answers it
     };

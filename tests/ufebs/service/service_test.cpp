@@ -287,7 +287,7 @@ TEST(ServiceReaders, LoaderEffectsAndRefusals) {
     EXPECT_EQ(s.SZEDTYPE.str(), "ED209");
     EXPECT_EQ(s.SZSTOPPAGEREASON.size(), 63u);
     EXPECT_TRUE(s.REASONADDTEXT.empty());
-    // ED215: the copy with a payment is filed with the loaded day; the empty one is dropped.
+    // ED215: the copy with a payment is filed with the loaded day.
     const auto& copies = d.u.PQEDCOPY->items();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].ED_TYPE.str(), "103");
@@ -297,14 +297,19 @@ TEST(ServiceReaders, LoaderEffectsAndRefusals) {
     const gED213& a = d.list<gED213>("ED213").at(0);
     EXPECT_EQ(a.RSUM.text(), "200.00");
     EXPECT_EQ(a.SZCLIENT.str(), "Плательщик");
-    // ED245: the group without a type and the message without a number are dropped.
-    const gED245& rep = d.list<gED245>("ED245").at(0);
-    ASSERT_EQ(rep.PQIMGROUPINFO.size(), 1u);
-    EXPECT_EQ(rep.PQIMGROUPINFO[0].PQIMINFO.size(), 1u);
-    // Kopecks, and the ED207 row with Sum 0 is dropped.
+    // ED245: its group and message; the list with a group that names no type is refused whole.
+    const auto& lists = d.list<gED245>("ED245");
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].PQIMGROUPINFO.size(), 1u);
+    EXPECT_EQ(lists[0].PQIMGROUPINFO[0].PQIMINFO.size(), 1u);
+    EXPECT_TRUE(d.traced("Файл ED245_823.xml не соответствует схеме: ED245/IMGroupInfo: нет "
+                         "атрибута EDTypeNo"));
+    // The ED207 rows of the day, in kopecks.
     EXPECT_EQ(d.u.PQEDINFO->records(), 4u);
-    // A tag nobody knows is logged, the statement still read.
-    EXPECT_TRUE(d.parseError("Обработка ED211. Тэг не обработан: \"Bogus\""));
+    // A statement with a tag its schema lacks is refused whole: none of its rows are read.
+    EXPECT_TRUE(d.traced("Файл ED211_835.xml не соответствует схеме: ED211/Bogus"));
+    for (const gED211& st : d.list<gED211>("ED211"))
+        EXPECT_NE(st.EDNO, 835);
 }
 
 TEST(ServiceReaders, ControlTimeInUtcCarriesPastMidnight) {

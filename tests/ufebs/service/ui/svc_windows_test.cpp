@@ -130,7 +130,7 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
     EXPECT_FALSE(hasButton(model("ED275", 2), "ED276 ответ"));
     // The cash operation notice goes to the core system from its window.
     EXPECT_TRUE(hasButton(model("ED222", 0), "в АБС"));
-    // The credit tree: two operations, three documents under them.
+    // The credit tree: three operations, four documents under them.
     const EdFrameModel m217 = model("ED217", 0);
     std::size_t rows = 0;
     std::vector<int> levels;
@@ -139,8 +139,8 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
             rows += g.list.rows.size();
             levels.insert(levels.end(), g.list.levels.begin(), g.list.levels.end());
         }
-    EXPECT_EQ(rows, 5u);
-    EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 1, 2}));
+    EXPECT_EQ(rows, 7u);
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 1, 2, 1, 2}));
     // The clarification's answer shows the field's name beside its number.
     bool named = false;
     for (const auto& tab : model("ED244_V2", 0).tabs)
@@ -1671,23 +1671,29 @@ TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
         told |= b.text.ends_with("|pgED1 &= NULL");
     EXPECT_TRUE(told);
 
-    // The payment 55 of the other bank: an order, then a request, then a letter of credit.
+    // The payment 55 of the other bank: an order, then a request, then a payment order of a
+    // part of an earlier order (it has no receipt date; it names the part it pays).
     const std::filesystem::path folder = dir / "vp2603" / "05";
     auto payment = [&](const char* tag, const char* kind, const char* extra = "") {
+        const bool partial = std::string_view(tag) == "ED105";
         test::writeFile(
             folder / "ED1XX_55.xml",
             std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + tag + extra +
                 " xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"55\" EDDate=\"2026-03-05\" "
-                "EDAuthor=\"4525000000\" ReceiptDate=\"2026-03-05\" Sum=\"15000\" TransKind=\"" +
-                kind +
-                "\" PaytKind=\"4\" Priority=\"5\"><AccDoc AccDocNo=\"55\" "
+                "EDAuthor=\"4525000000\" EDReceiver=\"4525999000\"" +
+                (partial ? "" : " ReceiptDate=\"2026-03-05\"") +
+                " Sum=\"15000\" TransKind=\"" + kind +
+                "\" PaytKind=\"4\" Priority=\"5\" SystemCode=\"02\"><AccDoc AccDocNo=\"55\" "
                 "AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"40702810000000000001\" "
                 "INN=\"7700000001\"><Name>Плательщик</Name><Bank BIC=\"044525000\" "
                 "CorrespAcc=\"30101810000000000000\"/></Payer><Payee "
                 "PersonalAcc=\"40702810900000000002\" INN=\"7700000002\"><Name>Получатель</Name>"
                 "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payee>"
-                "<Purpose>Оплата 55</Purpose></" +
-                tag + ">");
+                "<Purpose>Оплата 55</Purpose>" +
+                (partial ? "<PartialPayt PaytNo=\"1\" TransKind=\"01\" SumResidualPayt=\"5000\">"
+                           "<AccDoc AccDocNo=\"50\" AccDocDate=\"2026-03-04\"/></PartialPayt>"
+                         : "") +
+                "</" + tag + ">");
         ASSERT_EQ(DayBase(u).mLoadDay(dateFromYmd(2026, 3, 5)), 0);
     };
     payment("ED101", "01");
