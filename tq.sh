@@ -80,12 +80,13 @@ prepare_run_folder() {
 # The readers of received files fuzzed through the test-support tool: a fixed seed, a few
 # thousand rounds in all, the batches on every core. Crashes, hangs and false successes (a
 # document a reader takes that libxml2 finds not well-formed among them) fail the run.
-# TQ_FUZZ_ROUNDS sets the rounds per reader; TQ_FUZZ_SCHEMAS (the regulators' schemas, with
-# ufebs/ and tax/) also holds the UFEBS readers to their schemas.
+# TQ_FUZZ_ROUNDS sets the rounds per reader. The UFEBS readers are also held to their schemas
+# (the regulators' schemas beside the clone, or TQ_FUZZ_SCHEMAS, with ufebs/ and tax/).
 fuzz_tests() {
     local rounds="${TQ_FUZZ_ROUNDS:-250}" schemas=()
-    if [ -n "${TQ_FUZZ_SCHEMAS:-}" ]; then
-        schemas=(--schemas "$TQ_FUZZ_SCHEMAS")
+    local xsd="${TQ_FUZZ_SCHEMAS:-$top/../shared/xsd}"
+    if [ -d "$xsd/ufebs" ]; then
+        schemas=(--schemas "$xsd")
     fi
     say "fuzzing the readers of received files ($rounds rounds each)"
     /usr/bin/python3 "$top/tests/tools/fuzz_readers.py" --jobs "$jobs" "${schemas[@]}" \

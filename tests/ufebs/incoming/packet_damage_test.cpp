@@ -189,16 +189,24 @@ TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
     EXPECT_NE(r.err.find(cp1251ToUtf8("в пакете 150000 ЭД")), std::string::npos) << r.err;
 }
 
-// What a packet may leave out stays optional, and an instruction or a comment between its
-// messages takes none of them.
+// An instruction or a comment between a packet's messages takes none of them; a packet without
+// the count or the sum its schema requires is refused whole.
 TEST(PacketDamage, SoundPacketsStillRead) {
+    const std::string both = " EDQuantity=\"2\" Sum=\"3000\"";
     const std::string cases[] = {
         kGood,
-        doc(packetDamagePacket({ed101("1"), "<?pi x?>", ed101("2", "2000")}, " EDQuantity=\"2\"")),
-        doc(packetDamagePacket({ed101("1"), "<!-- c -->", ed101("2", "2000")}, " Sum=\"3000\"")),
-        doc(packetDamagePacket({ed101("1"), ed101("2", "2000")}, "")),
+        doc(packetDamagePacket({ed101("1"), "<?pi x?>", ed101("2", "2000")}, both)),
+        doc(packetDamagePacket({ed101("1"), "<!-- c -->", ed101("2", "2000")}, both)),
     };
     test::TempDir dir;
+    for (const char* head : {" EDQuantity=\"2\"", " Sum=\"3000\"", ""}) {
+        SCOPED_TRACE(head);
+        const auto file = dir / "p.xml";
+        test::writeFile(file, doc(packetDamagePacket({ed101("1"), ed101("2", "2000")}, head)));
+        const auto r = test::tqtool({"ufebs-packet", file.string()});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(cp1251ToUtf8("обязательного по схеме")), std::string::npos) << r.err;
+    }
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 200));
         const auto file = dir / "p.xml";
@@ -392,8 +400,8 @@ TEST(MessageDamage, TheDayTakesNothingDamaged) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("packets\t1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("payments\t3\n"), std::string::npos) << r.out;
-    // The day log names the field that refused a message.
-    EXPECT_NE(r.out.find(u8of("Неверное значение \"EDAuthor\"")), std::string::npos) << r.out;
+    // The day log names the field that refused a message (a participant code of ten digits).
+    EXPECT_NE(r.out.find(u8of("атрибут EDAuthor")), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -367,10 +367,11 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
         {"packet", "<PacketEPD EDNo=\"1\" EDDate=\"2026-03-05\"/>", ""},
         {"payment", "<ED101 EDNo=\"1\" EDDate=\"2026-03-05\"/>", ""},
         {"damaged", "<ED999 EDNo=\"1\"", ""},
+        // Not a participant code of ten digits: refused with the file, before any name is made.
         {"author not a plain name",
          "<ED999 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-05\" "
          "EDAuthor=\"../x\"/>",
-         "Имя файла сообщения отклонено"},
+         "не соответствует схеме"},
     };
     for (const Case& c : cases) {
         Outbox b;
@@ -388,7 +389,9 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
     const fsys::path f = b.file(
         "ED501_1.xml", std::string("<ED501 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"7\" "
                                    "EDDate=\"2026-03-05\" EDAuthor=\"") +
-                           kAuthor + "\"/>");
+                           kAuthor +
+                           "\" ActualReceiver=\"4525111000\"><ProprietoryDocument>z+jx"
+                           "</ProprietoryDocument></ED501>");
     EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
     EXPECT_TRUE(fsys::exists(f));
     ASSERT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
