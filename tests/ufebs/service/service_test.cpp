@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "shell/program.h"
+#include "support/caught_frame.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -509,18 +510,7 @@ TEST(ServiceReaders, Ed203MaskAndEd241StatusAreReadWhole) {
         EXPECT_EQ(r.PQEDREQUISITELIST[0].EDSTATUS.str(), "3");
         EXPECT_EQ(r.PQEDREQUISITELIST[1].EDSTATUS.str(), "");
         // The view builds its model through the frame; the window binding records it.
-        EdFrameModel m;
-        struct Catch : EdFrameWindows {
-            EdFrameModel* out = nullptr;
-            int viewFrame(const EdFrameModel& mm) override {
-                *out = mm;
-                return 0;
-            }
-        } caught;
-        caught.out = &m;
-        EdFrameWindows* before = EdFrameWindows::bind(&caught);
-        a.type->view(u, &r, 0);
-        EdFrameWindows::bind(before);
+        const EdFrameModel m = test::caughtFrame(u, *a.type, &r);
         const EdFrameGroup* list = nullptr;
         for (const auto& tab : m.tabs)
             for (const auto& g : tab.groups)

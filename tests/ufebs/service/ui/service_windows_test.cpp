@@ -2,6 +2,7 @@
 #include "common/xml.h"
 #include "platform/ui/report_render.h"
 #include "shell/program.h"
+#include "support/caught_frame.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -90,17 +91,7 @@ EdAny readOne(cUFEBC& u, const char* type, const std::string& text) {
 
 // The view a type builds for a record, as its window would get it.
 EdFrameModel viewModel(cUFEBC& u, const EdAny& a) {
-    struct Catch : EdFrameWindows {
-        EdFrameModel m;
-        int viewFrame(const EdFrameModel& mm) override {
-            m = mm;
-            return 0;
-        }
-    } c;
-    EdFrameWindows* before = EdFrameWindows::bind(&c);
-    a.type->view(u, a.rec.get(), 0);
-    EdFrameWindows::bind(before);
-    return c.m;
+    return test::caughtFrame(u, *a.type, a.rec.get());
 }
 
 std::string shownRow(const EdFrameModel& m, const std::string& label) {

@@ -6,6 +6,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/report_render.h"
 #include "shell/program.h"
+#include "support/caught_frame.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -87,20 +88,8 @@ protected:
         EXPECT_NE(t, nullptr);
         EdDayList* l = u.PQ(type);
         EXPECT_TRUE(l && l->records());
-        EdFrameModel m;
         // The view slot builds its model through the frame; the window binding records it.
-        struct Catch : EdFrameWindows {
-            EdFrameModel* out;
-            int viewFrame(const EdFrameModel& mm) override {
-                *out = mm;
-                return 0;
-            }
-        } c;
-        c.out = &m;
-        EdFrameWindows* before = EdFrameWindows::bind(&c);
-        t->view(u, l->at(1), mode);
-        EdFrameWindows::bind(before);
-        return m;
+        return test::caughtFrame(u, *t, l->at(1), mode);
     }
     bool hasButton(const EdFrameModel& m, const std::string& text) {
         for (const auto& b : m.buttons)
@@ -371,18 +360,7 @@ TEST_F(ServiceWindows, CopiesOpenInTheirPaymentWindowWithTheirControlText) {
         edSetValue(c.SZBUFFER, "EDNO", std::to_string(c.EDNO));
         r.PQEDCOPY.push_back(c);
     }
-    EdFrameModel m;
-    struct Catch : EdFrameWindows {
-        EdFrameModel* out;
-        int viewFrame(const EdFrameModel& mm) override {
-            *out = mm;
-            return 0;
-        }
-    } c;
-    c.out = &m;
-    EdFrameWindows* beforeFrame = EdFrameWindows::bind(&c);
-    edRegistry().find("ED215")->view(u, &r, 0);
-    EdFrameWindows::bind(beforeFrame);
+    const EdFrameModel m = test::caughtFrame(u, *edRegistry().find("ED215"), &r);
     const EdFrameList* list = nullptr;
     for (const auto& tab : m.tabs)
         for (const auto& g : tab.groups)
@@ -458,18 +436,7 @@ TEST_F(ServiceWindows, AccountInformationCopiesSortBothWaysAndOpenTheirPayments)
         b.SUM.v = sum;
         r.PQEDCOPYBRF.push_back(b);
     }
-    EdFrameModel m;
-    struct Catch : EdFrameWindows {
-        EdFrameModel* out;
-        int viewFrame(const EdFrameModel& mm) override {
-            *out = mm;
-            return 0;
-        }
-    } c;
-    c.out = &m;
-    EdFrameWindows* beforeFrame = EdFrameWindows::bind(&c);
-    edRegistry().find("ED221")->view(u, &r, 0);
-    EdFrameWindows::bind(beforeFrame);
+    const EdFrameModel m = test::caughtFrame(u, *edRegistry().find("ED221"), &r);
     const EdFrameList* full = nullptr;
     const EdFrameList* brief = nullptr;
     const EdFrameGroup* initial = nullptr;
@@ -589,19 +556,8 @@ TEST_F(ServiceWindows, NoticesShowTheirOwnLabelsGroupsAndTexts) {
 // field list has its tab, the register is a tree with each field named; the first format shows
 // its field mask as check boxes.
 TEST_F(ServiceWindows, ClarificationRequestsNameThePartiesAndShowMaskAndRegister) {
-    struct Catch : EdFrameWindows {
-        EdFrameModel out;
-        int viewFrame(const EdFrameModel& mm) override {
-            out = mm;
-            return 0;
-        }
-    };
     auto viewOf = [&](const char* type, void* rec) {
-        Catch c;
-        EdFrameWindows* before = EdFrameWindows::bind(&c);
-        edRegistry().find(type)->view(u, rec, 0);
-        EdFrameWindows::bind(before);
-        return c.out;
+        return test::caughtFrame(u, *edRegistry().find(type), rec);
     };
     auto groupOf = [](const EdFrameModel& m, const std::string& title) -> const EdFrameGroup* {
         for (const auto& tab : m.tabs)
@@ -688,19 +644,10 @@ TEST_F(ServiceWindows, SwiftErrorNoticeShowsErrorsUnderTheirMessage) {
         e.SWIFTERRANNOTATION = std::string("Ошибка ") + code;
         r.PQSWIFTDOCCTRLINFO[1].PQSWIFTERRCODELIST.push_back(e);
     }
-    struct Catch : EdFrameWindows {
-        EdFrameModel out;
-        int viewFrame(const EdFrameModel& mm) override {
-            out = mm;
-            return 0;
-        }
-    } c;
     ui.clear();
-    EdFrameWindows* before = EdFrameWindows::bind(&c);
-    edRegistry().find("ED508")->view(u, &r, 0);
-    EdFrameWindows::bind(before);
+    const EdFrameModel shown508 = test::caughtFrame(u, *edRegistry().find("ED508"), &r);
     const EdFrameList* tree = nullptr;
-    for (const auto& tab : c.out.tabs)
+    for (const auto& tab : shown508.tabs)
         for (const auto& g : tab.groups)
             if (!g.list.heads.empty())
                 tree = &g.list;
@@ -1431,17 +1378,7 @@ TEST_F(ServiceWindows, PlainRequestShowsTheTabOfItsCodeAndPrintsIt) {
     ASSERT_NE(t, nullptr);
     auto view = [&](const char* code) {
         r.EDDEFINEREQUESTCODE = code;
-        struct Catch : EdFrameWindows {
-            EdFrameModel m;
-            int viewFrame(const EdFrameModel& mm) override {
-                m = mm;
-                return 0;
-            }
-        } c;
-        EdFrameWindows* before = EdFrameWindows::bind(&c);
-        t->view(u, &r, 0);
-        EdFrameWindows::bind(before);
-        return c.m;
+        return test::caughtFrame(u, *t, &r);
     };
     const struct {
         const char* code;

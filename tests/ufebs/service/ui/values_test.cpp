@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/report.h"
 #include "shell/program.h"
+#include "support/caught_frame.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -53,21 +54,9 @@ protected:
     EdFrameModel model(const char* type, void* rec) {
         const EdType* t = edRegistry().find(type);
         EXPECT_NE(t, nullptr) << type;
-        EdFrameModel m;
         if (!t)
-            return m;
-        struct Catch : EdFrameWindows {
-            EdFrameModel* out;
-            int viewFrame(const EdFrameModel& mm) override {
-                *out = mm;
-                return 0;
-            }
-        } c;
-        c.out = &m;
-        EdFrameWindows* before = EdFrameWindows::bind(&c);
-        t->view(u, rec, 0);
-        EdFrameWindows::bind(before);
-        return m;
+            return {};
+        return test::caughtFrame(u, *t, rec);
     }
     // The first message of a type in the loaded day.
     EdFrameModel dayModel(const char* type) {
