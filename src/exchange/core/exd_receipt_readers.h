@@ -7,8 +7,8 @@
 // value its field does not take (kReceiptBadValue): the group is then as before the call (the
 // readers that clear it first: cleared). Every value is held to its field and format (dates
 // dd.mm.yyyy, times hh:mm:ss, counts and sizes as whole numbers, never longer than the field)
-// and a field given twice where one is allowed is refused; the refusal names the field and the
-// rule, is logged and is put in `why` when given.
+// and a field given twice where one is allowed is refused. Every failure is logged and its
+// reason (a refusal names the field and the rule) is put in `why` when given.
 #pragma once
 
 #include "exchange/core/exd_receipt_groups.h"

@@ -133,8 +133,6 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
             mFreeGroupQueue(uv);
             if (prc != 0) {
                 // Not read whole: listed as an error, nothing in it bound.
-                if (why.empty())
-                    why = "текст не прочитан, код " + std::to_string(prc);
                 exd.mLog(kFm443 + " Уведомление " + name + " не прочитано: " + why, 1);
                 e.FOK = -1;
                 head.SZRESULT = "Уведомление не прочитано: " + why;
@@ -278,8 +276,6 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
             std::string why;
             if (const int prc = mParse_KVT_FNS(exd, g, text, &why); prc != 0) {
                 // Not read whole: listed as an error, counted as no answer and bound to nothing.
-                if (why.empty())
-                    why = "текст не прочитан, код " + std::to_string(prc);
                 exd.mLog(kFm443 + " Квитанция " + file + " не прочитана: " + why, 1);
                 r.SZSTR2 = "Квитанция не прочитана";
                 r.SZRESULT = "Квитанция не прочитана: " + why;

@@ -170,9 +170,7 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
     GZ211_KVT2 reply;
     std::string unread; // why the receipt's text was refused
     if (!queries) {
-        if (const int prc = mParse_KVT_FNS(exd, acc, row.SZBUFF.view(), &unread); prc != 0) {
-            if (unread.empty())
-                unread = "текст не прочитан, код " + std::to_string(prc);
+        if (mParse_KVT_FNS(exd, acc, row.SZBUFF.view(), &unread) != 0) {
             exd.mLog(P + " Квитанция " + rname + " не прочитана: " + unread, 1);
         }
         date = std::string(acc.GKVTACCBODY.DATAOBR.view());

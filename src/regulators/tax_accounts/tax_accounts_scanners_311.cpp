@@ -80,16 +80,21 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
     e.LSUBTYPE = 1;
     e.SZTIED = "1";
     e.FXML = 1;
-    if (rc != 0) {
-        // Not the office's word: shown, kept out of every binding.
+    // A notice refused is its head row alone, kept out of every binding.
+    auto refused = [&](const std::string& state, const std::string& reason) {
         e.FOK = -1;
         tqFnsRow head;
         head.STR = "ФНС счета. Отбойка ТУ";
         head.LEVEL = 1;
         setRowStyles(head, 3);
         head.STR1 = name;
-        head.SZSTR2 = "Подпись не принята";
-        head.SZRESULT = "Подпись не принята: " + R;
+        head.SZSTR2 = state;
+        head.SZRESULT = state + ": " + reason;
+        return head;
+    };
+    if (rc != 0) {
+        // Not the office's word.
+        tqFnsRow head = refused("Подпись не принята", R);
         head.SZSIGNEDBY = R;
         rows.add(head);
         return;
@@ -99,21 +104,11 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
 
     tqKvtTuArh g;
     std::string why;
-    if (const int prc = mParse_KVT_TU_ARH_ES(exd, plain, g, &why); prc != 0) {
+    if (mParse_KVT_TU_ARH_ES(exd, plain, g, &why) != 0) {
         // A notice that cannot be read whole binds nothing and sends no mail.
         mFreeGroupQueue(g);
-        e.FOK = -1;
-        const std::string reason =
-            why.empty() ? "текст не прочитан, код " + std::to_string(prc) : why;
-        exd.mLog(kPrefix + " Уведомление " + name + " не прочитано: " + reason, 1);
-        tqFnsRow head;
-        head.STR = "ФНС счета. Отбойка ТУ";
-        head.LEVEL = 1;
-        setRowStyles(head, 3);
-        head.STR1 = name;
-        head.SZSTR2 = "Уведомление не прочитано";
-        head.SZRESULT = "Уведомление не прочитано: " + reason;
-        rows.add(head);
+        exd.mLog(kPrefix + " Уведомление " + name + " не прочитано: " + why, 1);
+        rows.add(refused("Уведомление не прочитано", why));
         return;
     }
 
