@@ -47,6 +47,15 @@ constexpr ShapeChild kChildren[] = {TQ_SHAPE_CHILDREN};
 constexpr ShapeNode kNodes[] = {TQ_SHAPE_NODES};
 constexpr ShapeRoot kRoots[] = {TQ_SHAPE_ROOTS};
 
+// The children an element was given are marked in one word: no shape has more than 64.
+constexpr bool childrenFitAWord() {
+    for (const ShapeNode& n : kNodes)
+        if (n.children > 64)
+            return false;
+    return true;
+}
+static_assert(childrenFitAWord());
+
 constexpr std::string_view kEdSpace = "urn:cbr-ru:ed:v2.0";
 constexpr std::string_view kSignatureSpace = "urn:cbr-ru:dsig:v1.1";
 
@@ -93,7 +102,7 @@ public:
     std::size_t element(std::size_t pos, int node, std::string_view path) {
         const ShapeNode& n = kNodes[node];
         const int level = q_.level(pos);
-        std::vector<bool> given(n.children, false);
+        uint64_t given = 0;
         std::size_t j = pos + 1;
         while (q_.has(j) && q_.level(j) > level && fault_.empty()) {
             if (q_.level(j) != level + 1) {
@@ -119,7 +128,7 @@ public:
         }
         for (uint16_t c = 0; c < n.children; ++c) {
             const ShapeChild& s = kChildren[n.firstChild + c];
-            if (s.required && !given[c])
+            if (s.required && !(given >> c & 1))
                 return fail(path, "нет элемента " + std::string(s.name) + ", обязательного по схеме"), j;
         }
         if (n.text) {
@@ -201,7 +210,7 @@ private:
         fail(path, "атрибут " + std::string(name) + " схемой не предусмотрен");
     }
 
-    std::size_t child(std::size_t j, const ShapeNode& n, std::vector<bool>& given,
+    std::size_t child(std::size_t j, const ShapeNode& n, uint64_t& given,
                       std::string_view path) {
         const std::string_view name = q_.name(j);
         const std::string_view space = ownSpace(j).value_or(spaceOf(q_.prefix(j)));
@@ -213,7 +222,7 @@ private:
                 const ShapeChild& s = kChildren[n.firstChild + c];
                 if (s.name != name)
                     continue;
-                given[c] = true;
+                given |= uint64_t(1) << c;
                 if (s.node < 0)
                     return skip(j);
                 return element(j, s.node, inner);
