@@ -45,6 +45,9 @@ build_all() {
 # The suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of
 # its own (-O1 with line tables, so a report names the file and line), through the same compiler
 # cache as build_all. A report ends the test program, so its test fails and so does the run.
+# Our libraries are shared objects there: linked into each test program, the instrumented code
+# took some 20 GB of disk; shared, about 3 GB. Each library's globals are then also destroyed
+# in an order of their own at exit, so the run catches a global used after its end.
 # tools/sanitizer-suppressions/ holds the reports of system libraries we cannot mend, each with
 # its reason; none of our own code is ever suppressed there.
 sanitizer_tests() {
@@ -52,9 +55,9 @@ sanitizer_tests() {
     # The line tables name the build folder; left out of the cache's hash, so a fresh clone
     # at another path compiles from the cache (its reports name the folder that compiled first).
     export CCACHE_NOHASHDIR=1
-    if [ ! -f "$asan/build.ninja" ]; then
+    if ! grep -qs '^TQ_SHARED_LIBS:BOOL=ON' "$asan/CMakeCache.txt"; then
         cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DTQ_SANITIZE=address,undefined -DTQ_BUILD_BENCH=OFF \
+            -DTQ_SANITIZE=address,undefined -DTQ_BUILD_BENCH=OFF -DTQ_SHARED_LIBS=ON \
             "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1"
     fi
     say "building the suite with the address and undefined-behaviour sanitizers"

@@ -153,10 +153,15 @@ function(tq_write_layers file)
 endfunction()
 
 # tq_library(<name> SOURCES ... [DEPS ...] [QT])
-# One static library per source folder; QT links Qt Widgets (for the ui/ libraries).
+# One library per source folder, static unless TQ_SHARED_LIBS; QT links Qt Widgets (for the ui/
+# libraries).
 function(tq_library name)
     cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
-    add_library(${name} STATIC ${A_SOURCES})
+    if(TQ_SHARED_LIBS)
+        add_library(${name} SHARED ${A_SOURCES})
+    else()
+        add_library(${name} STATIC ${A_SOURCES})
+    endif()
     _tq_record_layer(${name})
     tq_unity(${name})
     tq_link_ours(${name} PUBLIC "${A_DEPS}" ${A_QT})

@@ -18,13 +18,14 @@ using namespace winsock;
 
 namespace {
 
+// Never destroyed: a window held by a global is destroyed at exit, after statics made later.
 std::mutex& registryMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 std::set<const SocketWindow*>& registry() {
-    static std::set<const SocketWindow*> r;
-    return r;
+    static auto* r = new std::set<const SocketWindow*>;
+    return *r;
 }
 
 } // namespace

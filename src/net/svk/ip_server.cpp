@@ -31,43 +31,52 @@ std::string err(cWS& ws, const char* prefix, int code) {
 } // namespace
 
 namespace {
-std::mutex gLiveMutex;
-std::set<const cIPServer*> gLive;
+// The servers alive now. Never destroyed: a server held by a global of another library is
+// destroyed at exit, after this file's own globals may already be gone.
+struct LiveServers {
+    std::mutex mutex;
+    std::set<const cIPServer*> servers;
+};
+LiveServers& live() {
+    static LiveServers* l = new LiveServers;
+    return *l;
+}
 } // namespace
 
 cIPServer::cIPServer() {
-    std::lock_guard lock(gLiveMutex);
-    gLive.insert(this);
+    std::lock_guard lock(live().mutex);
+    live().servers.insert(this);
 }
 
 cIPServer::~cIPServer() {
     {
-        std::lock_guard lock(gLiveMutex);
-        gLive.erase(this);
+        std::lock_guard lock(live().mutex);
+        live().servers.erase(this);
     }
     INUSE = 0;
     mKill();
 }
 
 bool cIPServer::mConnectionsOf(const cIPServer* server, uint16_t port, Queue<qIPConn>& out) {
-    std::lock_guard lock(gLiveMutex);
-    if (!gLive.count(server))
+    std::lock_guard lock(live().mutex);
+    if (!live().servers.count(server))
         return false;
     out = server->connections(port);
     return true;
 }
 
 bool cIPServer::mStopServerOf(const cIPServer* server, uint16_t port) {
-    std::lock_guard lock(gLiveMutex);
-    if (!gLive.count(server) || port == 0)
+    std::lock_guard lock(live().mutex);
+    if (!live().servers.count(server) || port == 0)
         return false;
     const_cast<cIPServer*>(server)->mStopServer(port);
     return true;
 }
 
 bool cIPServer::mCloseConnectionOf(const cIPServer* server, uint16_t port, intptr_t socket) {
-    std::lock_guard lock(gLiveMutex);
-    return gLive.count(server) && const_cast<cIPServer*>(server)->mCloseConnection(port, socket);
+    std::lock_guard lock(live().mutex);
+    return live().servers.count(server) &&
+           const_cast<cIPServer*>(server)->mCloseConnection(port, socket);
 }
 
 int cIPServer::mInit() {
