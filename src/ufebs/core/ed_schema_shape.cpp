@@ -116,21 +116,31 @@ bool digitRun(std::string_view v, unsigned least, unsigned most) {
     return true;
 }
 
+// The automata's moves laid out for each state and byte, made once: a step is one look-up.
+constexpr uint16_t kNoState = 0xFFFF;
+static_assert(std::size(kStates) < kNoState);
+
+const std::vector<uint16_t>& denseMoves() {
+    static const std::vector<uint16_t> dense = [] {
+        std::vector<uint16_t> d(std::size(kStates) * 256, kNoState);
+        for (std::size_t s = 0; s < std::size(kStates); ++s)
+            for (std::size_t m = kStates[s].firstMove;
+                 m < std::size_t(kStates[s].firstMove) + kStates[s].moves; ++m)
+                for (unsigned b = kMoves[m].least; b <= kMoves[m].most; ++b)
+                    d[s * 256 + b] = kMoves[m].next;
+        return d;
+    }();
+    return dense;
+}
+
 // Whether the whole value matches pattern number `n` (1-based): one step a byte.
 bool matches(uint16_t n, std::string_view v) {
+    const std::vector<uint16_t>& dense = denseMoves();
     std::size_t state = kPatterns[n - 1].firstState;
     for (const char c : v) {
-        const auto b = static_cast<unsigned char>(c);
-        const ShapeState& s = kStates[state];
-        std::size_t next = SIZE_MAX;
-        for (std::size_t m = s.firstMove; m < std::size_t(s.firstMove) + s.moves; ++m)
-            if (b >= kMoves[m].least && b <= kMoves[m].most) {
-                next = kMoves[m].next;
-                break;
-            }
-        if (next == SIZE_MAX)
+        state = dense[state * 256 + static_cast<unsigned char>(c)];
+        if (state == kNoState)
             return false;
-        state = next;
     }
     return kStates[state].accepting;
 }
