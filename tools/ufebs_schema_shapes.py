@@ -9,9 +9,10 @@ XSD_DIR is the folder holding ufebs/2019 and ufebs/2018. Every message type is t
 2018.3 has from it.
 
 A shape is what one complex type allows an element: its attributes (each with whether it is
-required and the values its type lists), its child elements (each with the shape it has and
-whether it is required: an element of a sequence that is not in a choice and not optional),
-whether children of the signature's namespace may follow, and for an element of text the
+required, the values its type lists or fixes and its patterns), its child elements (each with
+the shape it has, whether it is required: an element of a sequence that is not in a choice and
+not optional, and its rank in the order of the sequences), whether children of the signature's
+namespace may follow and their rank, and for an element of text the
 values its type lists and whether its text is of the schemas' Russian text pattern. A value
 whose type's pattern is a run of digits (\\d{n}, \\d{m,n}) carries the run's least and most.
 Messages inside a packet are children with the shape of their message.
@@ -22,28 +23,42 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ufebs_schema_limits as limits  # noqa: E402  (the schemas' loader and names)
+import ufebs_schema_patterns as patterns  # noqa: E402  (the patterns as automata)
 
 XS, NS, OLDER, qname = limits.XS, limits.NS, limits.OLDER, limits.qname
 
 
 class Release(limits.Release):
     def facets(self, st):
-        """(values, russian, digits) of a simple type: its listed values, whether its pattern
-        is the Russian text one, and (least, most) when its pattern is a run of digits."""
+        """(values, russian, digits, patterns, space) of a simple type: its listed values,
+        whether its pattern is the Russian text one, (least, most) when its pattern is a run of
+        digits, the other patterns (one tuple for each step of its derivation that has some:
+        a value matches one of each) and how its primitive type treats blanks (0 kept, 1
+        replaced, 2 collapsed)."""
         r = st.find(XS + 'restriction')
         if r is None:
-            return (), False, None
+            return (), False, None, (), 0
         base = qname(r.get('base'))
-        values, russian, digits = (), False, None
+        values, russian, digits, patterns = (), False, None, ()
         if base[0] != NS['xs']:
-            values, russian, digits = self.facets(self.simple[base])
+            values, russian, digits, patterns, space = self.facets(self.simple[base])
+        else:
+            space = self.space(base[1])
         listed = [e.get('value') for e in r.findall(XS + 'enumeration')]
         if listed:
             values = tuple(listed)
-        for p in r.findall(XS + 'pattern'):
-            russian = russian or self.is_russian(p.get('value'))
-            digits = self.digit_run(p.get('value')) or digits
-        return values, russian, digits
+        own = [p.get('value') for p in r.findall(XS + 'pattern')]
+        if len(own) == 1 and self.is_russian(own[0]):
+            russian = True
+        elif len(own) == 1 and self.digit_run(own[0]):
+            digits = self.digit_run(own[0])
+        elif own:
+            patterns = patterns + (tuple(own),)
+        return values, russian, digits, patterns, space
+
+    @staticmethod
+    def space(primitive):
+        return {'string': 0, 'normalizedString': 1}.get(primitive, 2)
 
     @staticmethod
     def digit_run(value):
@@ -63,7 +78,7 @@ class Release(limits.Release):
         if t:
             q = qname(t)
             if q[0] == NS['xs']:
-                return (), False, None
+                return (), False, None, (), self.space(q[1])
             return self.facets(self.simple[q]) if q in self.simple else None
         st = node.find(XS + 'simpleType')
         return self.facets(st) if st is not None else None
@@ -71,7 +86,9 @@ class Release(limits.Release):
 
 class Shapes:
     def __init__(self):
-        self.nodes = []   # [attrs, children, any, text(values, russian, digits) or None]
+        # [attrs, children, any, text (values, russian, digits, patterns, space) or None, the
+        # rank the next child of a sequence takes, the rank of the signatures]
+        self.nodes = []
         self.by_key = {}
         self.roots = {}   # message name -> node
 
@@ -81,16 +98,16 @@ class Shapes:
             return self.by_key[key]
         index = len(self.nodes)
         self.by_key[key] = index
-        node = [[], [], False, None]
+        node = [[], [], False, None, 0, 0]
         self.nodes.append(node)
         self.fill(rel, ct, node, 0)
         return index
 
-    def node_of_text(self, values, russian, digits):
-        key = ('text', values, russian, digits)
+    def node_of_text(self, facets):
+        key = ('text',) + facets
         if key not in self.by_key:
             self.by_key[key] = len(self.nodes)
-            self.nodes.append([[], [], False, (values, russian, digits)])
+            self.nodes.append([[], [], False, facets, 0, 0])
         return self.by_key[key]
 
     def fill(self, rel, ct, node, depth):
@@ -107,45 +124,104 @@ class Shapes:
         if sc is not None:
             ext = sc.find(XS + 'extension')
             q = qname(ext.get('base'))
-            node[3] = ((), False, None) if q[0] == NS['xs'] else rel.facets(rel.simple[q])
+            node[3] = ((), False, None, (), Release.space(q[1])) if q[0] == NS['xs'] else \
+                rel.facets(rel.simple[q])
             ct = ext
         for c in ct:
             if c.tag == XS + 'attribute':
-                f = rel.simple_of(c)
-                values, digits = (f[0], f[2]) if f else ((), None)
-                node[0].append((c.get('name'), c.get('use') == 'required', values, digits))
+                f = rel.simple_of(c) or ((), False, None, (), 0)
+                node[0].append((c.get('name'), c.get('use') == 'required', f[0], f[2], f[3],
+                                f[4], c.get('fixed')))
             elif c.tag in (XS + 'sequence', XS + 'choice'):
                 self.particles(rel, c, node, c.tag == XS + 'sequence' and
-                               c.get('minOccurs', '1') != '0')
+                               c.get('minOccurs', '1') != '0', False)
+            elif c.tag == XS + 'all':
+                raise SystemExit('an all group is not read')
 
-    def particles(self, rel, group, node, required):
+    @staticmethod
+    def repeats(c):
+        return c.get('maxOccurs', '1') not in ('0', '1')
+
+    def particles(self, rel, group, node, required, frozen):
+        """The elements of a group, each with the rank its place in the sequences gives it: a
+        child of a lower rank never follows one of a higher. The alternatives of a choice start
+        from one rank; in a group that repeats every child has the group's rank."""
+        frozen = frozen or self.repeats(group)
+        base = node[4]
+        most = base
         for c in group:
+            if group.tag == XS + 'choice' and not frozen:
+                node[4] = base
             if c.tag == XS + 'sequence':
-                self.particles(rel, c, node, required and c.get('minOccurs', '1') != '0')
+                self.particles(rel, c, node, required and c.get('minOccurs', '1') != '0',
+                               frozen)
             elif c.tag == XS + 'choice':
-                self.particles(rel, c, node, False)
+                self.particles(rel, c, node, False, frozen)
             elif c.tag == XS + 'any':
                 node[2] = True
+                node[5] = node[4]
+                if not frozen:
+                    node[4] += 1
             elif c.tag == XS + 'element':
-                need = required and c.get('minOccurs', '1') != '0' and group.tag != XS + 'choice'
-                if c.get('ref'):
-                    name = qname(c.get('ref'))[1]
-                    node[1].append((name, ('message', name), need))
-                    continue
-                name = c.get('name')
-                f = rel.simple_of(c)
-                if f is not None:
-                    node[1].append((name, self.node_of_text(*f), need))
-                    continue
-                t = c.get('type')
-                ct = rel.complex[qname(t)] if t else c.find(XS + 'complexType')
-                node[1].append((name, self.node_of_complex(rel, ct), need))
+                self.element(rel, c, group, node, required)
+                if not frozen:
+                    node[4] += 1
+            most = max(most, node[4])
+        node[4] = base + 1 if frozen else most
+
+    def element(self, rel, c, group, node, required):
+        need = required and c.get('minOccurs', '1') != '0' and group.tag != XS + 'choice'
+        rank = node[4]
+        if c.get('fixed') is not None:
+            raise SystemExit('an element of a fixed value is not read')
+        if c.get('ref'):
+            name = qname(c.get('ref'))[1]
+            node[1].append((name, ('message', name), need, rank))
+            return
+        name = c.get('name')
+        f = rel.simple_of(c)
+        if f is not None:
+            node[1].append((name, self.node_of_text(f), need, rank))
+            return
+        t = c.get('type')
+        ct = rel.complex[qname(t)] if t else c.find(XS + 'complexType')
+        node[1].append((name, self.node_of_complex(rel, ct), need, rank))
 
     def message(self, rel, name):
         e = rel.elements[(NS['ed'], name)]
         t = e.get('type')
         ct = rel.complex[qname(t)] if t else e.find(XS + 'complexType')
         self.roots[name] = self.node_of_complex(rel, ct)
+
+
+class Patterns:
+    """The automata of the patterns, one for each set of alternatives, numbered from 1."""
+
+    def __init__(self):
+        self.index, self.rows = {}, []  # pattern set -> number; (first state, text)
+        self.states, self.moves = [], []
+
+    def of(self, levels):
+        """The numbers of a value's patterns (two at most: 0 none)."""
+        if len(levels) > 2:
+            raise SystemExit('more than two patterns on one value: %r' % (levels,))
+        out = [self.number(p) for p in levels]
+        return (out + [0, 0])[:2]
+
+    def number(self, alts):
+        if alts not in self.index:
+            first = len(self.states)
+            for accepting, moves in patterns.automaton(alts):
+                self.states.append((len(self.moves), len(moves), accepting))
+                self.moves.extend((lo, hi, first + t) for lo, hi, t in moves)
+            self.rows.append((first, '|'.join(alts)))
+            self.index[alts] = len(self.rows)
+        return self.index[alts]
+
+
+def shown(pattern):
+    """A pattern as a message shows it: its control characters as references."""
+    return ''.join('&#x%X;' % ord(c) if ord(c) < 0x20 else c for c in pattern)
 
 
 cstr = limits.cstr
@@ -164,40 +240,58 @@ def main():
         rel = older if t in OLDER or t not in named(newer) else newer
         shapes.message(rel, t)
     # The attribute and child lists, flat; a node names its ranges in them.
+    found = Patterns()
     attrs, children = [], []
     rows = []
-    for attr_list, child_list, any_child, text in shapes.nodes:
+    for attr_list, child_list, any_child, text, _, signature_rank in shapes.nodes:
         a0 = len(attrs)
-        attrs.extend(attr_list)
+        for name, need, values, digits, levels, space, fixed in attr_list:
+            attrs.append((name, need, values, digits, found.of(levels), space, fixed))
         c0 = len(children)
-        for name, target, need in child_list:
+        for name, target, need, rank in child_list:
             if isinstance(target, tuple):
                 target = shapes.roots.get(target[1], -1)
-            children.append((name, target, need))
-        values, russian, digits = text if text else ((), False, None)
-        rows.append((a0, len(attr_list), c0, len(child_list), any_child, text is not None,
-                     ' '.join(values), russian, digits or (0, 0)))
+            children.append((name, target, need, rank))
+        values, russian, digits, levels, space = text if text else ((), False, None, (), 0)
+        rows.append((a0, len(attr_list), c0, len(child_list), any_child, signature_rank,
+                     text is not None, ' '.join(values), russian, digits or (0, 0),
+                     found.of(levels), space))
     print('// Generated by tools/ufebs_schema_shapes.py from the UFEBS schemas (2019.2; ED431 and')
     print('// the types only 2018.3 has, of 2018.3): do not edit, make it again.')
     print('#define TQ_SHAPE_ATTRS \\')
-    for name, need, values, digits in attrs:
+    for name, need, values, digits, (p1, p2), space, fixed in attrs:
         least, most = digits or (0, 0)
-        print('    {%s, %s, %s, %d, %d}, \\' % (cstr(name), 'true' if need else 'false',
-                                          cstr(' '.join(values)), least, most))
+        print('    {%s, %s, %s, %d, %d, %d, %d, %d, %s, %s}, \\' % (
+            cstr(name), 'true' if need else 'false', cstr(' '.join(values)), least, most, p1,
+            p2, space, 'true' if fixed is not None else 'false', cstr(fixed or '')))
     print('')
     print('#define TQ_SHAPE_CHILDREN \\')
-    for name, target, need in children:
-        print('    {%s, %d, %s}, \\' % (cstr(name), target, 'true' if need else 'false'))
+    for name, target, need, rank in children:
+        print('    {%s, %d, %s, %d}, \\' % (cstr(name), target, 'true' if need else 'false', rank))
     print('')
     print('#define TQ_SHAPE_NODES \\')
-    for a0, an, c0, cn, any_child, text, values, russian, (least, most) in rows:
-        print('    {%d, %d, %d, %d, %s, %s, %s, %s, %d, %d}, \\' % (
-            a0, an, c0, cn, 'true' if any_child else 'false', 'true' if text else 'false',
-            cstr(values), 'true' if russian else 'false', least, most))
+    for (a0, an, c0, cn, any_child, signature_rank, text, values, russian, (least, most),
+         (p1, p2), space) in rows:
+        print('    {%d, %d, %d, %d, %s, %d, %s, %s, %s, %d, %d, %d, %d, %d}, \\' % (
+            a0, an, c0, cn, 'true' if any_child else 'false', signature_rank,
+            'true' if text else 'false',
+            cstr(values), 'true' if russian else 'false', least, most, p1, p2, space))
     print('')
     print('#define TQ_SHAPE_ROOTS \\')
     for name in sorted(shapes.roots):
         print('    {%s, %d}, \\' % (cstr(name), shapes.roots[name]))
+    print('')
+    print('#define TQ_SHAPE_PATTERNS \\')
+    for first, text in found.rows:
+        print('    {%d, %s}, \\' % (first, cstr(shown(text))))
+    print('')
+    print('#define TQ_SHAPE_STATES \\')
+    for first, count, accepting in found.states:
+        print('    {%d, %d, %s}, \\' % (first, count, 'true' if accepting else 'false'))
+    print('')
+    print('#define TQ_SHAPE_MOVES \\')
+    for lo, hi, to in found.moves:
+        print('    {%d, %d, %d}, \\' % (lo, hi, to))
     print('')
 
 

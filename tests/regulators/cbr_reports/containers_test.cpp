@@ -5,11 +5,11 @@
 // comes back (containers, receipts, envelopes, notices) and of the report's own header.
 #include "../../exchange/engine/engine_fixture.h"
 #include "common/tcio.h"
-#include "exchange/core/exd_quarantine.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/journal_records.h"
 #include "platform/base64.h"
@@ -22,12 +22,13 @@
 #include "report_0409101.h"
 #include "support/hostile_xml.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
-#include <sys/wait.h>
+#include <functional>
+#include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tq::modules::cbr_reports {
 namespace {
@@ -343,7 +344,8 @@ TEST_F(Containers, WithoutTheKeysNoContainerIsMade) {
         for (const auto& b : ui.boxes())
             shown = shown || (b.caption == c.caption && b.text == c.box);
         EXPECT_TRUE(shown) << ui.transcript();
-        exd->mPutIniValue(c.key, std::string(c.key) == "szVerbaSign" ? "0001ABCDEF01" : "0002ABCDEF");
+        exd->mPutIniValue(c.key,
+                          std::string(c.key) == "szVerbaSign" ? "0001ABCDEF01" : "0002ABCDEF");
         loadRunSettings(*exd);
     }
 }
@@ -500,10 +502,11 @@ TEST_F(Containers, DamagedReceivedDocumentsAreRefusedWhole) {
     const auto swap = [](std::string t, const std::string& from, const std::string& to) {
         return t.replace(t.find(from), from.size(), to);
     };
-    cases.push_back({"two result codes", swap(envelope, "<ResultCode>0101</ResultCode>",
-                                              "<ResultCode>0101</ResultCode><ResultCode>0000</ResultCode>")});
-    cases.push_back({"cut after the result code",
-                     envelope.substr(0, envelope.find("</ResultCode>") + 13)});
+    cases.push_back(
+        {"two result codes", swap(envelope, "<ResultCode>0101</ResultCode>",
+                                  "<ResultCode>0101</ResultCode><ResultCode>0000</ResultCode>")});
+    cases.push_back(
+        {"cut after the result code", envelope.substr(0, envelope.find("</ResultCode>") + 13)});
     cases.push_back({"two explanations", swap(valid, "<КА ", "<Пояснение>Прин</Пояснение><КА ")});
     cases.push_back({"two containers named",
                      "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Контейнер УникИдТК=\"u-1\">"
@@ -615,9 +618,9 @@ TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
         double most;     // the peak over the file's size
         double checking; // the same for the check of its signatures
     };
-    const Case cases[] = {{"many small parts", 60000, 64, 6.0, 3.0},
-                          {"many parts", 20000, 1500, 2.5, 1.5},
-                          {"one large part", 1, 40000000, 2.2, 1.3}};
+    const Case cases[] = {{"many small parts", 60000, 64, 2.0, 2.6},
+                          {"many parts", 20000, 1500, 2.0, 1.5},
+                          {"one large part", 1, 40000000, 2.0, 1.3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text = head;
@@ -642,12 +645,107 @@ TEST_F(Containers, AContainerIsReadInAboutItsOwnSize) {
 #if !defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer pads every block it hands out: the plain build checks the bound.
         EXPECT_LT(ratio, c.most) << peak << " bytes for a file of " << size;
-        // The canonical text names every attribute in UTF-8: tiny parts make it twice the file.
+        // The canonical text names every attribute in UTF-8, and the signature check takes it
+        // whole: tiny parts make it about twice the file.
         EXPECT_LT(double(check) / double(size), c.checking)
             << check << " bytes checking a file of " << size;
 #endif
-        RecordProperty(std::string(c.what) == "one large part" ? "large" : "parts",
-                       std::to_string(ratio));
+        RecordProperty(std::string(c.what) + " read", std::to_string(ratio));
+        RecordProperty(std::string(c.what) + " check",
+                       std::to_string(double(check) / double(size)));
+    }
+}
+
+// Every value of every data part reads as an outside XML parser reads it, whatever stands in the
+// part: short values, texts longer than the queue keeps, a second and a third signature, the
+// registration; in windows-1251 and in UTF-8.
+TEST_F(Containers, EveryDataPartReadsAsAnOutsideParserReadsIt) {
+    ui.allowAll();
+    h.FAUTO = 1;
+    struct Value {
+        const char* child; // "" the part itself
+        int nth;           // which of the children so named
+        const char* attr;  // "" the child's text
+        std::function<std::string(const gDataTK&)> ours;
+    };
+    const std::vector<Value> values = {
+        {"", 0, "ИдДанныхТК", [](const gDataTK& d) { return d.SZIDDATATK.str(); }},
+        {"ЭС", 0, "Содержит", [](const gDataTK& d) { return d.GES.SZCONTENT.str(); }},
+        {"ЭС", 0, "КодОрг", [](const gDataTK& d) { return d.GES.SZCODEORG.str(); }},
+        {"ЭС", 0, "ИмяФайлаЭС", [](const gDataTK& d) { return d.GES.SZFILENAMEES.str(); }},
+        {"ЭС", 0, "", [](const gDataTK& d) { return d.GES.GDATABASE64.str(); }},
+        {"КА", 0, "УстановленКА", [](const gDataTK& d) { return d.GKA[0].SZSETKA.str(); }},
+        {"КА", 0, "", [](const gDataTK& d) { return d.GKA[0].GSIGN.str(); }},
+        {"КА", 1, "УстановленКА", [](const gDataTK& d) { return d.GKA[1].SZSETKA.str(); }},
+        {"КА", 1, "", [](const gDataTK& d) { return d.GKA[1].GSIGN.str(); }},
+        {"Регистрация", 0, "ОтправительИсхТК",
+         [](const gDataTK& d) { return d.GREGISTRATION.SZSENDERISHTK.str(); }},
+        {"Регистрация", 0, "УникИдИсхТК",
+         [](const gDataTK& d) { return d.GREGISTRATION.SZUNIQIDISHTK.str(); }},
+    };
+    const std::string longText(300, 'A'), longer(5000, 'B');
+    const std::string parts[] = {
+        "<ДанныеТК ИдДанныхТК=\"1\"><ЭС Содержит=\"ИЭС2\" ИмяФайлаЭС=\"f.xml\">QUFB</ЭС>"
+        "<КА УстановленКА=\"Верба\">S1</КА></ДанныеТК>",
+        // A line break in the Base64; the values in another order.
+        "<ДанныеТК ИдДанныхТК=\"2\"><ЭС КодОрг=\"12\" ИмяФайлаЭС=\"ab\" Содержит=\"ИЭ\">QU\nFB"
+        "</ЭС><КА УстановленКА=\"В\">S2</КА></ДанныеТК>",
+        // Long texts; three signatures, the registration.
+        "<ДанныеТК ИдДанныхТК=\"3\"><ЭС Содержит=\"ЭД\">" + longText +
+            "</ЭС><КА УстановленКА=\"К1\">" + longer + longer + "</КА><КА УстановленКА=\"К2\">" +
+            longText +
+            "</КА><КА УстановленКА=\"К3\">x</КА><Регистрация ОтправительИсхТК=\"ТУ.45\" "
+            "УникИдИсхТК=\"id-3\"/></ДанныеТК>",
+        "<ДанныеТК ИдДанныхТК=\"4\"><ЭС>" + longer + "</ЭС></ДанныеТК>",
+    };
+    std::string spec;
+    for (const Value& v : values)
+        spec +=
+            cp1251ToUtf8(v.child) + "|" + std::to_string(v.nth) + "|" + cp1251ToUtf8(v.attr) + "\n";
+    static const char* kScript = R"(
+import sys, xml.etree.ElementTree as ET
+spec = [l.split('|') for l in sys.stdin.buffer.read().decode('utf-8').splitlines()]
+local = lambda e: e.tag.split('}')[-1]
+for part in ET.parse(sys.argv[1]).getroot():
+    if local(part) != '\u0414\u0430\u043d\u043d\u044b\u0435\u0422\u041a':
+        continue
+    for child, nth, attr in spec:
+        e = part if not child else ([c for c in part if local(c) == child] + [None] * 9)[int(nth)]
+        v = '' if e is None else (e.get(attr, '') if attr else (e.text or ''))
+        print(v.encode('cp1251').hex())
+)";
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "utf-8" : "windows-1251");
+        std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ТК xmlns=\"t\" "
+                           "УникИдТК=\"u1\">";
+        for (const std::string& p : parts)
+            text += p;
+        text += "</ТК>";
+        if (utf8) {
+            text = cp1251ToUtf8(text);
+            text.replace(text.find("windows-1251"), 12, "utf-8");
+        }
+        const sfs::path file = dir / "parts.xml";
+        writeFile(file, text);
+        const std::string outside = test::python(kScript, {file.string()}, spec);
+        gTransportDoc doc;
+        ASSERT_EQ(h.mFile2TransportDoc(win(file), doc), 0) << h.refusal();
+        ASSERT_EQ(doc.GTK.QDATATK.size(), std::size(parts));
+        std::string ours;
+        for (const gDataTK& d : doc.GTK.QDATATK)
+            for (const Value& v : values) {
+                std::string hex;
+                for (unsigned char c : v.ours(d)) {
+                    char b[3];
+                    std::snprintf(b, sizeof b, "%02x", c);
+                    hex += b;
+                }
+                ours += hex + "\n";
+            }
+        EXPECT_EQ(ours, outside);
+        EXPECT_EQ(doc.GTK.QDATATK[2].LCOUNTKA, 3);
+        // The current part is the last one, whole.
+        EXPECT_EQ(doc.GTK.GDATATK.GES.GDATABASE64, longer);
     }
 }
 
@@ -708,8 +806,7 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     text.replace(text.find("Статус=\"ОК\""), 11, "Статус=\"ОК\" Лишний=\"1\"");
     writeFile(dir / "rep" / "f101.xml", text);
     ui.on("Заголовок отчета",
-          "Элемент сообщения протокола контроля не обрабатывается.||Подробности: Лишний", BtnOk,
-          1);
+          "Элемент сообщения протокола контроля не обрабатывается.||Подробности: Лишний", BtnOk, 1);
     gReportHeader hd;
     ASSERT_EQ(h.mFile2ReportHeader(report, hd), 0);
     EXPECT_EQ(hd.SZFORMA, "Ф0409101");

@@ -1,7 +1,9 @@
 // The shape the schemas give a received message, held beside libxml2's validator: a payment and
 // a packet that validate, and each changed the way a damaged file changes them (an attribute
 // or element of another name, a required one missing, a code not listed, a text of characters
-// the Russian text type does not have, a run of digits of another length or with a letter). Whatever one refuses the other refuses.
+// the Russian text type does not have, a run of digits of another length or with a letter,
+// children out of their sequence's order, a fixed value changed, a value outside its type's
+// pattern). Whatever one refuses the other refuses.
 #include "ufebs/core/ed_schema_shape.h"
 
 #include "common/xml.h"
@@ -32,6 +34,10 @@ const std::string kBody =
     "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payee>"
     "<Purpose>Оплата по счету 1</Purpose>";
 
+// The earliest time a payment may be settled at: before the document's own values.
+const std::string kSettle =
+    "<SettleNotEarlier><SettlementTime>10:00:00</SettlementTime></SettleNotEarlier>";
+
 std::string fault(const std::string& text) {
     cXML x;
     x.mInit();
@@ -60,25 +66,65 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          "ED101: нет атрибута SystemCode"},
         {"a code not listed", ed101(" SystemCode=\"42\"", kBody), "cbr_ed101_v2019.2.0.xsd",
          "ED101: атрибут SystemCode"},
-        {"an element of another name", ed101(code, "<AYcDoc/>" + kBody),
-         "cbr_ed101_v2019.2.0.xsd", "ED101/AYcDoc"},
-        {"a required element missing",
-         ed101(code, kBody.substr(0, kBody.find("<Purpose>"))), "cbr_ed101_v2019.2.0.xsd",
-         "ED101: нет элемента Purpose"},
-        {"a text with a tab", ed101(code, kBody.substr(0, kBody.find("<Purpose>")) +
-                                              "<Purpose>Оплата\tпо счету</Purpose>"),
+        {"an element of another name", ed101(code, "<AYcDoc/>" + kBody), "cbr_ed101_v2019.2.0.xsd",
+         "ED101/AYcDoc"},
+        {"a required element missing", ed101(code, kBody.substr(0, kBody.find("<Purpose>"))),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: нет элемента Purpose"},
+        {"a text with a tab",
+         ed101(code,
+               kBody.substr(0, kBody.find("<Purpose>")) + "<Purpose>Оплата\tпо счету</Purpose>"),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Purpose"},
         {"an attribute of another name below",
          ed101(code, std::string(kBody).replace(kBody.find("<Payee ") + 7, 0, "яяN=\"1\" ")),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Payee: атрибут"},
         {"a participant code with a letter",
-         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("4583001999"), 10,
-                                                 "45830O1999"),
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("4583001999"), 10, "45830O1999"),
          "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут EDAuthor"},
         {"a BIC of a digit too many",
-         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("044525000"), 9,
-                                                 "0445250001"),
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("044525000"), 9, "0445250001"),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Payer/Bank: атрибут BIC"},
+        {"the payee before the payer",
+         ed101(code, std::string(kBody).replace(
+                         kBody.find("<Payer "), kBody.find("<Purpose>") - kBody.find("<Payer "),
+                         kBody.substr(kBody.find("<Payee "),
+                                      kBody.find("<Purpose>") - kBody.find("<Payee ")) +
+                             kBody.substr(kBody.find("<Payer "),
+                                          kBody.find("<Payee ") - kBody.find("<Payer ")))),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Payer: элемент не на своем месте"},
+        {"the purpose first",
+         ed101(code, "<Purpose>Оплата</Purpose>" + kBody.substr(0, kBody.find("<Purpose>"))),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/AccDoc: элемент не на своем месте"},
+        {"the settlement time in its place", ed101(code, kSettle + kBody),
+         "cbr_ed101_v2019.2.0.xsd", ""},
+        {"the settlement time after the purpose", ed101(code, kBody + kSettle),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/SettleNotEarlier: элемент не на своем месте"},
+        {"a time of another form",
+         ed101(code, std::string(kSettle).replace(kSettle.find("10:00:00"), 8, "10:00") + kBody),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/SettleNotEarlier/SettlementTime: значение"},
+        {"a fixed value changed",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("TransKind=\"01\""), 15, "TransKind=\"02\""),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут TransKind"},
+        {"a sum with a letter",
+         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("150000"), 6, "15x000"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут Sum"},
+        {"a sum with a leading zero",
+         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("150000"), 6, "0150000"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут Sum"},
+        {"a date of another form",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("2026-03-05"), 10, "2026-3-05"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут EDDate"},
+        {"a date with blanks around it, which its type lets go",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("2026-03-05"), 10, " 2026-03-05\t"),
+         "cbr_ed101_v2019.2.0.xsd", ""},
+        {"a sum written by a reference",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("150000"), 6, "&#49;50000"),
+         "cbr_ed101_v2019.2.0.xsd", ""},
         {"a packet of one payment",
          "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
          "EDAuthor=\"4583001999\" EDQuantity=\"1\" Sum=\"150000\" SystemCode=\"02\">" +

@@ -859,11 +859,10 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
         with(2, "<Name>Плательщик</Name>", "<Name>ООО &quot;Ромашка&quot; &amp; Ко</Name>"),
         with(3, "<Purpose>Оплата 3</Purpose>", "<Purpose>Оплата&#32;по&#x20;счету 3</Purpose>"),
         with(4, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"10000000000000000000004\""),
-        with(5, "</Purpose>",
-             "</Purpose><SettleNotEarlier><SettlementTime>10:00:00</SettlementTime>"
-             "</SettleNotEarlier>"),
-        with(6, "</Purpose>",
-             "</Purpose><SigValue xmlns=\"urn:cbr-ru:dsig:v1.1\">QUJDRA==</SigValue>"),
+        with(5, "<AccDoc ",
+             "<SettleNotEarlier><SettlementTime>10:00:00</SettlementTime></SettleNotEarlier>"
+             "<AccDoc "),
+        with(6, "<AccDoc ", "<SigValue xmlns=\"urn:cbr-ru:dsig:v1.1\">QUJDRA==</SigValue><AccDoc "),
         payment(7, 107),
         payment(8, 108),
         with(9, "</Purpose>",

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -56,19 +59,27 @@ std::string lines(const std::string& out, const std::string& prefix) {
     return s;
 }
 
-// A Sum or a date that does not read is one error line naming the field, never a number: the
-// message is not shown and the tool fails.
+// A Sum or a date that does not read is an error line naming the field, never a number: the
+// message is not shown and the tool fails. A Sum of a letter is outside the schema's pattern
+// too, and the schema's line comes first; a date of a day no month has keeps to the pattern.
 TEST(PaymentCases, ValuesThatDoNotReadAreReportedNeverStored) {
     Cases c;
-    for (const auto& [file, field, value] :
-         {std::tuple{"sum12x.xml", "Sum", "12x"}, {"date_bad.xml", "EDDate", "2024-02-30"}}) {
+    const std::string schema = "Файл не соответствует схеме: ED101: атрибут Sum: значение "
+                               "\"12x\" не по шаблону схемы [\\-]?[1-9]\\d{0,}|[0]";
+    const std::string sum = "Обработка ED101. Неверное значение \"Sum\": \"12x\"";
+    const std::string date = "Обработка ED101. Неверное значение \"EDDate\": \"2024-02-30\"";
+    for (const auto& [file, said] :
+         {std::pair<std::string, std::vector<std::string>>{"sum12x.xml", {schema, sum}},
+          {"date_bad.xml", {date}}}) {
         SCOPED_TRACE(file);
         auto r = test::tqtool({"ufebs-parse", c(file)});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(r.out.find("== ED101"), std::string::npos) << r.out;
         const std::string errors = r.out.substr(r.out.find("-- errors\n") + 10);
-        EXPECT_EQ(errors, cp1251ToUtf8("Обработка ED101. Неверное значение \"") + field + "\": \"" +
-                              value + "\" " + c(file) + "\n");
+        std::string want;
+        for (const std::string& line : said)
+            want += cp1251ToUtf8(line) + " " + c(file) + "\n";
+        EXPECT_EQ(errors, want);
         EXPECT_NE(test::tqtool({"ufebs-write", c(file), c("x.xml")}).exitCode, 0);
     }
     // The reader itself answers kEdBadValue and the registry keeps the message from the day.

@@ -11,6 +11,7 @@
 #include "regulators/cbr_reports/containers/transport_doc.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +47,8 @@ public:
     int mFile2ReportHeader(std::string_view path, gReportHeader& h);
     int mBuff2ReportHeader(std::string_view text, std::string_view source, gReportHeader& h);
     int mFreeReportHeader(gReportHeader& h);
-    bool mReportKeys(std::string_view path, std::string& okud, std::string& rnko,
-                     std::string& dtmo, std::string& dtmf) override;
+    bool mReportKeys(std::string_view path, std::string& okud, std::string& rnko, std::string& dtmo,
+                     std::string& dtmf) override;
     // Appends one record per listed file of the header.
     int mCopyReportFiles(const gReportHeader& h, std::vector<tqReportFile>& files);
     // Looks for each listed file beside the report, then in its "Documents" folder.
@@ -162,8 +163,10 @@ private:
     // The exchange log line of a transport file the readers refused.
     void refusedDoc(std::string_view source, const std::string& why);
     bool readText(std::string_view path, std::string& text);
-    // mBuff2TransportDoc without GDATATK, which its callers copy from the last part.
-    int readDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
+    // mBuff2TransportDoc without GDATATK, which its callers copy from the last part. `kept`:
+    // the text itself, when the caller shares it: long values keep their place in it.
+    int readDoc(std::string_view text, std::string_view source, gTransportDoc& doc,
+                std::shared_ptr<const std::string> kept = {});
     bool copyExt(std::string_view from, std::string_view to);
     int encryptData(std::string data, std::string_view path, std::string& base64);
     int signAndEncrypt(std::string_view path, std::string& signature, std::string& base64);

@@ -8,10 +8,12 @@
 #include "common/tqxml.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
+#include "regulators/cbr_reports/containers/shared_text.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,6 +60,8 @@ public:
         utf8_ = utf8;
     }
     std::string_view source() const { return source_; }
+    // The same source, shared: whole values that stand in it as they are keep their place.
+    void shareSource(std::shared_ptr<const std::string> source) { shared_ = std::move(source); }
     // The whole value of the entry: its heap copy, its place in the source, or its beginning.
     std::string whole(const tqXML& q, std::size_t pos) const {
         const tqXMLEntry e = q[pos];
@@ -65,6 +69,26 @@ public:
             return std::string(e.value());
         const std::string_view raw = source_.substr(e.POS1() - 1, e.POS2() - e.POS1() + 1);
         return utf8_ ? utf8ToCp1251(raw) : std::string(raw);
+    }
+
+    // The same, kept where the shared source has it when it needs no change: a value that
+    // stands in it as it is (no reference; ASCII, or the source is not UTF-8).
+    SharedText wholeShared(const tqXML& q, std::size_t pos) const {
+        const tqXMLEntry e = q[pos];
+        if (!shared_ || source_.data() != shared_->data() || e.PTR())
+            return SharedText(whole(q, pos));
+        // A short value the queue reads from the source as it stands.
+        if (const std::string_view d = e.DATA();
+            e.POS1() == 0 && !d.empty() && d.data() >= source_.data() &&
+            d.data() + d.size() <= source_.data() + source_.size())
+            return SharedText(shared_, std::size_t(d.data() - source_.data()), d.size());
+        if (e.POS1() > 0 && e.POS2() >= e.POS1() && e.POS2() <= source_.size()) {
+            const std::string_view raw = source_.substr(e.POS1() - 1, e.POS2() - e.POS1() + 1);
+            if (!utf8_ || std::all_of(raw.begin(), raw.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                return SharedText(shared_, e.POS1() - 1, raw.size());
+        }
+        return SharedText(whole(q, pos));
     }
 
     void unknown(std::string_view name, std::string_view reader, bool log = false) const {
@@ -123,6 +147,7 @@ private:
     Unknown unknown_;
     mutable std::string damage_;
     std::string_view source_;
+    std::shared_ptr<const std::string> shared_;
     bool utf8_ = false;
 };
 

@@ -163,8 +163,10 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
         d.GKA[0].SZSETKA = "Верба";
     }
     SZSIGNDESC = "ES";
-    if (signAndEncrypt(source, b.reportSign, b.tk.GDATATK.GES.GDATABASE64) != 0)
+    std::string reportText;
+    if (signAndEncrypt(source, b.reportSign, reportText) != 0)
         return -1;
+    b.tk.GDATATK.GES.GDATABASE64 = std::move(reportText);
     mFillTKHeader(b, source, header);
     if (mSignTK(b) != 0)
         return -1;

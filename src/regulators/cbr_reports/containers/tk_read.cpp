@@ -225,7 +225,7 @@ int readKA(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
     gKA& ka = *static_cast<gKA*>(rec);
     if (q.has(pos)) {
         ka.SZDATA = q[pos].DATA();
-        ka.GSIGN = w.whole(q, pos);
+        ka.GSIGN = w.wholeShared(q, pos);
     }
     return w.element(kKA, rec, q, pos);
 }
@@ -242,7 +242,7 @@ int readES(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
     gES& es = *static_cast<gES*>(rec);
     es = gES{};
     if (q.has(pos))
-        es.GDATABASE64 = w.whole(q, pos);
+        es.GDATABASE64 = w.wholeShared(q, pos);
     return w.element(kES, rec, q, pos);
 }
 
@@ -353,14 +353,14 @@ int readTK(tagwalk::Walk& w, gTK& tk, const tqXML& q, std::size_t& pos) {
     for (std::size_t p = pos + 1; q.has(p) && q.level(p) > level; ++p)
         parts += q.level(p) == level + 1 && q.kind(p) == XmlKind::Element &&
                  trimRight(q.name(p)) == "ДанныеТК";
-    tk.QDATATK.reserve(parts);
+    tk.QDATATK.reserve(parts, w.source().size());
     const int rc = w.element(kTK, &tk, q, pos, [&](std::string_view name, std::size_t& p) -> int {
         if (name == "ЧастьПакета")
             return readPacketPart(w, &tk.GPACKETPART, q, p);
         if (name == "ДанныеТК") {
             gDataTK d;
             const int rc = readDataTK(w, &d, q, p);
-            tk.QDATATK.push_back(std::move(d));
+            tk.QDATATK.push_back(d);
             return rc;
         }
         return readKA(w, &tk.GTKKA, q, p);
@@ -425,8 +425,8 @@ struct TkReading {
                 return;
             }
             message("Разбор транспортного контейнера",
-                    "Тэг не обрабатывается: " + std::string(name) + "||Подробности: " +
-                        std::string(reader),
+                    "Тэг не обрабатывается: " + std::string(name) +
+                        "||Подробности: " + std::string(reader),
                     Icon::Warning);
         });
     }
@@ -454,16 +454,16 @@ bool cEXD_MPSO::readText(std::string_view path, std::string& text) {
 }
 
 int cEXD_MPSO::mFile2TransportDoc(std::string_view path, gTransportDoc& doc) {
-    std::string text;
+    auto text = std::make_shared<std::string>();
     doc.LTYPEDOC = kDocNone;
-    if (!readText(path, text)) {
+    if (!readText(path, *text)) {
         refusal_ = "файл не прочитан";
         return -1;
     }
-    const int rc = readDoc(text, path, doc);
-    // The file's text is let go of before the last part is copied: a container of one large
-    // part is never held three times.
-    std::string().swap(text);
+    // The parts' Base64 and signatures keep their place in the file's text, which stays for as
+    // long as they do: a container costs about its own size, whatever its parts.
+    const int rc = readDoc(*text, path, doc, text);
+    text.reset();
     lastPart(doc);
     return rc;
 }
@@ -475,7 +475,8 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
     return rc;
 }
 
-int cEXD_MPSO::readDoc(std::string_view text, std::string_view source, gTransportDoc& doc) {
+int cEXD_MPSO::readDoc(std::string_view text, std::string_view source, gTransportDoc& doc,
+                       std::shared_ptr<const std::string> kept) {
     mInit();
     doc.LTYPEDOC = kDocNone;
     refusal_.clear();
@@ -500,6 +501,7 @@ int cEXD_MPSO::readDoc(std::string_view text, std::string_view source, gTranspor
     for (char& c : encoding)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     w.setSource(text, encoding == "utf-8" || text.starts_with("\xEF\xBB\xBF"));
+    w.shareSource(std::move(kept));
     bool found = false;
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         const std::string_view name = trimRight(q.name(pos));
@@ -560,7 +562,9 @@ int cEXD_MPSO::readDoc(std::string_view text, std::string_view source, gTranspor
 
 int cEXD_MPSO::mFreeTransportDoc(gTransportDoc& doc) {
     doc.GTK.GDATATK.GES.GDATABASE64.clear();
-    doc.GTK.GDATATK.GES.GDATABASE64.shrink_to_fit();
+    doc.GTK.GDATATK.GKA[0].GSIGN.clear();
+    doc.GTK.GDATATK.GKA[1].GSIGN.clear();
+    doc.GTK.GTKKA.GSIGN.clear();
     doc.GTK.QDATATK.clear();
     doc.GCONTAINER.GXDOC.clear();
     doc.GCONTAINER.GXDOC.shrink_to_fit();

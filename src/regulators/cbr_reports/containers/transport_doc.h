@@ -4,11 +4,15 @@
 //
 // Texts are fixed-capacity CP1251 fields cut on assignment; the Base64 texts of "ЭС" and the
 // embedded document of "xdoc" are kept whole. The records of a data part, which a container
-// holds by the thousand, keep their texts on the heap (ctext), each costing its own bytes.
+// holds by the thousand, keep their texts on the heap (ctext), each costing its own bytes; a
+// received container packs them (TkParts) and keeps its long texts where the file's text has
+// them (SharedText).
 #pragma once
 
 #include "platform/compact_text.h"
 #include "platform/fixed_text.h"
+#include "regulators/cbr_reports/containers/shared_text.h"
+#include "regulators/cbr_reports/containers/tk_parts.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +24,7 @@ namespace tq::modules::cbr_reports {
 struct gKA {
     ctext<64> SZSETKA;
     ctext<255> SZDATA;
-    std::string GSIGN; // the whole signature text, for checking it
+    SharedText GSIGN; // the whole signature text, for checking it
 };
 
 // "ЭС": one file of a data part, its attributes and its Base64 text.
@@ -33,7 +37,7 @@ struct gES {
     ctext<64> SZENCODEES;
     ctext<255> SZFILENAMEES;
     ctext<64> SZUNIQIDES;
-    std::string GDATABASE64; // the whole text of the element
+    SharedText GDATABASE64; // the whole text of the element
 };
 
 // "Регистрация" of a data part (read only).
@@ -73,9 +77,9 @@ struct gTK {
     cstring<64> SZDATETIMETK;
     cstring<64> SZUNIQIDTK;
     gPacketPart GPACKETPART;
-    gDataTK GDATATK;              // the last data part read (the report's when writing)
-    std::vector<gDataTK> QDATATK; // every data part read, in order
-    gKA GTKKA;                    // the container's own signature
+    gDataTK GDATATK; // the last data part read (the report's when writing)
+    TkParts QDATATK; // every data part read, in order
+    gKA GTKKA;       // the container's own signature
 };
 
 // "Контейнер" (read only).
