@@ -11,7 +11,8 @@ XSD_DIR is the folder holding ufebs/2019 and ufebs/2018. Every message type is t
 A shape is what one complex type allows an element: its attributes (each with whether it is
 required, the values its type lists or fixes and its patterns), its child elements (each with
 the shape it has, whether it is required: an element of a sequence that is not in a choice and
-not optional, and its rank in the order of the sequences), whether children of the signature's
+not optional, its rank in the order of the sequences, and whether it may be given only once),
+whether children of the signature's
 namespace may follow and their rank, and for an element of text the
 values its type lists and whether its text is of the schemas' Russian text pattern. A value
 whose type's pattern is a run of digits (\\d{n}, \\d{m,n}) carries the run's least and most.
@@ -163,29 +164,31 @@ class Shapes:
                 if not frozen:
                     node[4] += 1
             elif c.tag == XS + 'element':
-                self.element(rel, c, group, node, required)
+                self.element(rel, c, group, node, required, frozen)
                 if not frozen:
                     node[4] += 1
             most = max(most, node[4])
         node[4] = base + 1 if frozen else most
 
-    def element(self, rel, c, group, node, required):
+    def element(self, rel, c, group, node, required, frozen):
         need = required and c.get('minOccurs', '1') != '0' and group.tag != XS + 'choice'
         rank = node[4]
+        # Given at most once: neither the element nor a group around it repeats.
+        once = not frozen and not self.repeats(c)
         if c.get('fixed') is not None:
             raise SystemExit('an element of a fixed value is not read')
         if c.get('ref'):
             name = qname(c.get('ref'))[1]
-            node[1].append((name, ('message', name), need, rank))
+            node[1].append((name, ('message', name), need, rank, once))
             return
         name = c.get('name')
         f = rel.simple_of(c)
         if f is not None:
-            node[1].append((name, self.node_of_text(f), need, rank))
+            node[1].append((name, self.node_of_text(f), need, rank, once))
             return
         t = c.get('type')
         ct = rel.complex[qname(t)] if t else c.find(XS + 'complexType')
-        node[1].append((name, self.node_of_complex(rel, ct), need, rank))
+        node[1].append((name, self.node_of_complex(rel, ct), need, rank, once))
 
     def message(self, rel, name):
         e = rel.elements[(NS['ed'], name)]
@@ -248,10 +251,10 @@ def main():
         for name, need, values, digits, levels, space, fixed in attr_list:
             attrs.append((name, need, values, digits, found.of(levels), space, fixed))
         c0 = len(children)
-        for name, target, need, rank in child_list:
+        for name, target, need, rank, once in child_list:
             if isinstance(target, tuple):
                 target = shapes.roots.get(target[1], -1)
-            children.append((name, target, need, rank))
+            children.append((name, target, need, rank, once))
         values, russian, digits, levels, space = text if text else ((), False, None, (), 0)
         rows.append((a0, len(attr_list), c0, len(child_list), any_child, signature_rank,
                      text is not None, ' '.join(values), russian, digits or (0, 0),
@@ -266,8 +269,9 @@ def main():
             p2, space, 'true' if fixed is not None else 'false', cstr(fixed or '')))
     print('')
     print('#define TQ_SHAPE_CHILDREN \\')
-    for name, target, need, rank in children:
-        print('    {%s, %d, %s, %d}, \\' % (cstr(name), target, 'true' if need else 'false', rank))
+    for name, target, need, rank, once in children:
+        print('    {%s, %d, %s, %d, %s}, \\' % (cstr(name), target, 'true' if need else 'false', rank,
+                                         'true' if once else 'false'))
     print('')
     print('#define TQ_SHAPE_NODES \\')
     for (a0, an, c0, cn, any_child, signature_rank, text, values, russian, (least, most),

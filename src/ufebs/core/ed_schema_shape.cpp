@@ -29,6 +29,7 @@ struct ShapeChild {
     int node; // -1: a message the schemas do not give
     bool required;
     uint16_t rank; // its place in the sequence: a child never follows one of a higher rank
+    bool once;     // given at most once
 };
 
 struct ShapeNode {
@@ -374,22 +375,29 @@ private:
             return skip(j);
         }
         if (space == kEdSpace) {
-            // The child of that name whose place is not before the last one's; a name the
-            // sequence has twice is the later one once the first is passed.
+            // The child of that name whose place is not before the last one's and that was not
+            // given already where the schema allows it once; a name the sequence has twice is
+            // the later one once the first is passed.
             int first = -1, found = -1;
+            bool again = false;
             for (uint16_t c = 0; c < n.children && found < 0; ++c) {
                 const ShapeChild& s = kChildren[n.firstChild + c];
                 if (s.name != name)
                     continue;
                 if (first < 0)
                     first = c;
-                if (s.rank >= order.rank)
+                if (s.rank < order.rank)
+                    continue;
+                if (s.once && (given >> c & 1))
+                    again = true;
+                else
                     found = c;
             }
             if (first >= 0) {
                 if (found < 0) {
-                    fail(inner, "элемент не на своем месте: по схеме он идет до " +
-                                    std::string(order.last));
+                    fail(inner, again ? std::string("элемент дан второй раз, по схеме он один")
+                                      : "элемент не на своем месте: по схеме он идет до " +
+                                            std::string(order.last));
                     return skip(j);
                 }
                 const ShapeChild& s = kChildren[n.firstChild + found];
