@@ -71,8 +71,9 @@ struct Setup {
         test::writeFile(dir / "check.der", signature);
         std::error_code ec;
         std::filesystem::remove(dir / "check.out", ec);
-        std::vector<std::string> args = {"-verify", "-inform", "DER", "-in", p("check.der"),
-                                         "-CAfile", p("cert.pem"),    "-out", p("check.out")};
+        std::vector<std::string> args = {"-verify",     "-inform",      "DER",
+                                         "-in",         p("check.der"), "-CAfile",
+                                         p("cert.pem"), "-out",         p("check.out")};
         if (detached) {
             args.push_back("-content");
             args.push_back(p("data.bin"));
