@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -74,11 +75,16 @@ void BM_OurDecoder(benchmark::State& state) {
     const std::string& a = f.archive[method];
     tq::cUnArj arj;
     arj.mInit();
+    std::string block;
     for (auto _ : state) {
         tq::Queue<tq::qArjList> list;
         arj.mARJ_ListBuff(a.data(), static_cast<uint32_t>(a.size()), list);
+        if (list.records() < 2) {
+            state.SkipWithError("the archive lists no member");
+            return;
+        }
         const tq::qArjList& m = list[2];
-        std::string block;
+        block.clear();
         if (arj.mUnARJ_Buff2Heap(a.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, block, m.METHOD,
                                  m.LCRC, m.ORIGINAL_SIZE) != 0) {
             state.SkipWithError("member failed its CRC");
@@ -89,6 +95,10 @@ void BM_OurDecoder(benchmark::State& state) {
             return;
         }
         benchmark::DoNotOptimize(block.data());
+    }
+    if (block != slurp(f.dir / "PACKET.XML")) {
+        state.SkipWithError("the member unpacked differs from the packet");
+        return;
     }
     state.counters["packet_MB"] = double(f.packetSize) / 1e6;
     state.counters["archive_MB"] = double(a.size()) / 1e6;
@@ -113,6 +123,17 @@ void BM_ArjTool(benchmark::State& state) {
         state.ResumeTiming();
         if (runQuiet({"arj", "e", "-y", a, out}) != 0) {
             state.SkipWithError("arj e failed");
+            return;
+        }
+        // Each round leaves the one member with the packet's size; the last one is read whole
+        // below.
+        state.PauseTiming();
+        const auto files =
+            std::distance(fs::directory_iterator(f.dir / "out"), fs::directory_iterator());
+        const bool sized = fs::file_size(member, ec) == f.packetSize;
+        state.ResumeTiming();
+        if (files != 1 || !sized) {
+            state.SkipWithError("arj e did not leave the one member with its size");
             return;
         }
     }

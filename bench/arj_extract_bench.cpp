@@ -206,8 +206,9 @@ void BM_OursBesideTheFloor(benchmark::State& state) {
             const auto t0 = Clock::now();
             const bool ok = runOurs ? extractOurs(a, arj, out) : createFiles(count, out);
             taken[runOurs ? 0 : 1] = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (!ok) {
-                state.SkipWithError("member not extracted or file not created");
+            if (!ok || !membersWhole(out, count)) {
+                state.SkipWithError(runOurs ? "the folder does not hold every member whole"
+                                            : "the floor did not create every file whole");
                 return;
             }
         }
@@ -369,18 +370,20 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
             // this pass.
             ::sync();
             const auto t0 = Clock::now();
+            bool ran = true;
             if (which == 0)
-                (void)extractFile((a.dir / "big.arj").string(), out);
+                ran = extractFile((a.dir / "big.arj").string(), out) == BigArchive::kFiles;
             else if (which == 1)
-                (void)runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"});
+                ran = runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"}) == 0;
             else if (which == 2)
-                (void)runQuiet({"arj", "e", "-y", (a.dir / "big.arj").string(), out + "/"});
+                ran = runQuiet({"arj", "e", "-y", (a.dir / "big.arj").string(), out + "/"}) == 0;
             else if (which == 3)
-                (void)readWriteCopy(a.dir / "src", out, buf);
+                ran = readWriteCopy(a.dir / "src", out, buf);
             else
                 crcBytes = crcRead(a.dir / "big.arj", buf, crc);
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
-            files[which] = a.whole(out);
+            // A pass that failed counts no file, whatever it left.
+            files[which] = ran ? a.whole(out) : 0;
         }
         benchmark::DoNotOptimize(crc);
         ++turn;

@@ -16,13 +16,16 @@ namespace tqbench {
 // Each iteration of `state` a pass of `ours` and one of `peer`. Reports the medians of their
 // times (`<oursName>_ms`, `<peerName>_ms`) and of the passes' ratios (`ratioName`). The caller
 // checks what the last passes counted.
-// `before` runs ahead of every pass, outside its time: it lays the state each pass starts from.
-template <class Before, class Ours, class Peer>
-void alternatePassesFrom(benchmark::State& state, Before&& before, const std::string& oursName,
-                         Ours&& ours, const std::string& peerName, Peer&& peer,
-                         const std::string& ratioName) {
+// `beforeOurs` runs ahead of every pass of `ours`, `beforePeer` ahead of every pass of `peer`,
+// both outside the time: they lay the state each pass starts from (each side its own, so that
+// what the last pass of each side left is still there when the passes end).
+template <class BeforeOurs, class Ours, class BeforePeer, class Peer>
+void alternatePassesEachFrom(benchmark::State& state, BeforeOurs&& beforeOurs,
+                             const std::string& oursName, Ours&& ours, BeforePeer&& beforePeer,
+                             const std::string& peerName, Peer&& peer,
+                             const std::string& ratioName) {
     using Clock = std::chrono::steady_clock;
-    const auto timed = [&before](auto& pass) {
+    const auto timed = [](auto& before, auto& pass) {
         before();
         const Clock::time_point t0 = Clock::now();
         pass();
@@ -31,10 +34,10 @@ void alternatePassesFrom(benchmark::State& state, Before&& before, const std::st
     std::vector<double> oursMs, peerMs, ratios;
     bool peerFirst = false;
     for (auto _ : state) {
-        double p = peerFirst ? timed(peer) : 0;
-        const double o = timed(ours);
+        double p = peerFirst ? timed(beforePeer, peer) : 0;
+        const double o = timed(beforeOurs, ours);
         if (!peerFirst)
-            p = timed(peer);
+            p = timed(beforePeer, peer);
         peerFirst = !peerFirst;
         oursMs.push_back(o);
         peerMs.push_back(p);
@@ -49,6 +52,14 @@ void alternatePassesFrom(benchmark::State& state, Before&& before, const std::st
     state.counters[oursName + "_ms"] = median(oursMs);
     state.counters[peerName + "_ms"] = median(peerMs);
     state.counters[ratioName] = median(ratios);
+}
+
+// The same with one `before` ahead of every pass of either side.
+template <class Before, class Ours, class Peer>
+void alternatePassesFrom(benchmark::State& state, Before&& before, const std::string& oursName,
+                         Ours&& ours, const std::string& peerName, Peer&& peer,
+                         const std::string& ratioName) {
+    alternatePassesEachFrom(state, before, oursName, ours, before, peerName, peer, ratioName);
 }
 
 template <class Ours, class Peer>

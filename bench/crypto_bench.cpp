@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -51,14 +52,33 @@ struct Setup {
         test::writeFile(dir / "det.der", detached);
         test::writeFile(dir / "env.der", envelope);
     }
-    void openssl(std::vector<std::string> args) {
+    // openssl cms with the GOST engine; true when it exited with 0.
+    bool opensslOk(std::vector<std::string> args) {
         std::vector<std::string> argv = {"env",     "OPENSSL_CONF=" + (dir / "tq.cnf").string(),
                                          "openssl", "cms",
                                          "-engine", "gost",
                                          "-binary"};
         argv.insert(argv.end(), args.begin(), args.end());
-        if (test::run(argv).exitCode != 0)
+        return test::run(argv).exitCode == 0;
+    }
+    void openssl(std::vector<std::string> args) {
+        if (!opensslOk(std::move(args)))
             std::abort();
+    }
+    // The signature as openssl checks it against our certificate: attached, the content it
+    // gives back is the data; detached, the data is the content it is checked over.
+    bool opensslAccepts(const std::string& signature, bool detached) {
+        test::writeFile(dir / "check.der", signature);
+        std::error_code ec;
+        std::filesystem::remove(dir / "check.out", ec);
+        std::vector<std::string> args = {"-verify",     "-inform",      "DER",
+                                         "-in",         p("check.der"), "-CAfile",
+                                         p("cert.pem"), "-out",         p("check.out")};
+        if (detached) {
+            args.push_back("-content");
+            args.push_back(p("data.bin"));
+        }
+        return opensslOk(args) && (detached || test::readFile(dir / "check.out") == data);
     }
     std::string p(const char* n) { return (dir / n).string(); }
 };
@@ -78,7 +98,7 @@ void engineHash() {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned n = 0;
     const std::string& data = setup().data;
-    if (!md || EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1)
+    if (!md || EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1 || n != 32)
         std::abort();
 }
 
@@ -110,19 +130,21 @@ template <class F> void besideFloor(benchmark::State& st, F work) {
     perByte(st);
 }
 
-void BM_OursSign(benchmark::State& st) {
+// What the last round signed, checked by openssl once the timing is over.
+void oursSign(benchmark::State& st, bool detached) {
     std::string sig;
     besideFloor(st, [&] {
-        if (setup().c.mCryptSignMessage(setup().cert, setup().data, false, sig) != 1)
+        if (setup().c.mCryptSignMessage(setup().cert, setup().data, detached, sig) != 1)
             std::abort();
     });
+    if (!setup().opensslAccepts(sig, detached))
+        st.SkipWithError("openssl does not accept the signature made");
+}
+void BM_OursSign(benchmark::State& st) {
+    oursSign(st, false);
 }
 void BM_OursSignDetached(benchmark::State& st) {
-    std::string sig;
-    besideFloor(st, [&] {
-        if (setup().c.mCryptSignMessage(setup().cert, setup().data, true, sig) != 1)
-            std::abort();
-    });
+    oursSign(st, true);
 }
 void BM_OpensslSign(benchmark::State& st) {
     besideFloor(st, [] {
@@ -130,6 +152,12 @@ void BM_OpensslSign(benchmark::State& st) {
                          setup().p("cert.pem"), "-inkey", setup().p("key.pem"), "-outform", "DER",
                          "-out", setup().p("o.der")});
     });
+    gost::Trust t;
+    t.anchors.push_back(setup().x509.get());
+    gost::Verified v;
+    if (!gost::cmsVerify(test::readFile(setup().dir / "o.der"), nullptr, t, v) ||
+        v.content != setup().data)
+        st.SkipWithError("the signature openssl made does not check out to the data");
 }
 void BM_OursVerify(benchmark::State& st) {
     besideFloor(st, [] {
@@ -155,6 +183,8 @@ void BM_OpensslVerify(benchmark::State& st) {
         setup().openssl({"-verify", "-inform", "DER", "-in", setup().p("att.der"), "-CAfile",
                          setup().p("cert.pem"), "-out", setup().p("v.out")});
     });
+    if (test::readFile(setup().dir / "v.out") != setup().data)
+        st.SkipWithError("the content openssl checked differs from the data");
 }
 void BM_OursEncrypt(benchmark::State& st) {
     std::string env;

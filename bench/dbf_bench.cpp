@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace bench {
@@ -74,16 +75,37 @@ const std::string& directory() {
     return path;
 }
 
+// The last entry of the directory as it was written: its number, and its name when the load
+// converts the names back.
+const std::string lastNumber = std::to_string(44525000 + 99999);
+const std::string_view lastName = "ПАО Банк номер 99999";
+
+// A field's text as a fixed-width column holds it: without the blanks that fill it out.
+std::string_view unpadded(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 void loadByPosition(benchmark::State& state) {
     const std::string& file = directory();
     tq::cDBF dbf;
+    const bool converted = state.range(0) == tq::cDBF::kOem2Ansi;
     for (auto _ : state) {
         tq::Queue<Bnkseek> q;
         q.items().reserve(100000);
         int rc = dbf.mDBF2Queue(file, q, int(state.range(0)));
-        if (rc != 0 || q.records() != 100000)
+        if (rc != 0 || q.records() != 100000) {
             state.SkipWithError("load failed");
+            break;
+        }
         benchmark::DoNotOptimize(q.items().data());
+        const Bnkseek& last = q.items().back();
+        if (unpadded(last.NEWNUM.view()) != lastNumber ||
+            (converted && unpadded(last.NAMEP.view()) != lastName)) {
+            state.SkipWithError("the last entry does not read back as it was written");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 100000);
     state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(file)));
@@ -96,9 +118,16 @@ void loadByList(benchmark::State& state) {
     for (auto _ : state) {
         tq::Queue<Pair> q;
         int rc = dbf.mDBF2Queue(file, q, tq::cDBF::kOem2Ansi, 0, "NEWNUM,NAMEP");
-        if (rc != 0 || q.records() != 100000)
+        if (rc != 0 || q.records() != 100000) {
             state.SkipWithError("load failed");
+            break;
+        }
         benchmark::DoNotOptimize(q.items().data());
+        const Pair& last = q.items().back();
+        if (unpadded(last.BIC.view()) != lastNumber || unpadded(last.NAME.view()) != lastName) {
+            state.SkipWithError("the last pair does not read back as it was written");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }

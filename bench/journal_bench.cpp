@@ -1,22 +1,33 @@
-// The journal's keyed-record layer beside raw SQLite doing the same work in the same run:
-// The journal's keyed-record layer beside raw SQLite doing the same work in the same run:
-// 5,000 sent records added one transaction each (each commit synced), 1,000,000 in one batch,
-// then a walk backwards through the report key and a walk through the records of each form.
-// Every case runs on a plain file and on an encrypted one beside raw SQLite (same indexes, WAL,
-// synced commits and the page cache the layer keeps); at the end the ratios of the medians (or
-// of the single runs) to raw SQLite are printed.
+// The journal's keyed-record layer beside raw SQLite doing the same work, the two timed in
+// alternate passes in the same run (bench_pairs.h): 5,000 sent records added one transaction
+// each (each commit synced), 1,000,000 in one batch, then a walk backwards through the report
+// key and a walk through the records of each form. Every case runs on a plain file and on an
+// encrypted one (argument "encrypted"), each beside raw SQLite on a plain file with the same
+// indexes, WAL, synced commits and the page cache the layer keeps. Each reports the medians of
+// its passes ("layer_ms", "raw_ms") and of their ratios ("layer_over_raw"; the goal is 1.20 at
+// most); on an encrypted file a walk also shows its floor, raw SQLite's walk with every page it
+// read decrypted once. Every pass is checked: the adds by the rows each file holds afterwards and
+// the last record read back, the walks by their count and by the records' order, which must be raw
+// SQLite's.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "exchange/core/journal_records.h"
+#include "platform/isam/aes_xts.h"
+#include "platform/isam/cipher_vfs.h"
 #include "platform/isam/isam_file.h"
 
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace tq;
 
@@ -64,10 +75,12 @@ const isam::TableDesc& sentTable() {
 
 constexpr const char* kOwner = "owner";
 
-// Fills a file through the layer in one batch.
-bool layerFill(isam::IsamFile& f, const std::string& path, const char* owner, bool batch) {
-    if (f.create(path, owner) != isam::Ok)
-        return false;
+const char* ownerOf(const benchmark::State& state) {
+    return state.range(0) ? kOwner : "";
+}
+
+// Adds the records to an open file through the layer, in one batch or each on its own.
+bool layerAdd(isam::IsamFile& f, bool batch) {
     if (batch && f.begin() != isam::Ok)
         return false;
     for (int i = 1; i <= (batch ? kRecords : kEachRecords); ++i) {
@@ -78,102 +91,34 @@ bool layerFill(isam::IsamFile& f, const std::string& path, const char* owner, bo
     return !batch || f.commit() == isam::Ok;
 }
 
-void layerAdd(benchmark::State& state, bool batch, const char* owner) {
-    const std::string path = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
-                             (*owner ? "_enc.sqlite" : ".sqlite");
-    for (auto _ : state) {
-        isam::IsamFile f(sentTable());
-        if (!layerFill(f, path, owner, batch)) {
-            state.SkipWithError("add");
-            return;
-        }
-    }
-    // The file opened again holds every row added.
-    const std::size_t added = batch ? kRecords : kEachRecords;
-    isam::IsamFile back(sentTable());
-    const int64_t rows = back.open(path, owner) == isam::Ok ? back.records() : -1;
-    if (tqbench::countIs(state, "rows", static_cast<std::size_t>(rows), added))
-        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(added));
+// A new file of the records, in one batch.
+bool layerFill(const std::string& path, const char* owner) {
+    isam::IsamFile f(sentTable());
+    return f.create(path, owner) == isam::Ok && layerAdd(f, true) && f.close() == isam::Ok;
 }
 
 // The file the walks read: made once, before the first walk that needs it.
 std::string layerWalkFile(const char* owner) {
     std::string path = benchFolder() + (*owner ? "/walk_enc.sqlite" : "/walk.sqlite");
-    if (!std::filesystem::exists(path)) {
-        isam::IsamFile f(sentTable());
-        if (!layerFill(f, path, owner, true))
-            return {};
-    }
+    if (!std::filesystem::exists(path) && !layerFill(path, owner))
+        return {};
     return path;
 }
 
-void BM_AddEach_Layer(benchmark::State& s) {
-    layerAdd(s, false, "");
-}
-void BM_AddEach_LayerEncrypted(benchmark::State& s) {
-    layerAdd(s, false, kOwner);
-}
-void BM_AddBatch_Layer(benchmark::State& s) {
-    layerAdd(s, true, "");
-}
-void BM_AddBatch_LayerEncrypted(benchmark::State& s) {
-    layerAdd(s, true, kOwner);
-}
-
-void layerWalkReports(benchmark::State& state, const char* owner) {
+// The rows of a layer file opened again, and whether its last record reads back by its key as
+// it was added; -1 rows when it does not open.
+int64_t layerRowsBack(const std::string& path, const char* owner, int last, bool& lastWhole) {
     isam::IsamFile f(sentTable());
-    std::string path = layerWalkFile(owner);
-    if (path.empty() || f.open(path, owner) != isam::Ok) {
-        state.SkipWithError("open");
-        return;
-    }
-    for (auto _ : state) {
-        ZN_EXDSent r;
-        int n = 0;
-        f.setEnd(3);
-        while (f.previous(&r) == isam::Ok)
-            ++n;
-        if (n != kRecords)
-            state.SkipWithError("walk");
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
-void layerWalkPerForm(benchmark::State& state, const char* owner) {
-    isam::IsamFile f(sentTable());
-    std::string path = layerWalkFile(owner);
-    if (path.empty() || f.open(path, owner) != isam::Ok) {
-        state.SkipWithError("open");
-        return;
-    }
-    for (auto _ : state) {
-        int n = 0;
-        for (int form = 1; form <= kForms; ++form) {
-            ZN_EXDSent r;
-            r.ID_List = form;
-            f.set(2, &r);
-            while (f.next(&r) == isam::Ok && r.ID_List == form)
-                ++n;
-        }
-        if (n != kRecords)
-            state.SkipWithError("walk");
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
-void BM_WalkReportsBackwards_Layer(benchmark::State& s) {
-    layerWalkReports(s, "");
-}
-void BM_WalkReportsBackwards_LayerEncrypted(benchmark::State& s) {
-    layerWalkReports(s, kOwner);
-}
-void BM_WalkPerForm_Layer(benchmark::State& s) {
-    layerWalkPerForm(s, "");
-}
-void BM_WalkPerForm_LayerEncrypted(benchmark::State& s) {
-    layerWalkPerForm(s, kOwner);
+    lastWhole = false;
+    if (f.open(path, owner) != isam::Ok)
+        return -1;
+    const ZN_EXDSent want = sentRecord(last);
+    ZN_EXDSent r;
+    r.ID = last;
+    lastWhole = f.get(1, &r) == isam::Ok && r.ID_List == want.ID_List &&
+                r.lCtrlSum == want.lCtrlSum && r.OKUD == want.OKUD.view() &&
+                r.DTMF == want.DTMF.view() && r.szStr == want.szStr.view();
+    return f.records();
 }
 
 // ---- Raw SQLite -------------------------------------------------------------------------------
@@ -189,11 +134,10 @@ sqlite3* rawOpen(const std::string& path, bool create) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     // As the layer: every commit synced.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     // The same page cache as the layer keeps.
-    sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(isam::kPageCacheKib)).c_str(),
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(isam::kPageCacheKib)).c_str(), nullptr,
+                 nullptr, nullptr);
     if (create)
         sqlite3_exec(
             db,
@@ -212,8 +156,8 @@ sqlite3* rawOpen(const std::string& path, bool create) {
     return db;
 }
 
-bool rawFill(const std::string& path, bool batch) {
-    sqlite3* db = rawOpen(path, true);
+// Adds the records to an open raw file, in one batch or each on its own.
+bool rawAddTo(sqlite3* db, bool batch) {
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("INSERT INTO rec(") + kColumns +
                       ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
@@ -242,8 +186,14 @@ bool rawFill(const std::string& path, bool batch) {
     if (ok && batch)
         ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_finalize(st);
-    sqlite3_close(db);
     return ok;
+}
+
+// A new raw file of the records, in one batch.
+bool rawFill(const std::string& path) {
+    sqlite3* db = rawOpen(path, true);
+    const bool ok = rawAddTo(db, true);
+    return sqlite3_close(db) == SQLITE_OK && ok;
 }
 
 // The rows of the raw file's table, by SQLite itself; -1 when it cannot be read.
@@ -260,31 +210,11 @@ int64_t rawRows(const std::string& path) {
     return rows;
 }
 
-void rawAdd(benchmark::State& state, bool batch) {
-    const std::string path = benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite");
-    for (auto _ : state) {
-        if (!rawFill(path, batch)) {
-            state.SkipWithError("add");
-            return;
-        }
-    }
-    const std::size_t added = batch ? kRecords : kEachRecords;
-    if (tqbench::countIs(state, "rows", static_cast<std::size_t>(rawRows(path)), added))
-        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(added));
-}
-
 std::string rawWalkFile() {
     std::string path = benchFolder() + "/raw_walk.sqlite";
-    if (!std::filesystem::exists(path) && !rawFill(path, true))
+    if (!std::filesystem::exists(path) && !rawFill(path))
         return {};
     return path;
-}
-
-void BM_AddEach_Raw(benchmark::State& s) {
-    rawAdd(s, false);
-}
-void BM_AddBatch_Raw(benchmark::State& s) {
-    rawAdd(s, true);
 }
 
 // Reads every column of each row into a record, as the layer does.
@@ -311,145 +241,270 @@ void readRaw(sqlite3_stmt* st, ZN_EXDSent& r) {
     r.szDummy = reinterpret_cast<const char*>(sqlite3_column_text(st, 19));
 }
 
-void rawWalkReports(benchmark::State& state) {
-    std::string path = rawWalkFile();
-    if (path.empty()) {
-        state.SkipWithError("fill");
-        return;
-    }
-    sqlite3* db = rawOpen(path, false);
-    sqlite3_stmt* st = nullptr;
-    std::string sql = std::string("SELECT ") + kColumns +
-                      " FROM rec ORDER BY OKUD DESC,RNKO DESC,DTMO DESC,DTMF DESC,r DESC";
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    for (auto _ : state) {
-        int n = 0;
-        ZN_EXDSent r;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            readRaw(st, r);
-            ++n;
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(n);
-        if (n != kRecords) {
-            state.SkipWithError("walk");
-            break;
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
+// ---- The pairs --------------------------------------------------------------------------------
 
-void rawWalkPerForm(benchmark::State& state) {
-    std::string path = rawWalkFile();
-    if (path.empty()) {
-        state.SkipWithError("fill");
-        return;
+// An order-dependent digest of the identifiers a walk read: equal for two walks that read the
+// same records in the same order.
+struct WalkDigest {
+    int64_t n = 0;
+    uint64_t h = 0;
+    void add(int32_t id) {
+        ++n;
+        h = h * 1099511628211ull + static_cast<uint32_t>(id);
     }
-    sqlite3* db = rawOpen(path, false);
-    sqlite3_stmt* st = nullptr;
-    std::string sql = std::string("SELECT ") + kColumns +
-                      " FROM rec WHERE ID_List<>0 AND ID_List>=? ORDER BY ID_List,r";
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    for (auto _ : state) {
-        int n = 0;
-        ZN_EXDSent r;
-        for (int form = 1; form <= kForms; ++form) {
-            sqlite3_bind_int(st, 1, form);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                readRaw(st, r);
-                if (r.ID_List != form)
-                    break;
-                ++n;
-            }
-            sqlite3_reset(st);
-        }
-        benchmark::DoNotOptimize(n);
-        if (n != kRecords) {
-            state.SkipWithError("walk");
-            break;
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-
-void BM_WalkReportsBackwards_Raw(benchmark::State& s) {
-    rawWalkReports(s);
-}
-void BM_WalkPerForm_Raw(benchmark::State& s) {
-    rawWalkPerForm(s);
-}
-
-// Prints, after the usual table, each case of the layer as a ratio to raw SQLite, in real and
-// in CPU time (on a loaded machine the CPU time is the steadier one): medians when the run has
-// repetitions, the single runs otherwise.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                continue;
-            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (r.run_type == Run::RT_Aggregate && !median)
-                continue;
-            std::string name = r.run_name.function_name; // BM_<case>_<who>
-            auto cut = name.rfind('_');
-            std::string kase = name.substr(3, cut - 3), who = name.substr(cut + 1);
-            Time& t = times_[kase][who];
-            if (median || !t.median) {
-                t.real = r.GetAdjustedRealTime();
-                t.cpu = r.GetAdjustedCPUTime();
-                t.median = median;
-            }
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nRatio to raw SQLite, real time / CPU time (goal <= 1.20x):\n");
-        for (auto& [kase, who] : times_) {
-            if (!who.count("Raw"))
-                continue;
-            std::printf("  %-20s raw %8.0f/%8.0f ms", kase.c_str(), who["Raw"].real,
-                        who["Raw"].cpu);
-            for (const char* w : {"Layer", "LayerEncrypted"})
-                if (who.count(w))
-                    std::printf("  %s %8.0f/%8.0f ms %4.2fx/%4.2fx", w, who[w].real, who[w].cpu,
-                                who[w].real / who["Raw"].real, who[w].cpu / who["Raw"].cpu);
-            std::printf("\n");
-        }
-    }
-
-private:
-    struct Time {
-        double real = 0, cpu = 0;
-        bool median = false;
-    };
-    std::map<std::string, std::map<std::string, Time>> times_;
 };
+
+// The records added through the layer and by raw SQLite, each side into a file made empty
+// before each of its passes (outside the time), every commit synced on both.
+void addsBesideRaw(benchmark::State& state, bool batch) {
+    const char* owner = ownerOf(state);
+    const std::string layerPath = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
+                                  (*owner ? "_enc.sqlite" : ".sqlite");
+    const std::string rawPath = benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite");
+    bool ok = true;
+    tqbench::alternatePassesEachFrom(
+        state,
+        [&] {
+            isam::IsamFile f(sentTable());
+            ok = ok && f.create(layerPath, owner) == isam::Ok && f.close() == isam::Ok;
+        },
+        "layer",
+        [&] {
+            isam::IsamFile f(sentTable());
+            ok = ok && f.open(layerPath, owner) == isam::Ok && layerAdd(f, batch) &&
+                 f.close() == isam::Ok;
+        },
+        [&] { ok = ok && sqlite3_close(rawOpen(rawPath, true)) == SQLITE_OK; }, "raw",
+        [&] {
+            sqlite3* db = rawOpen(rawPath, false);
+            ok = ok && rawAddTo(db, batch);
+            ok = sqlite3_close(db) == SQLITE_OK && ok;
+        },
+        "layer_over_raw");
+    if (!ok) {
+        state.SkipWithError("an add failed");
+        return;
+    }
+    // Each file opened again holds every row its last pass added, the last one whole.
+    const int added = batch ? kRecords : kEachRecords;
+    bool lastWhole = false;
+    const int64_t rows = layerRowsBack(layerPath, owner, added, lastWhole);
+    if (!tqbench::countIs(state, "rows", static_cast<std::size_t>(rows), added) ||
+        !tqbench::countIs(state, "raw_rows", static_cast<std::size_t>(rawRows(rawPath)), added))
+        return;
+    if (!lastWhole) {
+        state.SkipWithError("the last record added does not read back as it was added");
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(added));
+}
+
+void BM_AddEach(benchmark::State& s) {
+    addsBesideRaw(s, false);
+}
+void BM_AddBatch(benchmark::State& s) {
+    addsBesideRaw(s, true);
+}
+
+// The time to decrypt `pages` pages of an encrypted file, one after another in one buffer as
+// the file layer decrypts each page it reads: the least any encrypted walk adds to raw
+// SQLite's, when it reads those pages. The fastest of three tries.
+double decryptMs(int64_t pages) {
+    unsigned char key[64], tweak[16] = {};
+    for (int i = 0; i < 64; ++i)
+        key[i] = static_cast<unsigned char>(i * 37 + 11);
+    std::vector<unsigned char> page(isam::kCipherPageSize, 0x5a);
+    isam::AesXtsKeys rounds;
+    const bool vector = isam::aesXtsAvailable();
+    if (vector)
+        isam::aesXtsKeys(key, rounds);
+    EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+    EVP_DecryptInit_ex(c, EVP_aes_256_xts(), nullptr, key, nullptr);
+    double best = -1;
+    for (int round = 0; round < 3; ++round) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int64_t n = 0; n < pages; ++n) {
+            std::memcpy(tweak, &n, sizeof n);
+            int outl = 0;
+            if (vector)
+                isam::aesXts(rounds, false, tweak, page.data(), page.data(), page.size());
+            else if (EVP_CipherInit_ex(c, nullptr, nullptr, nullptr, tweak, 0) != 1 ||
+                     EVP_CipherUpdate(c, page.data(), &outl, page.data(),
+                                      static_cast<int>(page.size())) != 1)
+                break;
+        }
+        benchmark::DoNotOptimize(page.data());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    EVP_CIPHER_CTX_free(c);
+    return best;
+}
+
+// A walk of the layer beside the same walk by raw SQLite, each over its file of the records,
+// opened once: `ours(digest)` and `raw(digest)` each walk once. On an encrypted file the floor
+// of the walk is shown too: raw SQLite's walk and the decryption of every page it read from
+// the file ("pages_read", the misses of its page cache, which the layer's cache of the same
+// size has as well), "floor_over_raw" and "layer_over_floor" from the medians.
+template <class Ours, class Raw>
+void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& raw) {
+    // What the last pass of each side read, and the fewest records any pass of it read.
+    WalkDigest o, p;
+    int64_t oFewest = kRecords, pFewest = kRecords;
+    int pagesRead = 0;
+    tqbench::alternatePasses(
+        state, "layer",
+        [&] {
+            o = {};
+            ours(o);
+            oFewest = std::min(oFewest, o.n);
+        },
+        "raw",
+        [&] {
+            int highest = 0;
+            sqlite3_db_status(rawDb, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 1);
+            p = {};
+            raw(p);
+            sqlite3_db_status(rawDb, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 1);
+            pFewest = std::min(pFewest, p.n);
+        },
+        "layer_over_raw");
+    if (!tqbench::countIs(state, "records", static_cast<std::size_t>(std::min(o.n, oFewest)),
+                          kRecords) ||
+        !tqbench::countIs(state, "raw_records", static_cast<std::size_t>(std::min(p.n, pFewest)),
+                          kRecords))
+        return;
+    if (o.h != p.h) {
+        state.SkipWithError("the layer read the records in another order than raw SQLite");
+        return;
+    }
+    if (state.range(0)) {
+        const double floorMs = state.counters["raw_ms"] + decryptMs(pagesRead);
+        state.counters["pages_read"] = pagesRead;
+        state.counters["floor_over_raw"] = floorMs / state.counters["raw_ms"];
+        state.counters["layer_over_floor"] = state.counters["layer_ms"] / floorMs;
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+// The raw file of the walks, opened with the layer's settings, and one prepared statement.
+struct RawWalk {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    RawWalk(const std::string& path, const std::string& sql) {
+        if (path.empty())
+            return;
+        db = rawOpen(path, false);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            st = nullptr;
+    }
+    ~RawWalk() {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+};
+
+void BM_WalkReportsBackwards(benchmark::State& state) {
+    const char* owner = ownerOf(state);
+    isam::IsamFile f(sentTable());
+    const std::string path = layerWalkFile(owner);
+    RawWalk raw(rawWalkFile(), std::string("SELECT ") + kColumns +
+                                   " FROM rec ORDER BY OKUD DESC,RNKO DESC,DTMO DESC,DTMF DESC,"
+                                   "r DESC");
+    if (path.empty() || f.open(path, owner) != isam::Ok || !raw.st) {
+        state.SkipWithError("open");
+        return;
+    }
+    walkBesideRaw(
+        state, raw.db,
+        [&](WalkDigest& d) {
+            ZN_EXDSent r;
+            f.setEnd(3);
+            while (f.previous(&r) == isam::Ok)
+                d.add(r.ID);
+        },
+        [&](WalkDigest& d) {
+            ZN_EXDSent r;
+            while (sqlite3_step(raw.st) == SQLITE_ROW) {
+                readRaw(raw.st, r);
+                d.add(r.ID);
+            }
+            sqlite3_reset(raw.st);
+        });
+}
+
+void BM_WalkPerForm(benchmark::State& state) {
+    const char* owner = ownerOf(state);
+    isam::IsamFile f(sentTable());
+    const std::string path = layerWalkFile(owner);
+    RawWalk raw(rawWalkFile(), std::string("SELECT ") + kColumns +
+                                   " FROM rec WHERE ID_List<>0 AND ID_List>=? ORDER BY ID_List,r");
+    if (path.empty() || f.open(path, owner) != isam::Ok || !raw.st) {
+        state.SkipWithError("open");
+        return;
+    }
+    walkBesideRaw(
+        state, raw.db,
+        [&](WalkDigest& d) {
+            for (int form = 1; form <= kForms; ++form) {
+                ZN_EXDSent r;
+                r.ID_List = form;
+                f.set(2, &r);
+                while (f.next(&r) == isam::Ok && r.ID_List == form)
+                    d.add(r.ID);
+            }
+        },
+        [&](WalkDigest& d) {
+            ZN_EXDSent r;
+            for (int form = 1; form <= kForms; ++form) {
+                sqlite3_bind_int(raw.st, 1, form);
+                while (sqlite3_step(raw.st) == SQLITE_ROW) {
+                    readRaw(raw.st, r);
+                    if (r.ID_List != form)
+                        break;
+                    d.add(r.ID);
+                }
+                sqlite3_reset(raw.st);
+            }
+        });
+}
 
 } // namespace
 
-BENCHMARK(BM_AddEach_Raw)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddEach_Layer)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddEach_LayerEncrypted)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddBatch_Raw)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddBatch_Layer)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddBatch_LayerEncrypted)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkReportsBackwards_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkReportsBackwards_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkReportsBackwards_LayerEncrypted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkPerForm_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkPerForm_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkPerForm_LayerEncrypted)->Unit(benchmark::kMillisecond);
+// Argument "encrypted": 0 the plain file, 1 the encrypted one. Two pairs of passes a run, the
+// first with the layer first, the second with raw SQLite first.
+BENCHMARK(BM_AddEach)
+    ->ArgName("encrypted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddBatch)
+    ->ArgName("encrypted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkReportsBackwards)
+    ->ArgName("encrypted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPerForm)
+    ->ArgName("encrypted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(benchFolder());
     return 0;

@@ -82,6 +82,15 @@ Signed& files() {
     return s;
 }
 
+// The signatures of a listing that checked out: each file's row is followed by its signature's,
+// marked valid.
+std::size_t validSignatures(const tq::Queue<tq::tqNotaryRow>& list) {
+    std::size_t n = 0;
+    for (const tq::tqNotaryRow& r : list.items())
+        n += r.LICON == 3 && r.LSTYLE == 2;
+    return n;
+}
+
 void BM_NotaryListCold(benchmark::State& state) {
     Signed& s = files();
     if (!s.ok) {
@@ -93,7 +102,7 @@ void BM_NotaryListCold(benchmark::State& state) {
         n.INIFILE = (s.root / "ZN_Notarius.ini").string();
         tq::Queue<tq::tqNotaryRow> list;
         n.mFillList(s.out, tq::cNotarius::ListKind::Out, list);
-        if (list.records() != 2 * kFiles || list[2].LSTYLE != 2) {
+        if (list.records() != 2 * kFiles || validSignatures(list) != static_cast<std::size_t>(kFiles)) {
             state.SkipWithError("not every file was listed valid");
             break;
         }
@@ -113,8 +122,8 @@ void BM_NotaryListCached(benchmark::State& state) {
     n.mFillList(s.out, tq::cNotarius::ListKind::Out, list);
     for (auto _ : state) {
         n.mFillList(s.out, tq::cNotarius::ListKind::Out, list);
-        if (list.records() != 2 * kFiles) {
-            state.SkipWithError("not every file was listed");
+        if (list.records() != 2 * kFiles || validSignatures(list) != static_cast<std::size_t>(kFiles)) {
+            state.SkipWithError("not every file was listed valid");
             break;
         }
     }

@@ -19,6 +19,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,12 @@ struct Messages {
                                          "windows-1251", 0));
         }
     }
+    // Every message of the packet read into its record and parsed by libxml2.
+    bool whole() const {
+        return records.size() == static_cast<std::size_t>(kMessages) &&
+               docs.size() == static_cast<std::size_t>(kMessages) &&
+               std::find(docs.begin(), docs.end(), nullptr) == docs.end();
+    }
     ~Messages() {
         for (xmlDocPtr d : docs)
             xmlFreeDoc(d);
@@ -89,19 +96,25 @@ std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records) {
 
 void BM_OurNormalisedTexts(benchmark::State& state) {
     Messages& m = messages();
+    if (!m.whole()) {
+        state.SkipWithError("not every message of the packet was read");
+        return;
+    }
     tq::cUFEBC_ZK zk(&m.u);
     std::string text;
-    std::size_t out = 0;
+    std::size_t out = 0, made = 0;
     for (auto _ : state) {
-        out = 0;
+        out = made = 0;
         for (tq::gED101& r : m.records) {
             text.clear();
             zk.mNK_ED101(r, text);
+            // A message counts once its text is built, and it is not empty.
+            made += !text.empty();
             out += text.size();
             benchmark::DoNotOptimize(text.data());
         }
     }
-    if (!tqbench::countIs(state, "messages", m.records.size(), kMessages))
+    if (!tqbench::countIs(state, "messages", made, kMessages))
         return;
     state.counters["text_bytes"] = static_cast<double>(out);
     state.SetLabel(textsHash(zk, m.records));
@@ -110,6 +123,10 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
 
 void BM_Libxml2C14N(benchmark::State& state) {
     Messages& m = messages();
+    if (!m.whole()) {
+        state.SkipWithError("not every message of the packet was read");
+        return;
+    }
     std::size_t out = 0, made = 0;
     for (auto _ : state) {
         out = made = 0;
@@ -136,6 +153,10 @@ BENCHMARK(BM_OurNormalisedTexts)->Unit(benchmark::kMillisecond);
 // builds them: the records stay in the cache, so this is the builder's own work.
 void BM_OurTextsInCache(benchmark::State& state) {
     Messages& m = messages();
+    if (!m.whole()) {
+        state.SkipWithError("not every message of the packet was read");
+        return;
+    }
     const tq::ZkText* z = tq::zkText("ED101", tq::tED101());
     if (!z) {
         state.SkipWithError("ED101 has no bound text");
@@ -151,7 +172,7 @@ void BM_OurTextsInCache(benchmark::State& state) {
                 const std::string_view t = z->buildIn(&m.records[k], room);
                 benchmark::DoNotOptimize(t.data());
                 out += t.size();
-                ++texts;
+                texts += !t.empty();
             }
     }
     if (!tqbench::countIs(state, "texts", texts, 10 * kHot))

@@ -7,6 +7,7 @@
 #include "bench_ed_key.h"
 #include "bench_pairs.h"
 #include "platform/clock.h"
+#include "platform/in_place_order.h"
 #include "shell/program.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/account_tree.h"
@@ -331,46 +332,63 @@ void BM_StatementTree(benchmark::State& state) {
 
 // The floor: the same rows made and put in the same order, with nothing the tree could skip.
 // A node is looked up by the statement's account text in place (no key built), its kinds kept
-// as bits of the account's entry; the rows are ordered by std::sort on their positions.
+// as bits of the account's entry; the rows are ordered by std::sort on small keys (the account
+// text in place, the kind, the run and the position) and then each row moved once into its
+// place (no second list), in room kept from pass to pass.
 void BM_StatementTreeSortFloor(benchmark::State& state) {
     const auto& l211 = *statementDay().PQof<tq::gED211>("ED211");
     const std::size_t want = statementTreeRows();
     std::vector<tq::tqVIP> rows;
+    rows.reserve(l211.size() * 3 / 2 + 8);
+    struct Key {
+        std::string_view acc;
+        int32_t kind, session;
+        uint32_t at;
+    };
+    std::vector<Key> keys;
+    std::vector<uint32_t> at;
+    keys.reserve(rows.capacity());
+    at.reserve(rows.capacity());
     for (auto _ : state) {
         rows.clear();
-        rows.reserve(l211.size() * 3 / 2 + 8);
         std::unordered_map<std::string_view, unsigned> nodes;
         nodes.reserve(l211.size());
         for (const auto& s : l211) {
             unsigned& seen = nodes[s.ACC.view()];
             if (!(seen & 1u)) {
                 seen |= 1u;
-                tq::tqVIP n;
+                tq::tqVIP& n = rows.emplace_back();
                 n.ACC = s.ACC.view();
                 n.LLEVEL = 1;
-                rows.push_back(std::move(n));
             }
             const unsigned kindBit = 2u << s.ABSTRACTKIND;
             if (!(seen & kindBit)) {
                 seen |= kindBit;
-                tq::tqVIP n;
+                tq::tqVIP& n = rows.emplace_back();
                 n.ACC = s.ACC.view();
                 n.ABSTRACTKIND = s.ABSTRACTKIND + 1;
                 n.LLEVEL = 2;
-                rows.push_back(std::move(n));
             }
-            tq::tqVIP r;
+            tq::tqVIP& r = rows.emplace_back();
             r.ACC = s.ACC.view();
             r.ABSTRACTKIND = s.ABSTRACTKIND + 1;
             r.INQUIRYSESSION = s.INQUIRYSESSION + 1;
             r.LLEVEL = 3;
             r.EDNO = s.EDNO;
-            rows.push_back(std::move(r));
         }
-        rows = ordered(rows, [](const tq::tqVIP& a, const tq::tqVIP& b) {
-            return std::tie(a.ACC, a.ABSTRACTKIND, a.INQUIRYSESSION) <
-                   std::tie(b.ACC, b.ABSTRACTKIND, b.INQUIRYSESSION);
+        // Each row's key taken once (its account text measured once), sorted with its
+        // position as the last component: the order is the stable one.
+        keys.resize(rows.size());
+        for (uint32_t i = 0; i < rows.size(); ++i)
+            keys[i] = {rows[i].ACC.view(), rows[i].ABSTRACTKIND, rows[i].INQUIRYSESSION, i};
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return std::tie(a.acc, a.kind, a.session, a.at) <
+                   std::tie(b.acc, b.kind, b.session, b.at);
         });
+        at.resize(rows.size());
+        for (uint32_t i = 0; i < at.size(); ++i)
+            at[i] = keys[i].at;
+        tq::putInOrder(rows, at);
         benchmark::DoNotOptimize(rows.data());
     }
     if (tqbench::countIs(state, "rows", rows.size(), want) && !statementTreeInOrder(rows))

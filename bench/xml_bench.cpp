@@ -222,9 +222,15 @@ void BM_Utf8TextsFloor(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
         }
     }
-    state.counters["out_bytes"] = static_cast<double>(bytes);
+    // One windows-1251 byte for each character of the texts: every byte that does not go on
+    // a character of UTF-8 before it.
+    std::size_t characters = 0;
+    for (const std::string_view t : texts)
+        for (const char c : t)
+            characters += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
     // The generator's packet holds 46 non-ASCII texts in every ten messages.
-    tqbench::countIs(state, "texts", texts.size(), std::size_t(46) * kMessages / 10);
+    if (tqbench::countIs(state, "texts", texts.size(), std::size_t(46) * kMessages / 10))
+        tqbench::countIs(state, "out_bytes", bytes, characters);
 }
 
 // A single message, as the readers of receipts and envelopes parse it: a local queue made,

@@ -1,5 +1,7 @@
 #include "platform/isam/cipher_vfs.h"
 
+#include "platform/isam/aes_xts.h"
+
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -33,6 +35,10 @@ struct CipherFile {
     KeyMaterial key;
     EVP_CIPHER_CTX* enc;
     EVP_CIPHER_CTX* dec;
+    // The pages by the processor's vector AES instructions where it has them (a page costs
+    // there about two thirds of OpenSSL's call, which sets the tweak up afresh each time).
+    bool vectorAes;
+    AesXtsKeys rounds;
     // Where writes are encrypted before they go out (grown on demand, freed on close).
     unsigned char* scratch;
     std::size_t scratchSize;
@@ -87,15 +93,24 @@ Segment unitAt(FileKind kind, sqlite3_int64 off) {
     return {start + kFrameHeader, p, true};
 }
 
-bool xts(CipherFile* f, bool encrypt, sqlite3_int64 unitStart, unsigned char* data, int n) {
+// One unit from `in` to `out` (the same place or apart), its place in the file as its tweak.
+bool xts(CipherFile* f, bool encrypt, sqlite3_int64 unitStart, const unsigned char* in,
+         unsigned char* out, int n) {
     unsigned char tweak[16] = {};
     for (int i = 0; i < 8; ++i)
         tweak[i] =
             static_cast<unsigned char>(static_cast<unsigned long long>(unitStart) >> (8 * i));
+    if (f->vectorAes && n >= 16 && n % 16 == 0) {
+        aesXts(f->rounds, encrypt, tweak, in, out, static_cast<std::size_t>(n));
+        return true;
+    }
     EVP_CIPHER_CTX* c = encrypt ? f->enc : f->dec;
     int outl = 0;
     return EVP_CipherInit_ex(c, nullptr, nullptr, nullptr, tweak, encrypt ? 1 : 0) == 1 &&
-           EVP_CipherUpdate(c, data, &outl, data, n) == 1 && outl == n;
+           EVP_CipherUpdate(c, out, &outl, in, n) == 1 && outl == n;
+}
+bool xts(CipherFile* f, bool encrypt, sqlite3_int64 unitStart, unsigned char* data, int n) {
+    return xts(f, encrypt, unitStart, data, data, n);
 }
 
 // Counter-mode stream keyed by file position (rollback journals, written at any offset).
@@ -199,13 +214,19 @@ int xWrite(sqlite3_file* file, const void* buf, int amt, sqlite3_int64 off) {
         unsigned char* data = scratchFor(f, static_cast<std::size_t>(amt));
         if (!data)
             return SQLITE_IOERR_NOMEM;
-        std::memcpy(data, buf, static_cast<std::size_t>(amt));
+        // Each piece goes over once: the pages encrypted from the caller's bytes, the log's
+        // headers copied as they are.
+        const auto* from = static_cast<const unsigned char*>(buf);
         for (sqlite3_int64 pos = off; pos < end;) {
             Segment s = unitAt(f->kind, pos);
-            if (s.encrypted &&
-                !xts(f, true, s.unitStart, data + (pos - off), static_cast<int>(s.unitSize)))
+            const sqlite3_int64 to = std::min(end, s.unitStart + s.unitSize);
+            if (!s.encrypted)
+                std::memcpy(data + (pos - off), from + (pos - off),
+                            static_cast<std::size_t>(to - pos));
+            else if (!xts(f, true, s.unitStart, from + (pos - off), data + (pos - off),
+                          static_cast<int>(s.unitSize)))
                 return SQLITE_IOERR_WRITE;
-            pos = std::min(end, s.unitStart + s.unitSize);
+            pos = to;
         }
         return f->real->pMethods->xWrite(f->real, data, amt, off);
     }
@@ -249,6 +270,8 @@ int xClose(sqlite3_file* file) {
     f->scratch = nullptr;
     f->scratchSize = 0;
     OPENSSL_cleanse(&f->key, sizeof f->key);
+    OPENSSL_cleanse(&f->rounds, sizeof f->rounds);
+    f->vectorAes = false;
     return rc;
 }
 
@@ -372,6 +395,9 @@ int xOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
                 f->base.pMethods = nullptr;
                 return SQLITE_CANTOPEN;
             }
+            f->vectorAes = aesXtsAvailable();
+            if (f->vectorAes)
+                aesXtsKeys(f->key.k, f->rounds);
         }
     }
     f->base.pMethods = &kMethods;
