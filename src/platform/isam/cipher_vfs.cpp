@@ -1,7 +1,5 @@
 #include "platform/isam/cipher_vfs.h"
 
-#include "platform/isam/aes_xts.h"
-
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -35,10 +33,6 @@ struct CipherFile {
     KeyMaterial key;
     EVP_CIPHER_CTX* enc;
     EVP_CIPHER_CTX* dec;
-    // The pages by the processor's vector AES instructions where it has them (a page costs
-    // there about two thirds of OpenSSL's call, which sets the tweak up afresh each time).
-    bool vectorAes;
-    AesXtsKeys rounds;
     // Where writes are encrypted before they go out (grown on demand, freed on close).
     unsigned char* scratch;
     std::size_t scratchSize;
@@ -100,10 +94,6 @@ bool xts(CipherFile* f, bool encrypt, sqlite3_int64 unitStart, const unsigned ch
     for (int i = 0; i < 8; ++i)
         tweak[i] =
             static_cast<unsigned char>(static_cast<unsigned long long>(unitStart) >> (8 * i));
-    if (f->vectorAes && n >= 16 && n % 16 == 0) {
-        aesXts(f->rounds, encrypt, tweak, in, out, static_cast<std::size_t>(n));
-        return true;
-    }
     EVP_CIPHER_CTX* c = encrypt ? f->enc : f->dec;
     int outl = 0;
     return EVP_CipherInit_ex(c, nullptr, nullptr, nullptr, tweak, encrypt ? 1 : 0) == 1 &&
@@ -270,8 +260,6 @@ int xClose(sqlite3_file* file) {
     f->scratch = nullptr;
     f->scratchSize = 0;
     OPENSSL_cleanse(&f->key, sizeof f->key);
-    OPENSSL_cleanse(&f->rounds, sizeof f->rounds);
-    f->vectorAes = false;
     return rc;
 }
 
@@ -395,9 +383,6 @@ int xOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int
                 f->base.pMethods = nullptr;
                 return SQLITE_CANTOPEN;
             }
-            f->vectorAes = aesXtsAvailable();
-            if (f->vectorAes)
-                aesXtsKeys(f->key.k, f->rounds);
         }
     }
     f->base.pMethods = &kMethods;

@@ -1,4 +1,3 @@
-#include "platform/isam/aes_xts.h"
 #include "platform/isam/cipher_vfs.h"
 #include "platform/isam/isam_file.h"
 
@@ -7,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -25,12 +23,6 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr std::size_t kPage = kCipherPageSize;
 
-Bytes someBytes(std::size_t n) {
-    Bytes b(n);
-    EXPECT_EQ(RAND_bytes(b.data(), static_cast<int>(n)), 1);
-    return b;
-}
-
 // AES-256-XTS of one unit by OpenSSL.
 Bytes opensslXts(const unsigned char* key, const unsigned char* iv, const Bytes& in, bool encrypt) {
     Bytes out(in.size());
@@ -41,30 +33,6 @@ Bytes opensslXts(const unsigned char* key, const unsigned char* iv, const Bytes&
     EXPECT_EQ(n, static_cast<int>(in.size()));
     EVP_CIPHER_CTX_free(c);
     return out;
-}
-
-// The vector instructions give OpenSSL's bytes both ways, for units of one block, of blocks
-// short of a round of eight, of rounds and a rest, and a page; in place and apart.
-TEST(AesXts, TheVectorCipherIsOpensslsXts) {
-    if (!aesXtsAvailable())
-        GTEST_SKIP() << "this processor has no vector AES instructions";
-    for (std::size_t n : {16u, 48u, 112u, 128u, 144u, 400u, 4096u}) {
-        for (int round = 0; round < 8; ++round) {
-            SCOPED_TRACE(std::to_string(n) + " bytes, round " + std::to_string(round));
-            const Bytes key = someBytes(64), iv = someBytes(16), plain = someBytes(n);
-            AesXtsKeys keys;
-            aesXtsKeys(key.data(), keys);
-            const Bytes theirs = opensslXts(key.data(), iv.data(), plain, true);
-
-            Bytes ours(n);
-            aesXts(keys, true, iv.data(), plain.data(), ours.data(), n);
-            EXPECT_EQ(ours, theirs);
-            Bytes back = theirs;
-            aesXts(keys, false, iv.data(), back.data(), back.data(), n);
-            EXPECT_EQ(back, plain);
-            EXPECT_EQ(opensslXts(key.data(), iv.data(), ours, false), plain);
-        }
-    }
 }
 
 // The key of a file's owner password, made the way the file layer documents it.
