@@ -67,7 +67,8 @@ struct DayFolder {
                 const int no = p * kPerPacket + k + 1;
                 std::snprintf(buf, sizeof buf,
                               "<ED101 EDNo=\"%d\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" SystemCode=\"02\">"
+                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" TransKind=\"01\" "
+                              "SystemCode=\"02\">"
                               "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-04\"/>"
                               "<Payer PersonalAcc=\"407028101000000%05d\" INN=\"7701200001\">"
                               "<Name>ООО \"Ромашка\"</Name><Bank BIC=\"044525225\" "
@@ -85,10 +86,13 @@ struct DayFolder {
             std::snprintf(buf, sizeof buf,
                           "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED206 "
                           "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%d\" EDDate=\"2026-03-05\" "
-                          "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" "
-                          "DC=\"1\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+                          "Acc=\"30101810400000000999\" BICCorr=\"044525000\" Sum=\"100\" "
+                          "TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                          "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-05\"/>"
+                          "<EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
                           "EDAuthor=\"4583001999\"/></ED206>\n",
-                          800001 + i, i * 50 + 1);
+                          800001 + i, i % 999 + 1, i * 50 + 1);
             write("ED206_05_" + std::to_string(i + 1) + ".xml", buf);
         }
         // The answers the status finds: an ED205 on every 100th payment.
