@@ -97,6 +97,10 @@ DayFolder makeDay(int payments) {
     };
     char buf[2048];
     const int packets = payments / kPerPacket;
+    // The packet's Sum is the sum of its payments' (as the load checks it).
+    long long packetSum = 0;
+    for (int k = 0; k < kPerPacket; ++k)
+        packetSum += 100000 + k * 37;
     for (int p = 0; p < packets; ++p) {
         std::string s;
         if (!have) {
@@ -104,7 +108,8 @@ DayFolder makeDay(int payments) {
                 "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
                 std::to_string(900001 + p) +
                 "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                "EDReceiver=\"4525999000\" EDQuantity=\"2500\" SystemCode=\"02\">\n";
+                "EDReceiver=\"4525999000\" EDQuantity=\"2500\" Sum=\"" +
+                std::to_string(packetSum) + "\" SystemCode=\"02\">\n";
             for (int k = 0; k < kPerPacket; ++k) {
                 const int no = p * kPerPacket + k + 1;
                 std::snprintf(buf, sizeof buf,
