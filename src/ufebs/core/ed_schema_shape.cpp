@@ -118,6 +118,8 @@ public:
         if (++stamp_ == 0) {
             for (Slot& s : slots_)
                 s.stamp = 0;
+            for (Layout& l : layouts_)
+                l.stamp = 0;
             stamp_ = 1;
         }
     }
@@ -138,7 +140,34 @@ public:
         return find();
     }
 
+    // What a walk learnt of one shape's element whose subtree passed: the heads of the entries
+    // below it (their name records, levels and kinds, tqXML::headKey) and where in them a value
+    // is to be checked, and by which rule. An element of that shape whose entries bear the same
+    // heads keeps to the shape as that one did in everything but its values, so only those are
+    // checked again: a packet's payments are one shape over and over.
+    struct Check {
+        uint32_t at;  // the entry, counted from the element (0 the element itself)
+        int16_t node; // the shape node of the element the value belongs to
+        int16_t attr; // the attribute's place among the node's; -1 the element's text
+    };
+    struct Layout {
+        std::vector<tqXML::HeadKey> heads;
+        std::vector<Check> checks;
+        uint32_t stamp = 0;
+    };
+    // The layout learnt for the node in this walk; nullptr when none was.
+    const Layout* layout(int node) const {
+        const Layout& l = layouts_[static_cast<std::size_t>(node)];
+        return l.stamp == stamp_ ? &l : nullptr;
+    }
+    Layout& learn(int node) {
+        Layout& l = layouts_[static_cast<std::size_t>(node)];
+        l.stamp = stamp_;
+        return l;
+    }
+
 private:
+    std::vector<Layout> layouts_ = std::vector<Layout>(std::size(kNodes));
     static constexpr unsigned kBits = 10;
     static constexpr std::size_t kSlots = std::size_t(1) << kBits;
     static constexpr int kProbes = 8;
@@ -202,17 +231,14 @@ public:
             if (s.required && !(given >> c & 1))
                 return fail("нет элемента " + std::string(s.name) + ", обязательного по схеме"), j;
         }
-        if (n.text) {
+        if (n.text && (!n.values.empty() || n.russian || n.digitsMost)) {
+            note(pos, node, -1);
             const std::string_view v = q_[pos].value();
-            std::string hold;
-            const std::string_view read = readValue(v, hold);
-            if (!n.values.empty() && !edValueListed(n.values, read))
-                fail("значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы");
-            else if (n.russian && !russianText(read))
-                fail("текст вне допустимого схемой (символы, пустой текст)");
-            else if (n.digitsMost && !digitRun(read, n.digitsLeast, n.digitsMost))
-                fail("значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
-                     digitsRule(n.digitsLeast, n.digitsMost));
+            if (const int rule = textFault(n, v))
+                fail(rule == 1   ? "значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы"
+                     : rule == 2 ? std::string("текст вне допустимого схемой (символы, пустой текст)")
+                                 : "значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
+                                       digitsRule(n.digitsLeast, n.digitsMost));
         }
         return j;
     }
@@ -271,8 +297,10 @@ private:
                     return static_cast<int>(k);
             return kUnknown;
         });
-        if (a == kNotOurs)
+        if (a == kNotOurs) {
+            declares_ = declares_ || q_.name(j) == "xmlns";
             return;
+        }
         if (a == kUnknown) {
             fail("атрибут " + std::string(q_.name(j)) + " схемой не предусмотрен");
             return;
@@ -281,15 +309,89 @@ private:
         const ShapeAttr& s = kAttrs[n.firstAttr + a];
         if (s.values.empty() && !s.digitsMost)
             return;
+        note(j, node, a);
+        if (const int rule = attributeFault(s, q_.data(j)))
+            fail("атрибут " + std::string(s.name) + ": значение \"" +
+                 std::string(q_.data(j).substr(0, 40)) +
+                 (rule == 1 ? "\" не из списка схемы"
+                            : "\", по схеме " + digitsRule(s.digitsLeast, s.digitsMost)));
+    }
+
+    // Which rule a value breaks: 0 none, 1 its list, 2 the Russian text, 3 its digits.
+    static int attributeFault(const ShapeAttr& s, std::string_view raw) {
         std::string hold;
-        const std::string_view v = readValue(q_.data(j), hold);
+        const std::string_view v = readValue(raw, hold);
         if (!s.values.empty() && !edValueListed(s.values, v))
-            fail("атрибут " + std::string(s.name) + ": значение \"" +
-                 std::string(q_.data(j).substr(0, 40)) + "\" не из списка схемы");
-        else if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
-            fail("атрибут " + std::string(s.name) + ": значение \"" +
-                 std::string(q_.data(j).substr(0, 40)) + "\", по схеме " +
-                 digitsRule(s.digitsLeast, s.digitsMost));
+            return 1;
+        if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
+            return 3;
+        return 0;
+    }
+    static int textFault(const ShapeNode& n, std::string_view raw) {
+        std::string hold;
+        const std::string_view v = readValue(raw, hold);
+        if (!n.values.empty() && !edValueListed(n.values, v))
+            return 1;
+        if (n.russian && !russianText(v))
+            return 2;
+        if (n.digitsMost && !digitRun(v, n.digitsLeast, n.digitsMost))
+            return 3;
+        return 0;
+    }
+
+    // While an element's layout is learnt: the value at `pos` is checked by that rule.
+    void note(std::size_t pos, int node, int attr) {
+        if (learning_)
+            learning_->checks.push_back({static_cast<uint32_t>(pos - learnFrom_),
+                                         static_cast<int16_t>(node), static_cast<int16_t>(attr)});
+    }
+
+    // The element at `pos` of shape `node`, by the layout learnt for the shape when its entries
+    // bear the same heads (only its values checked), else walked whole (and its layout learnt,
+    // when no other is being learnt and it passes); the position after its subtree.
+    std::size_t learntElement(std::size_t pos, int node) {
+        if (learning_)
+            return element(pos, node);
+        const int level = q_.level(pos);
+        if (const NameMemo::Layout* l = memo_.layout(node)) {
+            const std::size_t n = l->heads.size();
+            const tqXML::Run run = q_.run(pos + 1, n);
+            if (run && run.heads(l->heads.data(), n) &&
+                (!q_.has(pos + n + 1) || q_.level(pos + n + 1) <= level) && valuesKeep(pos, *l))
+                return pos + n + 1;
+        }
+        NameMemo::Layout& l = memo_.learn(node);
+        l.checks.clear();
+        learning_ = &l;
+        learnFrom_ = pos;
+        declares_ = false;
+        const std::size_t end = element(pos, node);
+        learning_ = nullptr;
+        // A namespace declared below the element gives its names other namespaces than their
+        // heads say: such an element is not taken as a layout.
+        const std::size_t n = end - pos - 1;
+        if (!fault_.empty() || declares_ || n < kLeastLearnt || n > kMostLearnt) {
+            l.stamp = 0;
+            return end;
+        }
+        l.heads.resize(n);
+        q_.everyHead(pos + 1, n, [&](std::size_t k, const tqXML::Head& h) {
+            l.heads[k] = tqXML::headKey(h.name, h.level, h.kind);
+            return true;
+        });
+        return end;
+    }
+
+    // Whether every value the layout checks keeps to its rule.
+    bool valuesKeep(std::size_t pos, const NameMemo::Layout& l) const {
+        for (const NameMemo::Check& c : l.checks) {
+            const ShapeNode& n = kNodes[c.node];
+            const std::size_t at = pos + c.at;
+            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], q_.data(at)) != 0
+                            : textFault(n, q_[at].value()) != 0)
+                return false;
+        }
+        return true;
     }
 
     std::size_t child(std::size_t j, uint32_t name, int node, uint64_t& given) {
@@ -310,7 +412,7 @@ private:
             if (c >= 0) {
                 given |= uint64_t(1) << c;
                 const ShapeChild& s = kChildren[n.firstChild + c];
-                after = s.node < 0 ? skip(j) : element(j, s.node);
+                after = s.node < 0 ? skip(j) : learntElement(j, s.node);
                 path_.pop_back();
                 return after;
             }
@@ -337,8 +439,15 @@ private:
         fault_ += ": " + why;
     }
 
+    // Elements of fewer entries are walked whole each time; a layout is made of at most so many.
+    static constexpr std::size_t kLeastLearnt = 8;
+    static constexpr std::size_t kMostLearnt = 4096;
+
     const tqXML& q_;
     NameMemo& memo_;
+    NameMemo::Layout* learning_ = nullptr;
+    std::size_t learnFrom_ = 0;
+    bool declares_ = false;
     std::vector<Space> spaces_;
     std::vector<std::string_view> path_;
     std::string fault_;
