@@ -15,6 +15,7 @@
 #include "ufebs/incoming/payment_status.h"
 #include "ufebs/payments/ed1xx.h"
 
+#include "bench_pairs.h"
 #include "day_parse.h"
 
 #include <benchmark/benchmark.h>
@@ -152,6 +153,28 @@ void BM_DayLoad(benchmark::State& state) {
     tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket);
 }
 
+// The load and our parse of the same files in alternate passes (the queue the parse filled is
+// freed outside its time, before the next pass): the load over the parse it cannot do without,
+// pass by pass.
+void BM_DayLoadOverOurParse(benchmark::State& state) {
+    Loaded& l = loaded();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    x.FSTRICT = 1; // as the day load reads them
+    tq::tqXML q;
+    tqbench::alternatePassesFrom(
+        state, [&] { x.mFreeQueue(q); }, "load", [&] { tq::DayBase(l.u).mLoadDay(theDay()); },
+        "parse", [&] { tqbench::parseDayInto(x, q, dayFolder().files); }, "load_over_parse");
+    // Either pass may have been the last (the queue freed before it): parse once more to count.
+    x.mFreeQueue(q);
+    tqbench::parseDayInto(x, q, dayFolder().files);
+    if (tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
+        tqbench::countIs(state, "parsed", tqbench::countNamed(q, "ED101"),
+                         kPackets * kPerPacket);
+    x.mFreeQueue(q);
+}
+
 void BM_OurParse(benchmark::State& state) {
     tqbench::ourDayParse(state, dayFolder().files, kPackets * kPerPacket);
 }
@@ -183,6 +206,7 @@ void BM_PaymentStatusOfTheDay(benchmark::State& state) {
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DayLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayLoadOverOurParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PaymentStatusOfTheDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
