@@ -170,8 +170,7 @@ void BM_DayLoadOverOurParse(benchmark::State& state) {
     x.mFreeQueue(q);
     tqbench::parseDayInto(x, q, dayFolder().files);
     if (tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
-        tqbench::countIs(state, "parsed", tqbench::countNamed(q, "ED101"),
-                         kPackets * kPerPacket);
+        tqbench::countIs(state, "parsed", tqbench::countNamed(q, "ED101"), kPackets * kPerPacket);
     x.mFreeQueue(q);
 }
 

@@ -314,8 +314,8 @@ void BM_FirstLinkOverPlainJoin(benchmark::State& st) {
     std::vector<gReply> out(4 * kEach);
     std::size_t joined = 0;
     tqbench::alternatePassesFrom(
-        st, freshDay, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d->u)); },
-        "join", [&] { joined = plainJoin(*d, out); }, "link_over_join");
+        st, freshDay, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d->u)); }, "join",
+        [&] { joined = plainJoin(*d, out); }, "link_over_join");
     // Either pass may have been the last: link a new day once more to count.
     freshDay();
     linkServiceAnswers(d->u);

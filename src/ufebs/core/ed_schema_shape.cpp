@@ -188,8 +188,8 @@ uint64_t memoKey(Ask ask, int node, uint32_t name) {
 }
 
 // An attribute's place among its node's, or one of these.
-constexpr int kNotOurs = -2;  // a namespace declaration or an attribute of another namespace
-constexpr int kUnknown = -1;  // an attribute the schema does not give the element
+constexpr int kNotOurs = -2; // a namespace declaration or an attribute of another namespace
+constexpr int kUnknown = -1; // an attribute the schema does not give the element
 
 class Walk {
 public:
@@ -235,10 +235,12 @@ public:
             note(pos, node, -1);
             const std::string_view v = q_[pos].value();
             if (const int rule = textFault(n, v))
-                fail(rule == 1   ? "значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы"
-                     : rule == 2 ? std::string("текст вне допустимого схемой (символы, пустой текст)")
-                                 : "значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
-                                       digitsRule(n.digitsLeast, n.digitsMost));
+                fail(rule == 1
+                         ? "значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы"
+                     : rule == 2
+                         ? std::string("текст вне допустимого схемой (символы, пустой текст)")
+                         : "значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
+                               digitsRule(n.digitsLeast, n.digitsMost));
         }
         return j;
     }

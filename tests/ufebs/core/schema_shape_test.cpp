@@ -1,7 +1,9 @@
 // The shape the schemas give a received message, held beside libxml2's validator: a payment and
 // a packet that validate, and each changed the way a damaged file changes them (an attribute
 // or element of another name, a required one missing, a code not listed, a text of characters
-// the Russian text type does not have, a run of digits of another length or with a letter). Whatever one refuses the other refuses.
+// the Russian text type does not have, a run of digits of another length or with a letter), also in
+// a later payment of a packet whose earlier ones keep to theirs. Whatever one refuses the other
+// refuses.
 #include "ufebs/core/ed_schema_shape.h"
 
 #include "common/xml.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -48,6 +52,20 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
     ASSERT_TRUE(test::haveProgram("xmllint"));
     const std::string xsd = test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/";
     const std::string code = " SystemCode=\"02\"";
+    const std::string ok = ed101(code, kBody);
+    // A payment as a packet carries it, without a namespace declaration of its own.
+    const auto inPacket = [](std::string payment) {
+        return payment.erase(payment.find(" xmlns="), std::strlen(" xmlns=\"urn:cbr-ru:ed:v2.0\""));
+    };
+    const auto packet = [](const std::vector<std::string>& payments) {
+        std::string p = "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+                        "EDAuthor=\"4583001999\" EDQuantity=\"" +
+                        std::to_string(payments.size()) + "\" Sum=\"" +
+                        std::to_string(150000 * payments.size()) + "\" SystemCode=\"02\">";
+        for (const std::string& e : payments)
+            p += e;
+        return p + "</PacketEPD>";
+    };
     const struct {
         const char* what;
         std::string text, schema;
@@ -60,24 +78,24 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          "ED101: нет атрибута SystemCode"},
         {"a code not listed", ed101(" SystemCode=\"42\"", kBody), "cbr_ed101_v2019.2.0.xsd",
          "ED101: атрибут SystemCode"},
-        {"an element of another name", ed101(code, "<AYcDoc/>" + kBody),
-         "cbr_ed101_v2019.2.0.xsd", "ED101/AYcDoc"},
-        {"a required element missing",
-         ed101(code, kBody.substr(0, kBody.find("<Purpose>"))), "cbr_ed101_v2019.2.0.xsd",
-         "ED101: нет элемента Purpose"},
-        {"a text with a tab", ed101(code, kBody.substr(0, kBody.find("<Purpose>")) +
-                                              "<Purpose>Оплата\tпо счету</Purpose>"),
+        {"an element of another name", ed101(code, "<AYcDoc/>" + kBody), "cbr_ed101_v2019.2.0.xsd",
+         "ED101/AYcDoc"},
+        {"a required element missing", ed101(code, kBody.substr(0, kBody.find("<Purpose>"))),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: нет элемента Purpose"},
+        {"a text with a tab",
+         ed101(code,
+               kBody.substr(0, kBody.find("<Purpose>")) + "<Purpose>Оплата\tпо счету</Purpose>"),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Purpose"},
         {"an attribute of another name below",
          ed101(code, std::string(kBody).replace(kBody.find("<Payee ") + 7, 0, "яяN=\"1\" ")),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Payee: атрибут"},
         {"a participant code with a letter",
-         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("4583001999"), 10,
-                                                 "45830O1999"),
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("4583001999"), 10, "45830O1999"),
          "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут EDAuthor"},
         {"a BIC of a digit too many",
-         std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("044525000"), 9,
-                                                 "0445250001"),
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("044525000"), 9, "0445250001"),
          "cbr_ed101_v2019.2.0.xsd", "ED101/Payer/Bank: атрибут BIC"},
         {"a packet of one payment",
          "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
@@ -89,6 +107,25 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          "EDAuthor=\"4583001999\" EDQuantity=\"1\" Sum=\"150000\" SystemCode=\"02\">" +
              ed101("", kBody) + "</PacketEPD>",
          "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: нет атрибута SystemCode"},
+        // Payments that do not declare the namespace again, as a packet carries them: a later
+        // payment of the same entries as an earlier one is still held to every rule.
+        {"a packet of three payments", packet({inPacket(ok), inPacket(ok), inPacket(ok)}),
+         "cbr_packetepd_v2019.2.0.xsd", ""},
+        {"a packet whose third payment has a code not listed",
+         packet({inPacket(ok), inPacket(ok), inPacket(ed101(" SystemCode=\"42\"", kBody))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: атрибут SystemCode"},
+        {"a packet whose third payment's purpose has a tab",
+         packet({inPacket(ok), inPacket(ok),
+                 inPacket(ed101(code, kBody.substr(0, kBody.find("<Purpose>")) +
+                                          "<Purpose>Оплата\tпо счету</Purpose>"))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101/Purpose"},
+        {"a packet whose third payment has an element of another name",
+         packet({inPacket(ok), inPacket(ok), inPacket(ed101(code, "<AYcDoc/>" + kBody))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101/AYcDoc"},
+        {"a packet whose second payment, of the same entries, is of another namespace",
+         packet({ok,
+                 std::string(ok).replace(ok.find("urn:cbr-ru:ed:v2.0"), 18, "urn:cbr-ru:xx:v2.0")}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: элемент схемой здесь не предусмотрен"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
