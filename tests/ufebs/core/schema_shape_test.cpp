@@ -57,6 +57,10 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
     const auto inPacket = [](std::string payment) {
         return payment.erase(payment.find(" xmlns="), std::strlen(" xmlns=\"urn:cbr-ru:ed:v2.0\""));
     };
+    // The payment's body with its payer declaring the namespace it is in.
+    const auto payerIn = [](const std::string& space) {
+        return std::string(kBody).replace(kBody.find("<Payer ") + 7, 0, "xmlns=\"" + space + "\" ");
+    };
     const auto packet = [](const std::vector<std::string>& payments) {
         std::string p = "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
                         "EDAuthor=\"4583001999\" EDQuantity=\"" +
@@ -122,10 +126,11 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
         {"a packet whose third payment has an element of another name",
          packet({inPacket(ok), inPacket(ok), inPacket(ed101(code, "<AYcDoc/>" + kBody))}),
          "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101/AYcDoc"},
-        {"a packet whose second payment, of the same entries, is of another namespace",
-         packet({ok,
-                 std::string(ok).replace(ok.find("urn:cbr-ru:ed:v2.0"), 18, "urn:cbr-ru:xx:v2.0")}),
-         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: элемент схемой здесь не предусмотрен"},
+        {"a packet whose second payment, of the same entries, has a block of another namespace",
+         packet({inPacket(ed101(code, payerIn("urn:cbr-ru:ed:v2.0"))),
+                 inPacket(ed101(code, payerIn("urn:cbr-ru:xx:v2.0")))}),
+         "cbr_packetepd_v2019.2.0.xsd",
+         "PacketEPD/ED101/Payer: элемент схемой здесь не предусмотрен"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
