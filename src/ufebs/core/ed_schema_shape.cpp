@@ -299,10 +299,8 @@ private:
                     return static_cast<int>(k);
             return kUnknown;
         });
-        if (a == kNotOurs) {
-            declares_ = declares_ || q_.name(j) == "xmlns";
+        if (a == kNotOurs)
             return;
-        }
         if (a == kUnknown) {
             fail("атрибут " + std::string(q_.name(j)) + " схемой не предусмотрен");
             return;
@@ -369,8 +367,10 @@ private:
         declares_ = false;
         const std::size_t end = element(pos, node);
         learning_ = nullptr;
-        // A namespace declared below the element gives its names other namespaces than their
-        // heads say: such an element is not taken as a layout.
+        // An element below it that declares its own namespace (a skipped one included) is in a
+        // namespace its heads do not say: such an element is not taken as a layout. (Other
+        // declarations below the message's root give nothing a namespace here, and its own is
+        // looked at for each element of the shape before its layout is.)
         const std::size_t n = end - pos - 1;
         if (!fault_.empty() || declares_ || n < kLeastLearnt || n > kMostLearnt) {
             l.stamp = 0;
@@ -398,7 +398,11 @@ private:
 
     std::size_t child(std::size_t j, uint32_t name, int node, uint64_t& given) {
         const ShapeNode& n = kNodes[node];
-        const std::string_view space = ownSpace(j).value_or(spaceOf(q_.prefix(j)));
+        const std::optional<std::string_view> own = ownSpace(j);
+        // A child that declares its own namespace (a protection code may): the element it is in
+        // is not taken as a layout.
+        declares_ = declares_ || own.has_value();
+        const std::string_view space = own.value_or(spaceOf(q_.prefix(j)));
         if (space == kSignatureSpace && n.signatures)
             return skip(j);
         path_.push_back(q_.name(j));

@@ -61,6 +61,10 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
     const auto payerIn = [](const std::string& space) {
         return std::string(kBody).replace(kBody.find("<Payer ") + 7, 0, "xmlns=\"" + space + "\" ");
     };
+    // A protection code in the namespace it declares.
+    const auto signedIn = [](const std::string& space) {
+        return "<SigValue xmlns=\"" + space + "\">AAAA</SigValue>";
+    };
     const auto packet = [](const std::vector<std::string>& payments) {
         std::string p = "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
                         "EDAuthor=\"4583001999\" EDQuantity=\"" +
@@ -131,6 +135,12 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
                  inPacket(ed101(code, payerIn("urn:cbr-ru:xx:v2.0")))}),
          "cbr_packetepd_v2019.2.0.xsd",
          "PacketEPD/ED101/Payer: элемент схемой здесь не предусмотрен"},
+        {"a packet whose second payment, of the same entries, has a signature of another "
+         "namespace",
+         packet({inPacket(ed101(code, kBody + signedIn("urn:cbr-ru:dsig:v1.1"))),
+                 inPacket(ed101(code, kBody + signedIn("urn:cbr-ru:dsig:v9.9")))}),
+         "cbr_packetepd_v2019.2.0.xsd",
+         "PacketEPD/ED101/SigValue: элемент схемой здесь не предусмотрен"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
