@@ -15,6 +15,7 @@
 #include "ufebs/incoming/payment_status.h"
 #include "ufebs/payments/ed1xx.h"
 
+#include "bench_pairs.h"
 #include "day_parse.h"
 
 #include <benchmark/benchmark.h>
@@ -67,7 +68,8 @@ struct DayFolder {
                 const int no = p * kPerPacket + k + 1;
                 std::snprintf(buf, sizeof buf,
                               "<ED101 EDNo=\"%d\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" SystemCode=\"02\">"
+                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" TransKind=\"01\" "
+                              "SystemCode=\"02\">"
                               "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-04\"/>"
                               "<Payer PersonalAcc=\"407028101000000%05d\" INN=\"7701200001\">"
                               "<Name>ООО \"Ромашка\"</Name><Bank BIC=\"044525225\" "
@@ -85,10 +87,13 @@ struct DayFolder {
             std::snprintf(buf, sizeof buf,
                           "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED206 "
                           "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%d\" EDDate=\"2026-03-05\" "
-                          "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" "
-                          "DC=\"1\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+                          "Acc=\"30101810400000000999\" BICCorr=\"044525000\" Sum=\"100\" "
+                          "TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                          "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-05\"/>"
+                          "<EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
                           "EDAuthor=\"4583001999\"/></ED206>\n",
-                          800001 + i, i * 50 + 1);
+                          800001 + i, i % 999 + 1, i * 50 + 1);
             write("ED206_05_" + std::to_string(i + 1) + ".xml", buf);
         }
         // The answers the status finds: an ED205 on every 100th payment.
@@ -148,6 +153,27 @@ void BM_DayLoad(benchmark::State& state) {
     tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket);
 }
 
+// The load and our parse of the same files in alternate passes (the queue the parse filled is
+// freed outside its time, before the next pass): the load over the parse it cannot do without,
+// pass by pass.
+void BM_DayLoadOverOurParse(benchmark::State& state) {
+    Loaded& l = loaded();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    x.FSTRICT = 1; // as the day load reads them
+    tq::tqXML q;
+    tqbench::alternatePassesFrom(
+        state, [&] { x.mFreeQueue(q); }, "load", [&] { tq::DayBase(l.u).mLoadDay(theDay()); },
+        "parse", [&] { tqbench::parseDayInto(x, q, dayFolder().files); }, "load_over_parse");
+    // Either pass may have been the last (the queue freed before it): parse once more to count.
+    x.mFreeQueue(q);
+    tqbench::parseDayInto(x, q, dayFolder().files);
+    if (tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
+        tqbench::countIs(state, "parsed", tqbench::countNamed(q, "ED101"), kPackets * kPerPacket);
+    x.mFreeQueue(q);
+}
+
 void BM_OurParse(benchmark::State& state) {
     tqbench::ourDayParse(state, dayFolder().files, kPackets * kPerPacket);
 }
@@ -179,6 +205,7 @@ void BM_PaymentStatusOfTheDay(benchmark::State& state) {
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DayLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayLoadOverOurParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PaymentStatusOfTheDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -15,7 +15,8 @@
 // parse, each payment's values visited once and copied into one kept buffer of its own; and the
 // floor of any load that also shows each payment in the day's list: that, and a row of the list
 // made for each payment with its columns set from its values, over the bare parse, over the
-// parse with the checks the day's parser makes (strict), and after the load's own clearing of the
+// day's files read and parsed the load's own way (its reads, its checks and the schema shape
+// check, each file as the load takes it), and after the load's own clearing of the
 // last day, listing of the day's files and parse (which the load cannot leave out); and that last
 // once more with each payment read, its row filled and its message kept packed the load's own
 // way (the least the load can cost while it keeps its payments as it does, before its duplicate
@@ -80,13 +81,14 @@ struct DayFolder {
 };
 
 // Payments are numbered 1..N, singles from 800001, packets from 900001 (unique per author and
-// day across all types). Files already written by an earlier run are kept.
+// day across all types). Files already written by an earlier run of this generation are kept
+// (the marker names the generation: files of an earlier one are written again).
 DayFolder makeDay(int payments) {
     DayFolder d;
     d.root = rootOf(payments);
     const std::string folder = d.root + "/vp2603/05";
     std::filesystem::create_directories(folder);
-    const std::string done = d.root + "/complete";
+    const std::string done = d.root + "/complete_schema_valid";
     const bool have = std::filesystem::exists(done);
     auto write = [&](const std::string& name, const std::string& bytes) {
         const std::string path = folder + "/" + name;
@@ -96,6 +98,10 @@ DayFolder makeDay(int payments) {
     };
     char buf[2048];
     const int packets = payments / kPerPacket;
+    // The packet's Sum is the sum of its payments' (as the load checks it).
+    long long packetSum = 0;
+    for (int k = 0; k < kPerPacket; ++k)
+        packetSum += 100000 + k * 37;
     for (int p = 0; p < packets; ++p) {
         std::string s;
         if (!have) {
@@ -103,12 +109,14 @@ DayFolder makeDay(int payments) {
                 "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
                 std::to_string(900001 + p) +
                 "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                "EDReceiver=\"4525999000\" EDQuantity=\"2500\" SystemCode=\"02\">\n";
+                "EDReceiver=\"4525999000\" EDQuantity=\"2500\" Sum=\"" +
+                std::to_string(packetSum) + "\" SystemCode=\"02\">\n";
             for (int k = 0; k < kPerPacket; ++k) {
                 const int no = p * kPerPacket + k + 1;
                 std::snprintf(buf, sizeof buf,
                               "<ED101 EDNo=\"%d\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" SystemCode=\"02\">"
+                              "PaytKind=\"1\" Sum=\"%d\" Priority=\"5\" TransKind=\"01\" "
+                              "SystemCode=\"02\">"
                               "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-04\"/>"
                               "<Payer PersonalAcc=\"407028101000000%05d\" INN=\"7701200001\">"
                               "<Name>ООО \"Ромашка\"</Name><Bank BIC=\"044525225\" "
@@ -127,10 +135,13 @@ DayFolder makeDay(int payments) {
         std::snprintf(buf, sizeof buf,
                       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED206 "
                       "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%d\" EDDate=\"2026-03-05\" "
-                      "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" Sum=\"100\" "
-                      "DC=\"1\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                      "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+                      "Acc=\"30101810400000000999\" BICCorr=\"044525000\" Sum=\"100\" "
+                      "TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                      "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-05\"/>"
+                      "<EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
                       "EDAuthor=\"4583001999\"/></ED206>\n",
-                      800001 + i, i * 50 + 1);
+                      800001 + i, i % 999 + 1, i * 50 + 1);
         write("ED206_05_" + std::to_string(i + 1) + ".xml", buf);
     }
     if (!have) {
@@ -405,15 +416,17 @@ int runChild(int payments) {
             kept.clear();
             c0 = cpuMs();
             tqbench::parseDayInto(x, q, d.files);
-            std::string values;
+            // Each value copied once, into its payment's buffer (sized as the last one was).
+            std::size_t last = 0;
             for (std::size_t pos = 1; q.has(pos); ++pos) {
                 if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
                     continue;
                 const std::size_t end = q.subtreeEnd(pos);
-                values.clear();
+                std::string& values = kept.emplace_back();
+                values.reserve(last);
                 for (std::size_t i = pos + 1; i <= end; ++i)
                     values += q[i].value();
-                kept.emplace_back(values);
+                last = values.size();
                 pos = end;
             }
             const double taken = cpuMs() - c0;
@@ -610,7 +623,7 @@ int runChild(int payments) {
             c0 = cpuMs();
             parse();
             list.reserve(static_cast<std::size_t>(payments));
-            std::string values;
+            std::size_t last = 0;
             for (std::size_t pos = 1; queue.has(pos); ++pos) {
                 if (queue.kind(pos) != tq::XmlKind::Element || queue.name(pos) != "ED101")
                     continue;
@@ -638,9 +651,12 @@ int runChild(int payments) {
                     n = keys.size();
                     run = queue.run(pos + 1, n);
                 }
+                // Each value copied once into the payment's kept buffer (sized as the last one
+                // was) and once into its row's column, as the load keeps a message and its row.
                 tq::tqED1__& e = list.emplace_back();
                 e.ED_TYPE = 101;
-                values.clear();
+                std::string& values = kept.emplace_back();
+                values.reserve(last);
                 for (std::size_t k = 0; k < n; ++k) {
                     bool heap = false;
                     const std::string_view v =
@@ -648,7 +664,7 @@ int runChild(int payments) {
                     values += v;
                     fill(e, cols[k], v);
                 }
-                kept.emplace_back(values);
+                last = values.size();
                 pos += n;
             }
             const double taken = cpuMs() - c0;
@@ -667,12 +683,21 @@ int runChild(int payments) {
             free();
             return every ? taken : -1;
         };
-        // The same floor over the day parsed with the checks the day's parser makes: the least
-        // any load that keeps those checks and makes its rows can come to.
-        tq::cXML checked;
-        checked.mInit();
-        checked.FXML = 1;
-        checked.FSTRICT = u.PCXML->FSTRICT;
+        // The same floor over the day's files read and parsed the load's own way (each listed
+        // file read into the load's kept room, its folder looked up once, parsed by the day's
+        // parser with its checks, and held to its schema's shape): the least any load that
+        // keeps those checks and makes its rows can come to. The files are listed once, outside
+        // the timing.
+        tq::DayBase base(u);
+        tq::Queue<tq::tqFiles> listed;
+        base.mListDayFiles(listed, theDay());
+        const auto checkedParse = [&] {
+            kept.clear();
+            packed = 0;
+            list.clear();
+            c0 = cpuMs();
+            base.mXML_LoadFiles(q, listed);
+        };
         const auto parsedBy = [&](tq::cXML& parser) {
             return [&] {
                 kept.clear();
@@ -686,7 +711,6 @@ int runChild(int payments) {
         // the load's own way (the last day cleared, the day's files listed and parsed into the
         // day's queue, as the load parses them), with the rows and values of the floor in place
         // of the transfer, the last pass's let go with the day.
-        tq::DayBase base(u);
         const auto asLoaded = [&] {
             base.mClearDay(0);
             kept.clear();
@@ -718,7 +742,7 @@ int runChild(int payments) {
         for (int pass = 0; all && pass <= kRounds; ++pass) {
             const double plainRatio = ratio(floorPass(q, parsedBy(x), [&] { x.mFreeQueue(q); }));
             const double checkedRatio =
-                ratio(floorPass(q, parsedBy(checked), [&] { checked.mFreeQueue(q); }));
+                ratio(floorPass(q, checkedParse, [&] { u.PCXML->mFreeQueue(q); }));
             const double loadedRatio = ratio(floorPass(*u.PQXML, asLoaded, [] {}));
             const double packedRatio = ratio(floorPass(
                 *u.PQXML, asLoaded, [] {}, reader));
@@ -841,8 +865,9 @@ void BM_DayLoad(benchmark::State& state) {
         return;
     }
     state.counters["row_floor_per_parse"] = r.rowFloorPerParse;
-    // The same over the parse with the day parser's checks: the load makes them and keeps them,
-    // so its ratio cannot come below this.
+    // The same over the day's files read and parsed the load's own way, with the day parser's
+    // checks and the schema shape check: the load makes them all and keeps them, so its ratio
+    // cannot come below this.
     state.counters["checked_row_floor_per_parse"] = r.checkedRowFloorPerParse;
     // The load's own clearing, listing and parse with that floor in place of its transfer: what
     // the later load's ratio cannot come below while it does what it does before the transfer.

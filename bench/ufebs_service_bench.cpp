@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -299,37 +300,26 @@ void BM_LinkOverPlainJoin(benchmark::State& st) {
 BENCHMARK(BM_LinkOverPlainJoin)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The first link of a freshly loaded day, as the program links once after each load: before
-// every pass (outside its time) the answer lists are laid back in the order they came and the
-// requests lose their answers; the plain join starts from the same lists.
+// every pass (outside its time) a new day is made, its lists new, its answers in the order they
+// came and its requests without answers; the plain join starts from a new day too.
 void BM_FirstLinkOverPlainJoin(benchmark::State& st) {
-    // A day of its own, never linked: its lists as they were made are what each pass starts from.
-    static LinkDay d;
-    struct Fresh {
-        std::vector<gED204> ed204;
-        std::vector<gED210> ed210;
-        std::vector<gED243> ed243;
-        std::vector<gED208> ed208;
+    std::unique_ptr<LinkDay> d;
+    const auto freshDay = [&] {
+        d.reset();
+        d = std::make_unique<LinkDay>();
     };
-    static const Fresh fresh{*d.u.PQof<gED204>("ED204"), *d.u.PQof<gED210>("ED210"),
-                             *d.u.PQof<gED243>("ED243"), *d.u.PQof<gED208>("ED208")};
-    const auto layFresh = [&] {
-        *d.u.PQof<gED204>("ED204") = fresh.ed204;
-        *d.u.PQof<gED210>("ED210") = fresh.ed210;
-        *d.u.PQof<gED243>("ED243") = fresh.ed243;
-        *d.u.PQof<gED208>("ED208") = fresh.ed208;
-    };
-    layFresh();
-    if (!tqbench::countIs(st, "answered_before", answeredRequests(d.u), 0))
+    freshDay();
+    if (!tqbench::countIs(st, "answered_before", answeredRequests(d->u), 0))
         return;
     std::vector<gReply> out(4 * kEach);
     std::size_t joined = 0;
     tqbench::alternatePassesFrom(
-        st, layFresh, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d.u)); }, "join",
-        [&] { joined = plainJoin(d, out); }, "link_over_join");
-    // Either pass may have been the last: link once more from the fresh day to count.
-    layFresh();
-    linkServiceAnswers(d.u);
-    if (tqbench::countIs(st, "answered", answeredRequests(d.u), 4 * kEach))
+        st, freshDay, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d->u)); }, "join",
+        [&] { joined = plainJoin(*d, out); }, "link_over_join");
+    // Either pass may have been the last: link a new day once more to count.
+    freshDay();
+    linkServiceAnswers(d->u);
+    if (tqbench::countIs(st, "answered", answeredRequests(d->u), 4 * kEach))
         tqbench::countIs(st, "joined", joined, 4 * kEach);
 }
 BENCHMARK(BM_FirstLinkOverPlainJoin)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -88,10 +88,23 @@ static_assert(childrenFitAWord());
 constexpr std::string_view kEdSpace = "urn:cbr-ru:ed:v2.0";
 constexpr std::string_view kSignatureSpace = "urn:cbr-ru:dsig:v1.1";
 
-// A received value as its type reads it: the references of the first 128 characters read.
-std::string readValue(std::string_view v) {
-    return v.find('&') == std::string_view::npos ? std::string(v)
-                                                 : cXML::decodeEntities(v, cXML::Refs::kRefAscii);
+// The children an element was given and the attributes it has are marked in one word each: no
+// shape has more than 64 of either.
+constexpr bool attributesFitAWord() {
+    for (const ShapeNode& n : kNodes)
+        if (n.attrs > 64)
+            return false;
+    return true;
+}
+static_assert(attributesFitAWord());
+
+// A received value as its type reads it: the references of the first 128 characters read
+// (into `hold` when there are any).
+std::string_view readValue(std::string_view v, std::string& hold) {
+    if (v.find('&') == std::string_view::npos)
+        return v;
+    hold = cXML::decodeEntities(v, cXML::Refs::kRefAscii);
+    return hold;
 }
 
 // The schemas' Russian text: blanks, then a character that is no blank, printable Latin,
@@ -217,28 +230,116 @@ std::string digitsRule(unsigned least, unsigned most) {
                          : "от " + std::to_string(least) + " до " + std::to_string(most) + " цифр";
 }
 
+// What a name of the queue (its record) is to a shape, found once per walk: a packet of
+// thousands of payments meets the same few dozen names in the same few shapes over and over.
+// The answers are asked by the shape's node and the name's record; a record stands for one
+// prefix and name while the queue is walked.
+class NameMemo {
+public:
+    // A new walk: nothing found before holds (a record of a queue's own may name another name
+    // in the next queue).
+    void renew() {
+        if (++stamp_ == 0) {
+            for (Slot& s : slots_)
+                s.stamp = 0;
+            for (Layout& l : layouts_)
+                l.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+    // The answer kept for `key`, computing it with `find()` the first time. A table that has
+    // no room near the key's place answers without keeping it.
+    template <class Find> int get(uint64_t key, Find&& find) {
+        uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        std::size_t at = static_cast<std::size_t>(h >> (64 - kBits));
+        for (int probe = 0; probe < kProbes; ++probe, at = (at + 1) & (kSlots - 1)) {
+            Slot& s = slots_[at];
+            if (s.stamp == stamp_ && s.key == key)
+                return s.value;
+            if (s.stamp != stamp_) {
+                s = {key, find(), stamp_};
+                return s.value;
+            }
+        }
+        return find();
+    }
+
+    // What a walk learnt of one shape's element whose subtree passed: the heads of the entries
+    // below it (their name records, levels and kinds, tqXML::headKey) and where in them a value
+    // is to be checked, and by which rule. An element of that shape whose entries bear the same
+    // heads keeps to the shape as that one did in everything but its values, so only those are
+    // checked again: a packet's payments are one shape over and over.
+    struct Check {
+        uint32_t at;  // the entry, counted from the element (0 the element itself)
+        int16_t node; // the shape node of the element the value belongs to
+        int16_t attr; // the attribute's place among the node's; -1 the element's text
+    };
+    struct Layout {
+        std::vector<tqXML::HeadKey> heads;
+        std::vector<Check> checks;
+        uint32_t stamp = 0;
+    };
+    // The layout learnt for the node in this walk; nullptr when none was.
+    const Layout* layout(int node) const {
+        const Layout& l = layouts_[static_cast<std::size_t>(node)];
+        return l.stamp == stamp_ ? &l : nullptr;
+    }
+    Layout& learn(int node) {
+        Layout& l = layouts_[static_cast<std::size_t>(node)];
+        l.stamp = stamp_;
+        return l;
+    }
+
+private:
+    std::vector<Layout> layouts_ = std::vector<Layout>(std::size(kNodes));
+    static constexpr unsigned kBits = 10;
+    static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+    static constexpr int kProbes = 8;
+    struct Slot {
+        uint64_t key = 0;
+        int value = 0;
+        uint32_t stamp = 0;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    uint32_t stamp_ = 0;
+};
+
+// What the memo is asked, beside the node and the record.
+enum class Ask : uint64_t { Attribute = 1, Child = 2, Declares = 3 };
+
+uint64_t memoKey(Ask ask, int node, uint32_t name) {
+    return static_cast<uint64_t>(ask) << 62 | static_cast<uint64_t>(node + 1) << 32 | name;
+}
+
+// An attribute's place among its node's, or one of these.
+constexpr int kNotOurs = -2; // a namespace declaration or an attribute of another namespace
+constexpr int kUnknown = -1; // an attribute the schema does not give the element
+
 class Walk {
 public:
-    explicit Walk(const tqXML& q) : q_(q) {}
+    Walk(const tqXML& q, NameMemo& memo) : q_(q), memo_(memo) {}
 
-    // Holds the element at `pos` to `node`; the position after its subtree.
-    std::size_t element(std::size_t pos, int node, std::string_view path) {
+    // Holds the element at `pos` to `node`; the position after its subtree. The element's name
+    // stands last on the path.
+    std::size_t element(std::size_t pos, int node) {
         const ShapeNode& n = kNodes[node];
         const int level = q_.level(pos);
-        uint64_t given = 0;
+        uint64_t given = 0, seen = 0;
         Order order;
         std::size_t j = pos + 1;
-        while (q_.has(j) && q_.level(j) > level && fault_.empty()) {
-            if (q_.level(j) != level + 1) {
+        while (q_.has(j) && fault_.empty()) {
+            const tqXML::Head h = q_.head(j);
+            if (h.level <= level)
+                break;
+            if (h.level != level + 1) {
                 ++j;
                 continue;
             }
-            const XmlKind k = q_.kind(j);
-            if (k == XmlKind::Attribute) {
-                attribute(j, n, path);
+            if (h.kind == XmlKind::Attribute) {
+                attribute(j, h.name, node, seen);
                 ++j;
-            } else if (k == XmlKind::Element) {
-                j = child(j, n, given, order, path);
+            } else if (h.kind == XmlKind::Element) {
+                j = child(j, h.name, node, given, order);
             } else {
                 ++j;
             }
@@ -247,41 +348,37 @@ public:
             return j;
         for (uint16_t a = 0; a < n.attrs; ++a) {
             const ShapeAttr& s = kAttrs[n.firstAttr + a];
-            if (s.required && !has(pos, s.name))
-                return fail(path,
-                            "нет атрибута " + std::string(s.name) + ", обязательного по схеме"),
-                       j;
+            if (s.required && !(seen >> a & 1))
+                return fail("нет атрибута " + std::string(s.name) + ", обязательного по схеме"), j;
         }
         for (uint16_t c = 0; c < n.children; ++c) {
             const ShapeChild& s = kChildren[n.firstChild + c];
             if (s.required && !(given >> c & 1))
-                return fail(path,
-                            "нет элемента " + std::string(s.name) + ", обязательного по схеме"),
-                       j;
+                return fail("нет элемента " + std::string(s.name) + ", обязательного по схеме"), j;
         }
-        if (n.text) {
+        if (n.text && (!n.values.empty() || n.russian || n.digitsMost || n.pattern1)) {
+            note(pos, node, -1);
             const std::string_view v = q_[pos].value();
-            if (!n.values.empty() && !edValueListed(n.values, readValue(v)))
-                fail(path, "значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы");
-            else if (n.russian && !russianText(readValue(v)))
-                fail(path, "текст вне допустимого схемой (символы, пустой текст)");
-            else if (n.digitsMost && !digitRun(readValue(v), n.digitsLeast, n.digitsMost))
-                fail(path, "значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
-                               digitsRule(n.digitsLeast, n.digitsMost));
-            else if (std::string hold;
-                     const uint16_t p = n.pattern1 ? unmatched(n.pattern1, n.pattern2,
-                                                               lexical(v, false, n.space, hold))
-                                                   : 0)
-                fail(path, "значение \"" + std::string(v.substr(0, 40)) + "\" " + patternRule(p));
+            if (const int rule = textFault(n, v))
+                fail(rule == kListed
+                         ? "значение \"" + std::string(v.substr(0, 40)) + "\" не из списка схемы"
+                     : rule == kRussian
+                         ? std::string("текст вне допустимого схемой (символы, пустой текст)")
+                     : rule == kDigits
+                         ? "значение \"" + std::string(v.substr(0, 40)) + "\": по схеме " +
+                               digitsRule(n.digitsLeast, n.digitsMost)
+                         : "значение \"" + std::string(v.substr(0, 40)) + "\" " +
+                               patternRule(rule - kPattern));
         }
         return j;
     }
 
     const std::string& fault() const { return fault_; }
 
-    // The namespace declarations of an element, for its prefixes (the message's root and the
-    // packet's: the documents declare theirs there).
-    void declare(std::size_t pos) {
+    // The message's or packet's root: its name begins the path, and its namespace
+    // declarations give its prefixes (the documents declare theirs there).
+    void enter(std::size_t pos) {
+        path_.push_back(q_.name(pos));
         const int level = q_.level(pos);
         for (std::size_t j = pos + 1;
              q_.has(j) && q_.level(j) == level + 1 && q_.kind(j) == XmlKind::Attribute; ++j)
@@ -305,53 +402,146 @@ private:
     std::optional<std::string_view> ownSpace(std::size_t pos) const {
         const int level = q_.level(pos);
         const std::string_view prefix = q_.prefix(pos);
-        for (std::size_t j = pos + 1;
-             q_.has(j) && q_.level(j) == level + 1 && q_.kind(j) == XmlKind::Attribute; ++j)
-            if (q_.name(j) == "xmlns" && q_.prefix(j) == prefix)
+        for (std::size_t j = pos + 1; q_.has(j); ++j) {
+            const tqXML::Head h = q_.head(j);
+            if (h.level != level + 1 || h.kind != XmlKind::Attribute)
+                break;
+            if (memo_.get(memoKey(Ask::Declares, 0, h.name),
+                          [&] { return q_.name(j) == "xmlns" ? 1 : 0; }) &&
+                q_.prefix(j) == prefix)
                 return q_.data(j);
+        }
         return std::nullopt;
     }
 
-    bool has(std::size_t pos, std::string_view name) const {
-        const int level = q_.level(pos);
-        for (std::size_t j = pos + 1;
-             q_.has(j) && q_.level(j) == level + 1 && q_.kind(j) == XmlKind::Attribute; ++j)
-            if (q_.name(j) == name && q_.prefix(j).empty())
-                return true;
-        return false;
-    }
-
-    void attribute(std::size_t j, const ShapeNode& n, std::string_view path) {
-        const std::string_view name = q_.name(j);
-        // Namespace declarations and attributes of other namespaces (xsi) are the XML's own.
-        if (name == "xmlns" || !q_.prefix(j).empty())
+    void attribute(std::size_t j, uint32_t name, int node, uint64_t& seen) {
+        const ShapeNode& n = kNodes[node];
+        const int a = memo_.get(memoKey(Ask::Attribute, node, name), [&] {
+            const std::string_view nm = q_.name(j);
+            // Namespace declarations and attributes of other namespaces (xsi) are the XML's
+            // own.
+            if (nm == "xmlns" || !q_.prefix(j).empty())
+                return kNotOurs;
+            for (uint16_t k = 0; k < n.attrs; ++k)
+                if (kAttrs[n.firstAttr + k].name == nm)
+                    return static_cast<int>(k);
+            return kUnknown;
+        });
+        if (a == kNotOurs)
             return;
-        for (uint16_t a = 0; a < n.attrs; ++a) {
-            const ShapeAttr& s = kAttrs[n.firstAttr + a];
-            if (s.name != name)
-                continue;
-            const std::string v = readValue(q_.data(j));
-            if (!s.values.empty() && !edValueListed(s.values, v))
-                fail(path, "атрибут " + std::string(name) + ": значение \"" +
-                               std::string(q_.data(j).substr(0, 40)) + "\" не из списка схемы");
-            else if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
-                fail(path, "атрибут " + std::string(name) + ": значение \"" +
-                               std::string(q_.data(j).substr(0, 40)) + "\", по схеме " +
-                               digitsRule(s.digitsLeast, s.digitsMost));
-            else if (s.fixed || s.pattern1) {
-                std::string hold;
-                const std::string_view l = lexical(q_.data(j), true, s.space, hold);
-                if (s.fixed && l != s.fixedValue)
-                    fail(path, "атрибут " + std::string(name) + ": значение \"" +
-                                   std::string(q_.data(j).substr(0, 40)) +
-                                   "\", по схеме только \"" + std::string(s.fixedValue) + "\"");
-                else if (const uint16_t p = unmatched(s.pattern1, s.pattern2, l))
-                    fail(path, "атрибут " + std::string(name) + ": значение \"" +
-                                   std::string(q_.data(j).substr(0, 40)) + "\" " + patternRule(p));
-            }
+        if (a == kUnknown) {
+            fail("атрибут " + std::string(q_.name(j)) + " схемой не предусмотрен");
             return;
         }
-        fail(path, "атрибут " + std::string(name) + " схемой не предусмотрен");
+        seen |= uint64_t(1) << a;
+        const ShapeAttr& s = kAttrs[n.firstAttr + a];
+        if (s.values.empty() && !s.digitsMost && !s.fixed && !s.pattern1)
+            return;
+        note(j, node, a);
+        const int rule = attributeFault(s, q_.data(j));
+        if (!rule)
+            return;
+        const std::string said =
+            "атрибут " + std::string(s.name) + ": значение \"" + std::string(q_.data(j).substr(0, 40));
+        fail(rule == kListed   ? said + "\" не из списка схемы"
+             : rule == kDigits ? said + "\", по схеме " + digitsRule(s.digitsLeast, s.digitsMost)
+             : rule == kFixed  ? said + "\", по схеме только \"" + std::string(s.fixedValue) + "\""
+                               : said + "\" " + patternRule(rule - kPattern));
+    }
+
+    // Which rule a value breaks: 0 none, else one of these (kPattern + the pattern's number
+    // for a pattern).
+    static constexpr int kListed = 1, kRussian = 2, kDigits = 3, kFixed = 4, kPattern = 5;
+
+    static int attributeFault(const ShapeAttr& s, std::string_view raw) {
+        std::string hold;
+        const std::string_view v = readValue(raw, hold);
+        if (!s.values.empty() && !edValueListed(s.values, v))
+            return kListed;
+        if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
+            return kDigits;
+        if (!s.fixed && !s.pattern1)
+            return 0;
+        std::string kept;
+        const std::string_view l = lexical(raw, true, s.space, kept);
+        if (s.fixed && l != s.fixedValue)
+            return kFixed;
+        if (const uint16_t p = unmatched(s.pattern1, s.pattern2, l))
+            return kPattern + p;
+        return 0;
+    }
+    static int textFault(const ShapeNode& n, std::string_view raw) {
+        std::string hold;
+        const std::string_view v = readValue(raw, hold);
+        if (!n.values.empty() && !edValueListed(n.values, v))
+            return kListed;
+        if (n.russian && !russianText(v))
+            return kRussian;
+        if (n.digitsMost && !digitRun(v, n.digitsLeast, n.digitsMost))
+            return kDigits;
+        if (!n.pattern1)
+            return 0;
+        std::string kept;
+        if (const uint16_t p = unmatched(n.pattern1, n.pattern2, lexical(raw, false, n.space, kept)))
+            return kPattern + p;
+        return 0;
+    }
+
+    // While an element's layout is learnt: the value at `pos` is checked by that rule.
+    void note(std::size_t pos, int node, int attr) {
+        if (learning_)
+            learning_->checks.push_back({static_cast<uint32_t>(pos - learnFrom_),
+                                         static_cast<int16_t>(node), static_cast<int16_t>(attr)});
+    }
+
+    // The element at `pos` of shape `node`, by the layout learnt for the shape when its entries
+    // bear the same heads (only its values checked), else walked whole (and its layout learnt,
+    // when no other is being learnt and it passes); the position after its subtree.
+    std::size_t learntElement(std::size_t pos, int node) {
+        if (learning_)
+            return element(pos, node);
+        const int level = q_.level(pos);
+        if (const NameMemo::Layout* l = memo_.layout(node)) {
+            const std::size_t n = l->heads.size();
+            const tqXML::Run run = q_.run(pos + 1, n);
+            if (run && run.heads(l->heads.data(), n) &&
+                (!q_.has(pos + n + 1) || q_.level(pos + n + 1) <= level) && valuesKeep(pos, *l))
+                return pos + n + 1;
+        }
+        NameMemo::Layout& l = memo_.learn(node);
+        l.checks.clear();
+        learning_ = &l;
+        learnFrom_ = pos;
+        declares_ = false;
+        const std::size_t end = element(pos, node);
+        learning_ = nullptr;
+        // An element below it that declares its own namespace (a skipped one included) is in a
+        // namespace its heads do not say: such an element is not taken as a layout. (Other
+        // declarations below the message's root give nothing a namespace here, and its own is
+        // looked at for each element of the shape before its layout is.)
+        const std::size_t n = end - pos - 1;
+        if (!fault_.empty() || declares_ || n < kLeastLearnt || n > kMostLearnt) {
+            l.stamp = 0;
+            return end;
+        }
+        l.heads.resize(n);
+        q_.everyHead(pos + 1, n, [&](std::size_t k, const tqXML::Head& h) {
+            l.heads[k] = tqXML::headKey(h.name, h.level, h.kind);
+            return true;
+        });
+        return end;
+    }
+
+    // Whether every value the layout checks keeps to its rule.
+    bool valuesKeep(std::size_t pos, const NameMemo::Layout& l) const {
+        for (const NameMemo::Check& c : l.checks) {
+            const ShapeNode& n = kNodes[c.node];
+            const std::size_t at = pos + c.at;
+            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], q_.data(at)) != 0
+                            : textFault(n, q_[at].value()) != 0)
+                return false;
+        }
+        return true;
     }
 
     // The children of an element met so far: the rank of the last one and its name.
@@ -360,73 +550,98 @@ private:
         std::string_view last;
     };
 
-    std::size_t child(std::size_t j, const ShapeNode& n, uint64_t& given, Order& order,
-                      std::string_view path) {
-        const std::string_view name = q_.name(j);
-        const std::string_view space = ownSpace(j).value_or(spaceOf(q_.prefix(j)));
-        const std::string inner = std::string(path) + "/" + std::string(name);
+    std::size_t child(std::size_t j, uint32_t name, int node, uint64_t& given, Order& order) {
+        const ShapeNode& n = kNodes[node];
+        const std::optional<std::string_view> own = ownSpace(j);
+        // A child that declares its own namespace (a protection code may): the element it is in
+        // is not taken as a layout.
+        declares_ = declares_ || own.has_value();
+        const std::string_view space = own.value_or(spaceOf(q_.prefix(j)));
         if (space == kSignatureSpace && n.signatures) {
             if (order.rank > n.signatureRank) {
-                fail(inner,
-                     "элемент не на своем месте: по схеме он идет до " + std::string(order.last));
-                return skip(j);
+                path_.push_back(q_.name(j));
+                fail("элемент не на своем месте: по схеме он идет до " + std::string(order.last));
+                path_.pop_back();
+            } else {
+                order = {n.signatureRank, q_.name(j)};
             }
-            order = {n.signatureRank, name};
             return skip(j);
         }
+        path_.push_back(q_.name(j));
+        std::size_t after = 0;
         if (space == kEdSpace) {
-            // The child of that name whose place is not before the last one's and that was not
-            // given already where the schema allows it once; a name the sequence has twice is
-            // the later one once the first is passed.
-            int first = -1, found = -1;
-            bool again = false;
-            for (uint16_t c = 0; c < n.children && found < 0; ++c) {
-                const ShapeChild& s = kChildren[n.firstChild + c];
-                if (s.name != name)
-                    continue;
-                if (first < 0)
-                    first = c;
-                if (s.rank < order.rank)
-                    continue;
-                if (s.once && (given >> c & 1))
-                    again = true;
-                else
-                    found = c;
-            }
+            const int first = memo_.get(memoKey(Ask::Child, node, name), [&] {
+                const std::string_view nm = q_.name(j);
+                for (uint16_t k = 0; k < n.children; ++k)
+                    if (kChildren[n.firstChild + k].name == nm)
+                        return static_cast<int>(k);
+                return -1;
+            });
             if (first >= 0) {
+                // The child of that name whose place is not before the last one's and that was
+                // not given already where the schema allows it once; a name the sequence has
+                // twice is the later one once the first is passed.
+                int found = -1;
+                bool again = false;
+                for (uint16_t c = static_cast<uint16_t>(first); c < n.children && found < 0; ++c) {
+                    const ShapeChild& s = kChildren[n.firstChild + c];
+                    if (c != first && s.name != q_.name(j))
+                        continue;
+                    if (s.rank < order.rank)
+                        continue;
+                    if (s.once && (given >> c & 1))
+                        again = true;
+                    else
+                        found = c;
+                }
                 if (found < 0) {
-                    fail(inner, again ? std::string("элемент дан второй раз, по схеме он один")
-                                      : "элемент не на своем месте: по схеме он идет до " +
-                                            std::string(order.last));
+                    fail(again ? std::string("элемент дан второй раз, по схеме он один")
+                               : "элемент не на своем месте: по схеме он идет до " +
+                                     std::string(order.last));
+                    path_.pop_back();
                     return skip(j);
                 }
-                const ShapeChild& s = kChildren[n.firstChild + found];
                 given |= uint64_t(1) << found;
-                order = {s.rank, name};
-                if (s.node < 0)
-                    return skip(j);
-                return element(j, s.node, inner);
+                const ShapeChild& s = kChildren[n.firstChild + found];
+                order = {s.rank, q_.name(j)};
+                after = s.node < 0 ? skip(j) : learntElement(j, s.node);
+                path_.pop_back();
+                return after;
             }
         }
-        fail(inner, "элемент схемой здесь не предусмотрен");
+        fail("элемент схемой здесь не предусмотрен");
+        path_.pop_back();
         return skip(j);
     }
 
     std::size_t skip(std::size_t j) const {
-        const int level = q_.level(j);
-        ++j;
-        while (q_.has(j) && q_.level(j) > level)
-            ++j;
-        return j;
+        const std::size_t end = q_.subtreeEnd(j);
+        return (end > j ? end : j) + 1;
     }
 
-    void fail(std::string_view path, const std::string& why) {
-        if (fault_.empty())
-            fault_ = std::string(path) + ": " + why;
+    // The first fault found, said of the element the path ends with.
+    void fail(const std::string& why) {
+        if (!fault_.empty())
+            return;
+        for (std::size_t k = 0; k < path_.size(); ++k) {
+            if (k)
+                fault_ += '/';
+            fault_ += path_[k];
+        }
+        fault_ += ": " + why;
     }
+
+    // Elements of fewer entries are walked whole each time; a layout is made of at most so many.
+    static constexpr std::size_t kLeastLearnt = 8;
+    static constexpr std::size_t kMostLearnt = 4096;
 
     const tqXML& q_;
+    NameMemo& memo_;
+    NameMemo::Layout* learning_ = nullptr;
+    std::size_t learnFrom_ = 0;
+    bool declares_ = false;
     std::vector<Space> spaces_;
+    std::vector<std::string_view> path_;
     std::string fault_;
 };
 
@@ -452,9 +667,12 @@ std::string edSchemaShapeFault(const tqXML& q, std::size_t pos) {
                                    [&](const ShapeRoot& r) { return r.name == name; });
     if (root == std::end(kRoots))
         return {};
-    Walk w(q);
-    w.declare(pos);
-    w.element(pos, root->node, name);
+    // One memo per thread, kept from one walk to the next (its table is made once).
+    thread_local NameMemo memo;
+    memo.renew();
+    Walk w(q, memo);
+    w.enter(pos);
+    w.element(pos, root->node);
     return w.fault();
 }
 

@@ -2,8 +2,9 @@
 // a packet that validate, and each changed the way a damaged file changes them (an attribute
 // or element of another name, a required one missing, a code not listed, a text of characters
 // the Russian text type does not have, a run of digits of another length or with a letter,
-// children out of their sequence's order, a fixed value changed, a value outside its type's
-// pattern). Whatever one refuses the other refuses.
+// children out of their sequence's order or given twice, a fixed value changed, a value outside
+// its type's pattern), also in a later payment of a packet whose earlier ones keep to theirs.
+// Whatever one refuses the other refuses.
 #include "ufebs/core/ed_schema_shape.h"
 
 #include "common/xml.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -54,6 +57,28 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
     ASSERT_TRUE(test::haveProgram("xmllint"));
     const std::string xsd = test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/";
     const std::string code = " SystemCode=\"02\"";
+    const std::string ok = ed101(code, kBody);
+    // A payment as a packet carries it, without a namespace declaration of its own.
+    const auto inPacket = [](std::string payment) {
+        return payment.erase(payment.find(" xmlns="), std::strlen(" xmlns=\"urn:cbr-ru:ed:v2.0\""));
+    };
+    // The payment's body with its payer declaring the namespace it is in.
+    const auto payerIn = [](const std::string& space) {
+        return std::string(kBody).replace(kBody.find("<Payer ") + 7, 0, "xmlns=\"" + space + "\" ");
+    };
+    // A protection code in the namespace it declares.
+    const auto signedIn = [](const std::string& space) {
+        return "<SigValue xmlns=\"" + space + "\">AAAA</SigValue>";
+    };
+    const auto packet = [](const std::vector<std::string>& payments) {
+        std::string p = "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"9\" EDDate=\"2026-03-05\" "
+                        "EDAuthor=\"4583001999\" EDQuantity=\"" +
+                        std::to_string(payments.size()) + "\" Sum=\"" +
+                        std::to_string(150000 * payments.size()) + "\" SystemCode=\"02\">";
+        for (const std::string& e : payments)
+            p += e;
+        return p + "</PacketEPD>";
+    };
     const struct {
         const char* what;
         std::string text, schema;
@@ -143,6 +168,35 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          "EDAuthor=\"4583001999\" EDQuantity=\"1\" Sum=\"150000\" SystemCode=\"02\">" +
              ed101("", kBody) + "</PacketEPD>",
          "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: нет атрибута SystemCode"},
+        // Payments that do not declare the namespace again, as a packet carries them: a later
+        // payment of the same entries as an earlier one is still held to every rule.
+        {"a packet of three payments", packet({inPacket(ok), inPacket(ok), inPacket(ok)}),
+         "cbr_packetepd_v2019.2.0.xsd", ""},
+        {"a packet whose third payment has a code not listed",
+         packet({inPacket(ok), inPacket(ok), inPacket(ed101(" SystemCode=\"42\"", kBody))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: атрибут SystemCode"},
+        {"a packet whose third payment's purpose has a tab",
+         packet({inPacket(ok), inPacket(ok),
+                 inPacket(ed101(code, kBody.substr(0, kBody.find("<Purpose>")) +
+                                          "<Purpose>Оплата\tпо счету</Purpose>"))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101/Purpose"},
+        {"a packet whose third payment has an element of another name",
+         packet({inPacket(ok), inPacket(ok), inPacket(ed101(code, "<AYcDoc/>" + kBody))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101/AYcDoc"},
+        {"a packet whose second payment, of the same entries, has a block of another namespace",
+         packet({inPacket(ed101(code, payerIn("urn:cbr-ru:ed:v2.0"))),
+                 inPacket(ed101(code, payerIn("urn:cbr-ru:xx:v2.0")))}),
+         "cbr_packetepd_v2019.2.0.xsd",
+         "PacketEPD/ED101/Payer: элемент схемой здесь не предусмотрен"},
+        {"a packet whose second payment, of the same entries, has a sum outside its pattern",
+         packet({inPacket(ok), inPacket(std::string(ok).replace(ok.find("150000"), 6, "0150000"))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: атрибут Sum"},
+        {"a packet whose second payment, of the same entries, has a signature of another "
+         "namespace",
+         packet({inPacket(ed101(code, signedIn("urn:cbr-ru:dsig:v1.1") + kBody)),
+                 inPacket(ed101(code, signedIn("urn:cbr-ru:dsig:v9.9") + kBody))}),
+         "cbr_packetepd_v2019.2.0.xsd",
+         "PacketEPD/ED101/SigValue: элемент схемой здесь не предусмотрен"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
