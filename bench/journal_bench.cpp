@@ -12,7 +12,6 @@
 #include "bench_count.h"
 #include "bench_pairs.h"
 #include "exchange/core/journal_records.h"
-#include "platform/isam/aes_xts.h"
 #include "platform/isam/cipher_vfs.h"
 #include "platform/isam/isam_file.h"
 
@@ -314,10 +313,6 @@ double decryptMs(int64_t pages) {
     for (int i = 0; i < 64; ++i)
         key[i] = static_cast<unsigned char>(i * 37 + 11);
     std::vector<unsigned char> page(isam::kCipherPageSize, 0x5a);
-    isam::AesXtsKeys rounds;
-    const bool vector = isam::aesXtsAvailable();
-    if (vector)
-        isam::aesXtsKeys(key, rounds);
     EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
     EVP_DecryptInit_ex(c, EVP_aes_256_xts(), nullptr, key, nullptr);
     double best = -1;
@@ -326,9 +321,7 @@ double decryptMs(int64_t pages) {
         for (int64_t n = 0; n < pages; ++n) {
             std::memcpy(tweak, &n, sizeof n);
             int outl = 0;
-            if (vector)
-                isam::aesXts(rounds, false, tweak, page.data(), page.data(), page.size());
-            else if (EVP_CipherInit_ex(c, nullptr, nullptr, nullptr, tweak, 0) != 1 ||
+            if (EVP_CipherInit_ex(c, nullptr, nullptr, nullptr, tweak, 0) != 1 ||
                      EVP_CipherUpdate(c, page.data(), &outl, page.data(),
                                       static_cast<int>(page.size())) != 1)
                 break;
