@@ -43,15 +43,13 @@ KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, i
     text(folder_);
     // Verba encrypts only between keys of one series.
     if (kind_ == 2 && !partnerSeries_.empty())
-        text("Шифровать можно только между ключами одной серии (символы 5-10 номера ключа). "
+        text("Шифровать можно только между ключами одной серии (символы 5-10 номера ключа).\n"
              "С ключом \"" + partnerKey_ + "\" настройки \"" + partnerSetting_ +
              "\" подходят ключи серии " + partnerSeries_ +
-             "; ключи другой серии показаны серым и не подойдут.")
-            ->setWordWrap(true);
+             "; ключи другой серии показаны серым и не подойдут.");
     else if (kind_ == 2)
         text("Шифровать можно только для ключей той же серии, что и ключ отправителя (символы "
-             "5-10 номера ключа); ключ другой серии не подойдет.")
-            ->setWordWrap(true);
+             "5-10 номера ключа); ключ другой серии не подойдет.");
     fill();
     kit::setListStyle(this, 10);
     resize(kit::dialogUnitsX(this, 420), kit::dialogUnitsY(this, 200));
