@@ -12,7 +12,8 @@ KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, i
     : kit::Window(std::string("Выбор ключа ") + (kind == 1 ? "Подписи" : "Шифрования"), parent),
       exd_(exd), current_(std::move(current)), folder_(folder), partnerKey_(partnerKey),
       partnerSetting_(partnerSetting), mode_(mode), kind_(kind) {
-    if (kind_ == 2)
+    // The settings' placeholder ("0000000000", key number 0000) names no key to match.
+    if (kind_ == 2 && trimRight(partnerKey_).substr(0, 4) != "0000")
         partnerSeries_ = seriesOf(partnerKey_);
     moveOnWithEnter();
     list_ = &Form::list(kind == 1 ? sign_ : crypt_)

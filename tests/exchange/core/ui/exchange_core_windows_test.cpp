@@ -821,6 +821,7 @@ TEST(KeySelectWindow, KeysOfAnotherSeriesThanTheirPartnerAreGreyAndChoosingOneAs
         {"recipient against one's own key", 2, "0009AB1234", {false, false, true, true}},
         {"partner of the other series", 2, "0009CD5678 ", {true, true, false, true}},
         {"no partner key set", 2, "", {false, false, false, false}},
+        {"the settings' placeholder names no key", 2, "0000AB1234", {false, false, false, false}},
         {"signing keys have no series rule", 1, "0009AB1234", {false, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -828,7 +829,10 @@ TEST(KeySelectWindow, KeysOfAnotherSeriesThanTheirPartnerAreGreyAndChoosingOneAs
         KeySelectWindow w(exd, "", 2, c.kind, "C:\\keys", c.partner, "Шифровать ключом");
         for (int row = 0; row < 4; ++row)
             EXPECT_EQ(grey(w, row), c.grey[static_cast<std::size_t>(row)]) << "row " << row;
-        if (c.kind == 2 && *c.partner)
+        // The note names the partner's series wherever keys are marked, and only there.
+        const bool marks = std::find(c.grey.begin(), c.grey.end(), true) != c.grey.end();
+        EXPECT_EQ(says(w, "подходят ключи серии"), marks);
+        if (marks)
             EXPECT_TRUE(says(w, "настройки \"Шифровать ключом\" подходят ключи серии " +
                                     KeySelectWindow::seriesOf(c.partner)));
     }
