@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -238,6 +239,17 @@ void checkNow(QWidget* window, const QString& title, std::set<std::string>& seen
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->width() < textNeeds(b))
             fault(describe(w, window) + " is narrower than its text (" +
                   std::to_string(b->width()) + " < " + std::to_string(textNeeds(b)) + ")");
+    }
+    // A page of fields that needs more width than the window gives it scrolls sideways: its
+    // right-hand fields and buttons are out of sight until the operator scrolls (a picture or a
+    // printed page shown at its own size is left alone: its area does not size its contents).
+    for (QScrollArea* s : window->findChildren<QScrollArea*>()) {
+        QWidget* page = s->widget();
+        if (!page || !s->widgetResizable() || !s->isVisibleTo(window) || isPart(s, window))
+            continue;
+        if (const int shown = s->viewport()->width(); page->width() > shown)
+            fault(describe(s, window) + " scrolls sideways (its page needs " +
+                  std::to_string(page->width()) + " px, " + std::to_string(shown) + " shown)");
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         for (std::size_t j = i + 1; j < items.size(); ++j) {

@@ -24,7 +24,8 @@ struct QuietSentWindows : ExdSentWindows {
         return 0;
     }
     int mShowReport(const report::Report&) override { return 0; }
-    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
+    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view,
+                         std::string_view, std::string_view) override {
         return 0;
     }
     int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,

@@ -488,7 +488,8 @@ public:
     int mPrintKVTSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
                              int32_t& preview, int32_t& fromFiles);
     int mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int32_t kind,
-                         std::string_view folder);
+                         std::string_view folder, std::string_view partnerKey = {},
+                         std::string_view partnerSetting = {});
     int mSelectKey(std::string& key, std::size_t size, int32_t kind, std::string_view folder);
     // The key lists PQSIGNEXT and PQCRYPTEXT from the key folders (flag: empty them first).
     int mLoadKeyLists(int32_t emptyFirst);

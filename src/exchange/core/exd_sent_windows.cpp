@@ -123,12 +123,14 @@ int cEXD::mPrintKVTSetupWindow(std::string_view title, std::string& printer, int
 }
 
 int cEXD::mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int32_t kind,
-                           std::string_view folder) {
+                           std::string_view folder, std::string_view partnerKey,
+                           std::string_view partnerSetting) {
     if (kind != 1 && kind != 2)
         return 0;
     ExdSentWindows* w = ExdSentWindows::bound();
     std::string chosen = key;
-    if (!w || w->mSelectKeyWindow(*this, chosen, mode, kind, folder) != 1)
+    if (!w ||
+        w->mSelectKeyWindow(*this, chosen, mode, kind, folder, partnerKey, partnerSetting) != 1)
         return 0;
     key = leftChars(chosen, size ? size - 1 : 0);
     return 1;

@@ -63,9 +63,12 @@ public:
                               int32_t /*copies*/, int32_t /*preview*/ = 1) {
         return mShowReport(r);
     }
-    // "Выбор ключа": 1 and the chosen key's ID in `key`, 0 otherwise.
+    // "Выбор ключа": 1 and the chosen key's ID in `key`, 0 otherwise. An encryption key is
+    // chosen to go with `partnerKey` (the key of the setting `partnerSetting`, empty when
+    // none): the list marks the keys of another series, which cannot be used with it.
     virtual int mSelectKeyWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
-                                 std::string_view folder) = 0;
+                                 std::string_view folder, std::string_view partnerKey,
+                                 std::string_view partnerSetting) = 0;
     // "Создание Заявки": the result of the last writing attempt.
     virtual int mMailRegRequestWindow(cEXD& exd, int32_t kind, std::string_view folder,
                                       std::string_view phone, std::string_view person) = 0;

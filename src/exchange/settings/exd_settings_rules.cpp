@@ -105,6 +105,26 @@ int32_t ExdSettingsRules::pickerMode(std::string_view key) {
     return 0;
 }
 
+ExdSettingsRules::Partner ExdSettingsRules::encryptionPartner(std::string_view key) {
+    static const struct {
+        const char *own, *recipient, *ownPrompt, *recipientPrompt;
+    } pairs[] = {
+        {"szVerbaCode", "szVerbaCodeFor", "Шифровать ключом", "Шифровать для"},
+        {"szKFMCodeBy", "szKFMCodeFor", "Шифровать ключом", "Шифровать для"},
+        {"szFNSCodeBy", "szFNSCodeFor", "Шифровать ключом", "Шифровать для"},
+        {"szFTSCodeBy", "szFTSCodeFor", "Шифровать ключом", "Шифровать для"},
+        {"szFTSCodeBy", "szVBKCodeFor", "Шифровать ключом", "Шифровать для (ВБК)"},
+    };
+    // One's own customs key goes with two recipients: it is marked against the first.
+    for (const auto& p : pairs) {
+        if (key == p.recipient)
+            return {p.own, p.ownPrompt};
+        if (key == p.own)
+            return {p.recipient, p.recipientPrompt};
+    }
+    return {};
+}
+
 void ExdSettingsRules::separateSignature(ExdSettingsCopy& c) {
     if (c.number("fSignKFMa") == 0)
         return;

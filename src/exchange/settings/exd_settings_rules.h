@@ -40,6 +40,13 @@ public:
     // The key picker's mode for a key number: 1 one's own encryption key, 2 a recipient's, 0
     // a signing key or a receiver of the 2KO exchange.
     static int32_t pickerMode(std::string_view key);
+    // The encryption key a key number is used with, and that key's prompt in the window:
+    // a recipient's key goes with one's own encryption key of the same tab and the other way
+    // round (Verba encrypts only between keys of one series). Empty for other keys.
+    struct Partner {
+        std::string key, prompt;
+    };
+    static Partner encryptionPartner(std::string_view key);
     // "Отдельная подпись для ФС" set: the empty separate key folder and key take the Bank of
     // Russia ones (the key cut to 12 characters).
     static void separateSignature(ExdSettingsCopy& c);

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -116,6 +117,23 @@ void Window::setVisible(bool visible) {
     if (visible && isWindow())
         fitTheScreen();
     QDialog::setVisible(visible);
+    if (visible && isWindow() && !placed_) {
+        placed_ = true;
+        // The window manager gives the frame its size only once the window is mapped, so a
+        // window placed before that, as tall as the screen allows, can have its title bar
+        // above the screen: the whole frame is then moved back onto it.
+        QTimer::singleShot(100, this, [this] {
+            QScreen* screen = this->screen();
+            if (!screen || !isVisible())
+                return;
+            const QRect avail = screen->availableGeometry();
+            QRect f = frameGeometry();
+            f.moveLeft(std::max(avail.left(), std::min(f.left(), avail.right() + 1 - f.width())));
+            f.moveTop(std::max(avail.top(), std::min(f.top(), avail.bottom() + 1 - f.height())));
+            if (f.topLeft() != frameGeometry().topLeft())
+                move(f.topLeft());
+        });
+    }
 }
 
 namespace {

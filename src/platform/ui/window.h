@@ -63,6 +63,7 @@ private:
     QStatusBar* status_ = nullptr;
     std::vector<QLabel*> statusFields_;
     bool fitted_ = false;
+    bool placed_ = false;
     bool inFrame_ = false;
     bool enterMoves_ = false, keysSet_ = false;
     int listStyle_ = 10;

@@ -133,8 +133,13 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
         seen = true;
         EXPECT_EQ(fromQs(v->windowTitle()), "TK");
         bool idShown = false;
-        for (QLineEdit* e : v->findChildren<QLineEdit*>())
+        for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
             idShown = idShown || fromQs(e->text()) == id;
+            // Identifiers, dates and codes are shown whole: the operator cannot scroll them.
+            if (e->text().size() <= 40)
+                EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()))
+                    << fromQs(e->text());
+        }
         EXPECT_TRUE(idShown) << id;
         auto* text = v->findChild<QPlainTextEdit*>();
         ASSERT_TRUE(text);

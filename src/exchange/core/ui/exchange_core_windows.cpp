@@ -86,8 +86,11 @@ public:
         });
     }
     int mSelectKeyWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
-                         std::string_view folder) override {
-        return kit::onGuiThreadFor([&] { return keySelectWindow(exd, key, mode, kind, folder); });
+                         std::string_view folder, std::string_view partnerKey,
+                         std::string_view partnerSetting) override {
+        return kit::onGuiThreadFor([&] {
+            return keySelectWindow(exd, key, mode, kind, folder, partnerKey, partnerSetting);
+        });
     }
     int mMailRegRequestWindow(cEXD& exd, int32_t kind, std::string_view folder,
                               std::string_view phone, std::string_view person) override {

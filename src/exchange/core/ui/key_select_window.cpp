@@ -1,13 +1,20 @@
 #include "exchange/core/ui/key_select_window.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
 
 namespace tq {
 
 KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, int32_t kind,
-                                 std::string_view folder, QWidget* parent)
+                                 std::string_view folder, std::string_view partnerKey,
+                                 std::string_view partnerSetting, QWidget* parent)
     : kit::Window(std::string("Выбор ключа ") + (kind == 1 ? "Подписи" : "Шифрования"), parent),
-      exd_(exd), current_(std::move(current)), folder_(folder), mode_(mode), kind_(kind) {
+      exd_(exd), current_(std::move(current)), folder_(folder), partnerKey_(partnerKey),
+      partnerSetting_(partnerSetting), mode_(mode), kind_(kind) {
+    // The settings' placeholder ("0000000000", key number 0000) names no key to match.
+    if (kind_ == 2 && trimRight(partnerKey_).substr(0, 4) != "0000")
+        partnerSeries_ = seriesOf(partnerKey_);
     moveOnWithEnter();
     list_ = &Form::list(kind == 1 ? sign_ : crypt_)
                  .column("KEY_ID", "Key_ID", "", 50)
@@ -16,6 +23,10 @@ KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, i
                  .column("SZDATE", "Дата создания", "", 50)
                  .column("SZPATH", "Путь", "", 120);
     list_->onChoose([this](std::size_t) { choose(); });
+    // The keys that cannot be used with the partner key are grey.
+    constexpr int kOtherSeries = 2;
+    list_->defineStyle(kOtherSeries, kit::CellStyle{QColor(Qt::darkGray)});
+    list_->rowStyle<tqExdKey>([this](const tqExdKey& k) { return fits(k) ? 0 : kOtherSeries; });
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
         std::string item =
@@ -32,7 +43,12 @@ KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, i
     });
     text(folder_);
     // Verba encrypts only between keys of one series.
-    if (kind_ == 2)
+    if (kind_ == 2 && !partnerSeries_.empty())
+        text("Шифровать можно только между ключами одной серии (символы 5-10 номера ключа).\n"
+             "С ключом \"" + partnerKey_ + "\" настройки \"" + partnerSetting_ +
+             "\" подходят ключи серии " + partnerSeries_ +
+             "; ключи другой серии показаны серым и не подойдут.");
+    else if (kind_ == 2)
         text("Шифровать можно только для ключей той же серии, что и ключ отправителя (символы "
              "5-10 номера ключа); ключ другой серии не подойдет.");
     fill();
@@ -51,9 +67,27 @@ void KeySelectWindow::fill() {
         list_->select(at);
 }
 
+std::string KeySelectWindow::seriesOf(std::string_view keyId) {
+    const std::string_view id = trimRight(keyId);
+    return id.size() >= 10 ? std::string(id.substr(4, 6)) : std::string();
+}
+
+bool KeySelectWindow::fits(const tqExdKey& k) const {
+    return partnerSeries_.empty() || seriesOf(k.KEY_ID.view()) == partnerSeries_;
+}
+
 void KeySelectWindow::choose() {
     const tqExdKey* k = keys().get(list_->current());
     if (!k)
+        return;
+    if (!fits(*k) &&
+        !askYesNo("Выбор ключа",
+                  "Ключ \"" + std::string(trimRight(k->KEY_ID.view())) + "\" серии " +
+                      seriesOf(k->KEY_ID.view()) + " не подходит к ключу \"" + partnerKey_ +
+                      "\" настройки \"" + partnerSetting_ + "\" (серия " + partnerSeries_ +
+                      "): шифрование между ключами разных серий не выполнится.|"
+                      "Выбрать этот ключ все же?",
+                  BtnNo))
         return;
     chosen_ = k->KEY_ID.str();
     closeWith(1);
@@ -66,10 +100,11 @@ void KeySelectWindow::importKey() {
 }
 
 int keySelectWindow(cEXD& exd, std::string& key, int32_t mode, int32_t kind,
-                    std::string_view folder) {
+                    std::string_view folder, std::string_view partnerKey,
+                    std::string_view partnerSetting) {
     if (kind != 1 && kind != 2)
         return 0;
-    KeySelectWindow w(exd, key, mode, kind, folder);
+    KeySelectWindow w(exd, key, mode, kind, folder, partnerKey, partnerSetting);
     if (w.run() != 1)
         return 0;
     key = w.chosen();

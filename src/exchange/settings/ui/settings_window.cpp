@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/field_checks.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/open_help.h"
 
@@ -265,9 +266,12 @@ void SettingsWindow::keyButton(Form& f, const char* key, const char* folderKey, 
             // The exchange's key selection over the keys of one folder and kind; its list
             // also imports a correspondent's key into that folder.
             std::string id = copy_.get(k);
+            const ExdSettingsRules::Partner partner = ExdSettingsRules::encryptionPartner(k);
+            const std::string partnerKey =
+                partner.key.empty() ? std::string() : std::string(trimRight(copy_.get(partner.key)));
             if (def_.PCEXD->mSelectKeyWindow(id, width, ExdSettingsRules::pickerMode(k),
                                              ExdSettingsRules::isSigningKey(k) ? 1 : 2,
-                                             copy_.get(folder)) != 1)
+                                             copy_.get(folder), partnerKey, partner.prompt) != 1)
                 return;
             copy_.set(k, id);
             if (Entry* en = entries_[k])

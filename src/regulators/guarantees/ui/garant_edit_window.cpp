@@ -113,12 +113,38 @@ GarantEditWindow::GarantEditWindow(cEXD_BG& bg, gGarant& g, int mode, QWidget* p
 // ---- Building --------------------------------------------------------------------------------
 
 kit::Form& GarantEditWindow::group(kit::Form& in, std::string_view title, QGroupBox** box) {
-    auto* b = new QGroupBox(qs(title), in.host());
+    // A box's own title never wraps: a long one ("Документ - Документ, удостоверяющий ...")
+    // keeps its element's name on the frame and its explanation wrapped inside, so that the
+    // box fits its column and the page does not scroll sideways.
+    constexpr std::size_t kShortTitle = 40;
+    const QString whole = qs(title);
+    QString head = whole, rest;
+    if (whole.size() > static_cast<qsizetype>(kShortTitle)) {
+        const qsizetype dash = whole.indexOf(QLatin1String(" - "));
+        head = dash > 0 ? whole.left(dash) : QString();
+        rest = (dash > 0 ? whole.mid(dash + 3) : whole).trimmed();
+    }
+    auto* b = new QGroupBox(head, in.host());
     in.add(b);
     if (box)
         *box = b;
     groups_.push_back(std::make_unique<kit::Form>(b));
-    return *groups_.back();
+    kit::Form& f = *groups_.back();
+    if (!rest.isEmpty()) {
+        // Broken at blanks into lines of a column's width; a label that wraps itself is given
+        // the height of fewer lines than it shows inside a box.
+        constexpr qsizetype kLine = 60;
+        QString lines, line;
+        for (const QString& word : rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > kLine) {
+                lines += line + QLatin1Char('\n');
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        f.add(new QLabel(lines + line, b));
+    }
+    return f;
 }
 
 kit::Entry* GarantEditWindow::text(kit::Form& f, std::string_view prompt, kit::FieldRef r,

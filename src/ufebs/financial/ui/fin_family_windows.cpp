@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -355,6 +357,13 @@ public:
         code_->setCurrentIndex(code_->findData(qs(m.rec.DICTIONREQUEST.str())));
         form->addRow(qs("Код запроса справочника:"), code_);
         desc_ = shown(m.rec.SZDICTIONREQUEST.str(), host());
+        // Wide enough for the longest description of the codes offered: none is shown cut.
+        int widest = 0;
+        for (const auto& entry : m.codes)
+            if (m.describe)
+                widest = std::max(widest, desc_->fontMetrics().horizontalAdvance(
+                                              qs(m.describe(entry.second))));
+        desc_->setMinimumWidth(widest + 16);
         form->addRow(qs("Описание:"), desc_);
         v_->addLayout(form);
         connect(code_, &QComboBox::currentIndexChanged, this, [this](int) {

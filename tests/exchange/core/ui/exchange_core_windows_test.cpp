@@ -41,6 +41,7 @@
 #include "support/when_modal.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -52,6 +53,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <QBrush>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -773,6 +775,88 @@ TEST(KeySelectWindow, TheCallersKeyIsSelectedAndTheChoiceReturned) {
     exd.mLoadKeyLists(1);
     EXPECT_EQ(FolderKeys::scanned, 3u);
     EXPECT_EQ(exd.PQSIGNEXT->records(), 2u);
+}
+
+// Encryption keys of two series (the six characters after the four-digit number).
+struct SeriesKeys : ExdCrypto {
+    int mScanKeyDirs(const std::vector<std::pair<std::string, std::string>>&, int32_t,
+                     Queue<tqExdKey>& sign, Queue<tqExdKey>& crypt) override {
+        for (const char* id : {"0001AB1234", "0002AB1234", "0003CD5678", "77"}) {
+            tqExdKey k;
+            k.KEY_ID = id;
+            sign.add(k);
+            crypt.add(k);
+        }
+        return 0;
+    }
+};
+
+// Verba encrypts only between keys of one series: the list greys the keys that cannot go with
+// the key of the other encryption setting, says which series fits, and asks before taking one.
+TEST(KeySelectWindow, KeysOfAnotherSeriesThanTheirPartnerAreGreyAndChoosingOneAsks) {
+    test::TempDir dir;
+    test::StartFolder start(dir.str());
+    test::ScriptedUi ui;
+    cEXD exd;
+    exd.INIFILE = (dir / "TQ_EXD.ini").string();
+    exd.registerCrypto([] { return std::make_unique<SeriesKeys>(); });
+    exd.mInit();
+    auto grey = [](KeySelectWindow& w, int row) {
+        const QVariant fg = w.list().model()->data(w.list().model()->index(row, 0),
+                                                   Qt::ForegroundRole);
+        return fg.isValid() && fg.value<QBrush>().color() == QColor(Qt::darkGray);
+    };
+    auto says = [](KeySelectWindow& w, const std::string& part) {
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (fromQs(l->text()).find(part) != std::string::npos)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        int32_t kind;
+        const char* partner;
+        std::vector<bool> grey; // per row: 0001AB1234, 0002AB1234, 0003CD5678, 77
+    } cases[] = {
+        {"recipient against one's own key", 2, "0009AB1234", {false, false, true, true}},
+        {"partner of the other series", 2, "0009CD5678 ", {true, true, false, true}},
+        {"no partner key set", 2, "", {false, false, false, false}},
+        {"the settings' placeholder names no key", 2, "0000AB1234", {false, false, false, false}},
+        {"signing keys have no series rule", 1, "0009AB1234", {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeySelectWindow w(exd, "", 2, c.kind, "C:\\keys", c.partner, "Шифровать ключом");
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(grey(w, row), c.grey[static_cast<std::size_t>(row)]) << "row " << row;
+        // The note names the partner's series wherever keys are marked, and only there.
+        const bool marks = std::find(c.grey.begin(), c.grey.end(), true) != c.grey.end();
+        EXPECT_EQ(says(w, "подходят ключи серии"), marks);
+        if (marks)
+            EXPECT_TRUE(says(w, "настройки \"Шифровать ключом\" подходят ключи серии " +
+                                    KeySelectWindow::seriesOf(c.partner)));
+    }
+
+    // Choosing a key of another series asks; "Нет" keeps the list open, "Да" takes the key.
+    KeySelectWindow w(exd, "", 2, 2, "C:\\keys", "0009AB1234", "Шифровать ключом");
+    w.show();
+    w.list().select(3);
+    ui.on("Выбор ключа", "Ключ \"0003CD5678\" серии CD5678 не подходит к ключу \"0009AB1234\" "
+                         "настройки \"Шифровать ключом\" (серия AB1234)",
+          BtnNo, 1);
+    w.choose();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.chosen().empty());
+    ui.on("Выбор ключа", "Ключ \"0003CD5678\"", BtnYes, 1);
+    w.choose();
+    EXPECT_EQ(w.chosen(), "0003CD5678");
+    // A key of the partner's series is taken without a question.
+    KeySelectWindow fitting(exd, "", 2, 2, "C:\\keys", "0009AB1234", "Шифровать ключом");
+    fitting.show();
+    fitting.list().select(2);
+    fitting.choose();
+    EXPECT_EQ(fitting.chosen(), "0002AB1234");
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 TEST(QArViewWindow, AnArchiveInMemoryIsListedAndATextShown) {

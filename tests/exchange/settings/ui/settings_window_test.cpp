@@ -538,9 +538,14 @@ TEST_F(SettingsWindowTest, KeyToolButtonsReachTheEngineWithEachTabsKindAndFolder
 struct KeyPickerLog : test::QuietSentWindows {
     std::vector<std::string> calls;
     int mSelectKeyWindow(cEXD&, std::string& key, int32_t mode, int32_t kind,
-                         std::string_view folder) override {
+                         std::string_view folder, std::string_view partnerKey,
+                         std::string_view partnerSetting) override {
         calls.push_back(std::to_string(mode) + " " + std::to_string(kind) + " " +
                         std::string(folder));
+        // The key an encryption key must share its series with, and its setting.
+        if (!partnerSetting.empty())
+            calls.back() += " with " + std::string(partnerKey) + " of \"" +
+                            std::string(partnerSetting) + "\"";
         key = "0001AB1234";
         return 1;
     }
@@ -559,16 +564,28 @@ TEST_F(SettingsWindowTest, KeyPickersAskForOwnOrRecipientKeysOfTheirFolder) {
         type(w, "szVerbaPath", "D:\\KEYS\\");
         type(w, "szKFMPath", "D:\\KFM\\");
         type(w, "szFTSPath", "D:\\FTS\\");
+        // Each encryption key is chosen against the key it goes with (typed here first).
         struct Case {
             const char* key;
+            const char* partner;
             std::string call;
         } cases[] = {
-            {"szVerbaSign", "0 1 D:\\KEYS\\"},   {"szVerbaCode", "1 2 D:\\KEYS\\"},
-            {"szVerbaCodeFor", "2 2 D:\\KEYS\\"}, {"szKFMCodeBy", "1 2 D:\\KFM\\"},
-            {"szKFMCodeFor", "2 2 D:\\KFM\\"},    {"szVBKCodeFor", "2 2 D:\\FTS\\"},
+            {"szVerbaSign", nullptr, "0 1 D:\\KEYS\\"},
+            {"szVerbaCode", "szVerbaCodeFor",
+             "1 2 D:\\KEYS\\ with 0009CD5678 of \"Шифровать для\""},
+            {"szVerbaCodeFor", "szVerbaCode",
+             "2 2 D:\\KEYS\\ with 0009CD5678 of \"Шифровать ключом\""},
+            {"szKFMCodeBy", "szKFMCodeFor",
+             "1 2 D:\\KFM\\ with 0009CD5678 of \"Шифровать для\""},
+            {"szKFMCodeFor", "szKFMCodeBy",
+             "2 2 D:\\KFM\\ with 0009CD5678 of \"Шифровать ключом\""},
+            {"szVBKCodeFor", "szFTSCodeBy",
+             "2 2 D:\\FTS\\ with 0009CD5678 of \"Шифровать ключом\""},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.key);
+            if (c.partner)
+                type(w, c.partner, "0009CD5678  ");
             log.calls.clear();
             child<QPushButton>(w, std::string("key:") + c.key)->click();
             EXPECT_EQ(log.calls, std::vector<std::string>{c.call});

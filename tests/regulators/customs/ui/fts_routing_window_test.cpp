@@ -126,7 +126,7 @@ struct KeyChoice : test::QuietSentWindows {
     std::vector<std::string> asked; // kind|folder
     std::string answer;
     int mSelectKeyWindow(cEXD&, std::string& key, int32_t, int32_t kind,
-                         std::string_view folder) override {
+                         std::string_view folder, std::string_view, std::string_view) override {
         asked.push_back(std::to_string(kind) + "|" + std::string(folder));
         key = answer;
         return answer.empty() ? 0 : 1;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -255,6 +256,36 @@ TEST_F(FinWindowsTest, TheRequestWindowStaysWhenTheMessageIsRefused) {
     EXPECT_EQ(FinWindows::bound()->createED573(m), 1);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(m.rec.EDNO, 520);
+}
+
+// The request's description is read only: each code's description shows whole, whichever
+// code is chosen.
+TEST_F(FinWindowsTest, TheRequestDescriptionShowsWholeForEveryCode) {
+    FinED573Model m;
+    m.rec.EDNO = 510;
+    m.rec.DICTIONREQUEST = "1";
+    m.minNo = 500;
+    m.maxNo = 600;
+    m.codes = {{"1. Полная информация", "1"}, {"3. Кому банк может отправлять", "3"}};
+    m.describe = [](const std::string& code) {
+        return code == "3" ? std::string("Участники обмена, для которых запрашивающий "
+                                         "пользователь является отправителем")
+                           : std::string("Полная информация");
+    };
+    m.rec.SZDICTIONREQUEST = m.describe("1");
+    m.create = [] { return 0; };
+    whenOpen("ed573_description", "Отказ", [&m](QWidget* w) {
+        auto* code = w->findChild<QComboBox*>();
+        ASSERT_NE(code, nullptr);
+        code->setCurrentIndex(1);
+        QLineEdit* shown = nullptr;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (e->isReadOnly() && e->text() == qs(m.describe("3")))
+                shown = e;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
+    });
+    EXPECT_EQ(FinWindows::bound()->createED573(m), 0);
 }
 
 TEST_F(FinWindowsTest, TheCounterpartyChoiceGivesTheHighlightedRow) {

@@ -14,6 +14,11 @@
 
 namespace tq::modules::cbr_reports {
 
+namespace {
+// What an entry needs beyond its text (frame and margins), and the widest value shown whole.
+constexpr int kValueMargin = 10, kLongestWholeValue = 620;
+} // namespace
+
 TransportViewerWindow::TransportViewerWindow(std::string_view title,
                                              const std::vector<std::pair<std::string, Pairs>>& tabs,
                                              const std::string* report, QWidget* parent,
@@ -54,6 +59,10 @@ TransportViewerWindow::TransportViewerWindow(std::string_view title,
                 auto* e = new QLineEdit(qs(value), host);
                 e->setReadOnly(true);
                 e->setCursorPosition(0); // a long value shows its beginning
+                // A value (an identifier, a date and time) shows whole up to half a screen.
+                e->setMinimumWidth(
+                    std::min(e->fontMetrics().horizontalAdvance(e->text()) + kValueMargin,
+                             kLongestWholeValue));
                 v = e;
             }
             if (std::find(red.begin(), red.end(), label) != red.end())
