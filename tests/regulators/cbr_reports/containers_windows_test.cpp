@@ -136,9 +136,10 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
         for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
             idShown = idShown || fromQs(e->text()) == id;
             // Identifiers, dates and codes are shown whole: the operator cannot scroll them.
-            if (e->text().size() <= 40)
+            if (e->text().size() <= 40) {
                 EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()))
                     << fromQs(e->text());
+            }
         }
         EXPECT_TRUE(idShown) << id;
         auto* text = v->findChild<QPlainTextEdit*>();
