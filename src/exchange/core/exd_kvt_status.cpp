@@ -99,12 +99,19 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
                                      Queue<tqKvtText>& receipts) {
     if (sent.records() != 1) {
         message("Состояние квитанции не обновлено",
-                "records(pqZN_EXDSent) = " + std::to_string(sent.records()), Icon::Error);
+                "Для квитанции найдено записей журнала отправленных: " +
+                    std::to_string(sent.records()) +
+                    ", ожидается одна.||Подробности: records(pqZN_EXDSent) = " +
+                    std::to_string(sent.records()),
+                Icon::Error);
         return 0;
     }
     if (receipts.records() < 2) {
         message("Состояние квитанции не обновлено",
-                "records(pqZN_EXDKVT) = " + std::to_string(receipts.records()), Icon::Error);
+                "Для отчета найдено квитанций: " + std::to_string(receipts.records()) +
+                    ", ожидается не меньше двух.||Подробности: records(pqZN_EXDKVT) = " +
+                    std::to_string(receipts.records()),
+                Icon::Error);
         return 0;
     }
     const ZN_EXDSent& s = sent[1];
@@ -112,7 +119,10 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
         return 0;
     int32_t status = entry.FOK2 == 1 ? 2 : entry.FOK2 == -1 ? -2 : 0;
     if (status == 0) {
-        message("Состояние квитанции не обновлено", "New Status = 0", Icon::Error);
+        message("Состояние квитанции не обновлено",
+                "Результат второй квитанции не распознан: состояние отчета не "
+                "изменено.||Подробности: New Status = 0",
+                Icon::Error);
         return 0;
     }
     receipts.sortBy([](const tqKvtText& a, const tqKvtText& b) { return a.lTypeKVT < b.lTypeKVT; });
@@ -124,11 +134,16 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
             archive = std::max(archive, k.lTypeKVT);
     }
     if (mainId == 0) {
-        message("Состояние квитанции не обновлено", "EXDKvt.lTypeKVT = 2 не найдена", Icon::Error);
+        message("Состояние квитанции не обновлено",
+                "Первая квитанция отчета не найдена в журнале квитанций.||Подробности: "
+                "EXDKvt.lTypeKVT = 2 не найдена",
+                Icon::Error);
         return 0;
     }
     if (!journal().mSetKVTType(mainId, archive + 1)) {
-        message("Состояние квитанции не обновлено", "mZN_EXDKVT_Update_lTypeKVT Ошибка",
+        message("Состояние квитанции не обновлено",
+                "Запись журнала квитанций не обновлена: журнал обмена не записан.||Подробности: "
+                "mZN_EXDKVT_Update_lTypeKVT Ошибка",
                 Icon::Error);
         return 0;
     }

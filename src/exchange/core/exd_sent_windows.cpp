@@ -57,7 +57,9 @@ std::string archiveText(const std::string& folder, const std::string& name) {
 
 int cEXD::mSentByForm(int32_t idList) {
     if (idList == 0) {
-        message("Список отправленных не открыт", "p_ID_List = 0", Icon::Warning);
+        message("Список отправленных не открыт",
+                "Форма не выбрана: выберите форму в списке форм.||Подробности: p_ID_List = 0",
+                Icon::Warning);
         return 0;
     }
     if (mInit() != 0)

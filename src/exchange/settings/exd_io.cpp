@@ -739,7 +739,10 @@ int cEXD_IO::mDeleteSent(int32_t id) {
                 BtnOk);
         return 0;
     }
-    if (message("Внимание!", "Удалить запись ZN_EXDSent.ID =  " + std::to_string(id) + "?",
+    if (message("Внимание!",
+                "Удалить запись " + std::to_string(id) +
+                    " журнала отправленных?||Подробности: Удалить запись ZN_EXDSent.ID =  " +
+                    std::to_string(id) + "?",
                 Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
         return 0;
     std::string error;
@@ -809,7 +812,10 @@ int32_t cEXD_IO::mCorrectRNKO() {
         return static_cast<int>(n);
     });
     if (count < 0) {
-        message("put dbEXDSent, EXDSent_Correct_RNKO", error, Icon::Error, BtnOk, BtnOk);
+        message("Записи не исправлены",
+                "Записи журнала отправленных не исправлены: запись в журнал не удалась.|" +
+                    error + "||Подробности: put dbEXDSent, EXDSent_Correct_RNKO",
+                Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", "Исправлено " + std::to_string(count) + " записей", Icon::Information, BtnOk,

@@ -76,7 +76,7 @@ struct Run {
                     "не отправлены.||Подробности: " +
                         kPrefix + "ошибка mGetCrypt",
                     Icon::Error);
-            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error, Icon::Error);
+            message("Ключ шифрования не выбран", "Ключ отправителя \"" + own + "\", ключ получателя \"" + recipient +     "\": проверьте настройки \"Шифровать ключом\" и \"Шифровать для\".|" + error, Icon::Error);
             return false;
         }
         return true;

@@ -85,7 +85,11 @@ int edReadFrame(cUFEBC& u, const EdType& t, void* rec, tqXML& q, std::size_t& po
         if (!q.has(pos))
             return -1;
         if (q.name(pos) != t.table->name) {
-            message("", "Ожидаем " + std::string(t.table->name), Icon::Warning);
+            message("Файл не прочитан",
+                "Файл не прочитан: на месте элемента \"" + std::string(q.name(pos)) +
+                    "\" ожидается элемент \"" + std::string(t.table->name) +
+                    "\".||Подробности: Ожидаем " + std::string(t.table->name),
+                Icon::Warning);
             return -2;
         }
     }

@@ -177,7 +177,10 @@ Queue<tqEDLog> Ed501View::history() const {
 
 int Ed501View::print() {
     if (kind.number != 0) {
-        message("", "DocType = " + std::to_string(kind.number), Icon::Warning);
+        message("Документ не напечатан",
+                "Печать документа этого вида не предусмотрена.||Подробности: DocType = " +
+                    std::to_string(kind.number),
+                Icon::Warning);
         return -1;
     }
     return RnpReports::print(ed501Pages(u_, r_, att, doc), "ED501");

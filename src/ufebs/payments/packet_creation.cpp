@@ -137,7 +137,8 @@ int PacketCreation::mCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int3
                 continue;
             EdAny a = edRegistry().make("ED240");
             if (!a) {
-                message("", "240 не обрабатывется - Пакет ESID некорректный!");
+                message("", "Пакет ЭСИД не создан: сообщение ED240 не составлено.||Подробности: 240 не "
+                            "обрабатывется - Пакет ESID некорректный!");
                 giveBack(u, head, list);
                 return 0;
             }
@@ -195,7 +196,8 @@ int PacketCreation::mCreatePacketEID_ED244(cUFEBC& u) {
             continue;
         EdAny a = edRegistry().make("ED244_V2");
         if (!a) {
-            message("", "244 не обрабатывется - Пакет EID некорректный!");
+            message("", "Пакет ЭИД не создан: сообщение ED244 не составлено.||Подробности: 244 не "
+                        "обрабатывется - Пакет EID некорректный!");
             giveBack(u, head, list);
             return 0;
         }

@@ -146,8 +146,10 @@ int cExdIntake::mRescan_Astra(Queue<QAR>& qAr) {
     auto renameTo = [&](const std::string& from, const std::string& to) {
         if (Status st = fs::rename(from, to, false); !st)
             message("Ошибка повторного просмотра папок",
-                    cMisc().mGetErrorText(int32_t(st.code())) + " while renaming|" + from +
-                        "| in |" + to,
+                    "Папка " + from + " не переименована в " + to +
+                        ": проверьте, что файлы папки не открыты другой программой.|" +
+                        cMisc().mGetErrorText(int32_t(st.code())) +
+                        "||Подробности: while renaming|" + from + "| in |" + to,
                     Icon::Error);
     };
     for (const std::string& d : folders) {

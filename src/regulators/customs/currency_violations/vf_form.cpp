@@ -506,7 +506,7 @@ int cExdVfForm::mRunMake() {
         fs::Info info;
         if (!fs::stat(path, info) || info.size > kMostArchive || !fs::readAll(path, r.data)) {
             log2("файл не считан " + path);
-            message("", "Ощибка загрузки файла " + path, Icon::Error);
+            message("Сообщения не отправлены", "Ощибка загрузки файла " + path, Icon::Error);
             return done(0);
         }
         log2("файл загружен " + path);
