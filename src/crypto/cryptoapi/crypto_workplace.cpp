@@ -417,7 +417,7 @@ int CryptoWorkplace::decrypt(std::size_t filePos) {
     int rc = c.mDecryptFile2File(q[filePos].SZFULLNAME.view(),
                                  (fUnsign ? 1 : 0) + (fShowCert ? 2 : 0), out);
     if (rc == 0)
-        message("Выходной файл", out);
+        message("Выходной файл", "Файл расшифрован: " + out);
     readList(Decrypted);
     return rc == 0 ? 0 : -1;
 }

@@ -42,7 +42,8 @@ int ExdJournal::mSetKVTType(int32_t id, int32_t lTypeKVT) {
         return 0;
     r.lTypeKVT = lTypeKVT;
     if (f->put(&r) != Ok) {
-        say("Тип квитанции не записан", "Error put dbEXDKVT " + f->errorText());
+        say("Тип квитанции не записан", "Квитанция " + std::to_string(id) + " не записана: " +
+                                            f->errorText() + "||Подробности: Error put dbEXDKVT");
         return 0;
     }
     return 1;
@@ -58,7 +59,8 @@ int ExdJournal::mDeleteKVT(int32_t id) {
     if (f->get(1, &r) != Ok)
         return 0;
     if (f->remove() != Ok) {
-        say("Квитанция не удалена", "Error deleting dbEXDKVT " + f->errorText());
+        say("Квитанция не удалена", "Квитанция " + std::to_string(id) + " не удалена: " +
+                                        f->errorText() + "||Подробности: Error deleting dbEXDKVT");
         return 0;
     }
     return 1;
@@ -73,7 +75,9 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     ZN_EXDSent s;
     s.ID = id;
     if (sent->get(1, &s) != Ok) {
-        say("Запись об отправке не удалена", "Error get(dbEXDSent , st:iID) " + sent->errorText());
+        say("Запись об отправке не удалена",
+            "Запись " + std::to_string(id) + " журнала отправленных не прочитана: " +
+                sent->errorText() + "||Подробности: Error get(dbEXDSent , st:iID)");
         return 0;
     }
     Queue<tqKvtText> receipts;
@@ -84,12 +88,16 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     mFill_qKVT_BySent(id, receipts);
     if (!receipts.empty()) {
         say("Запись об отправке не удалена",
-            "Дочерние записи KVT не удалены (" + std::to_string(receipts.records()) + ")");
+            "Квитанции записи не удалены (осталось " + std::to_string(receipts.records()) +
+                ").||Подробности: Дочерние записи KVT не удалены (" +
+                std::to_string(receipts.records()) + ")");
         return 0;
     }
     s.ID = id;
     if (sent->get(1, &s) != Ok || sent->remove() != Ok) {
-        say("Запись об отправке не удалена", "Error delete(dbEXDSent ) " + sent->errorText());
+        say("Запись об отправке не удалена",
+            "Запись " + std::to_string(id) + " журнала отправленных не удалена: " +
+                sent->errorText() + "||Подробности: Error delete(dbEXDSent )");
         return 0;
     }
     return 1;

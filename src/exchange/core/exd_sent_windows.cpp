@@ -424,12 +424,14 @@ int ExdJournal::mUpdate_GF_Name(int32_t idGF, std::string_view name) {
     ZN_EXDGF r;
     r.ID = idGF;
     if (!f || f->get(1, &r) != isam::Ok) {
-        say("Групповой файл не прочитан", "Error get rec " + std::to_string(idGF));
+        say("Групповой файл не прочитан", "Групповой файл " + std::to_string(idGF) +
+                                              " не найден в журнале.||Подробности: Error get rec " +
+                                              std::to_string(idGF));
         return -1;
     }
     r.szFN = name;
     if (f->put(&r) != isam::Ok) {
-        say("Групповой файл не прочитан", f->errorText());
+        say("Групповой файл не прочитан", "Имя группового файла не записано: " + f->errorText());
         return -2;
     }
     return 0;

@@ -218,6 +218,8 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     if (PCENGINE->mSetSign(signKind, key, alias) != 1) {
         c.mDeleteVirtualDisk();
         return fail(" подписи не удалось загрузить",
+                    "Ключ подписи не загружен: файл ВБК не подписан и не отправлен. Проверьте "
+                    "ключевой носитель и ключ подписи в настройках.||Подробности: "
                     "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)");
     }
     const std::string keyText = key + " " + alias;

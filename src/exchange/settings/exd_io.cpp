@@ -703,7 +703,7 @@ int cEXD_IO::mTps2Txt() {
         message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
-    message("", target, Icon::Information, BtnOk, BtnOk);
+    message("", "Журнал выгружен в файл " + target, Icon::Information, BtnOk, BtnOk);
     return 0;
 }
 
@@ -722,7 +722,9 @@ int32_t cEXD_IO::mTect() {
         f->setEnd(1);
         return f->previous(&r) == Ok ? r.ID + 1 : 1;
     });
-    message("Следующий номер записи", std::to_string(next), Icon::Information, BtnOk, BtnOk);
+    message("Следующий номер записи",
+            "Следующий номер записи журнала отправленных: " + std::to_string(next),
+            Icon::Information, BtnOk, BtnOk);
     return next;
 }
 
@@ -849,7 +851,8 @@ int cEXD_IO::mCorrectSentId(int32_t id, int32_t newId, int32_t newIdList) {
         return -1;
     }
     if (rc != 0) {
-        message("Ошибка записи", error, Icon::Error, BtnOk, BtnOk);
+        message("Ошибка записи", "Запись журнала отправленных не обновлена: " + error, Icon::Error,
+                BtnOk, BtnOk);
         return -1;
     }
     message("", "Занись обновлениа", Icon::Information, BtnOk, BtnOk);

@@ -346,7 +346,7 @@ void cF407PFormModel::statementCheck(const tqF407PRow& r) {
     const std::string text = trimmedRight(std::string_view(head).substr(tag.size(), 127));
     const std::string name = r.SZSTR.str();
     if (text == name) {
-        message("Проверка ИдФайл", text + "|" + name);
+        message("Проверка ИдФайл", "Имя файла в первой строке выписки верно:|" + text + "|" + name);
         return;
     }
     message("", r.SZFULLFN.str() + "||Первая строка в TXT (DOS кодировка) выписке д.б.:|ИдФайл:\"" +

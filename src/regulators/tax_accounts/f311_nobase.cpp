@@ -227,7 +227,8 @@ bool cF311NoBase::makeArj() {
             return fail("Сообщения о счетах не подписаны ключом \"" + key + "\": " +
                         c.mErrorText(rc) +
                         "|Проверьте ключевой носитель и ключ подписи для ФНС в "
-                        "настройках.||Подробности: mSignMemEx");
+                        "настройках.||Подробности: " +
+                        c.mErrorText(rc) + "|mSignMemEx|" + key);
         }
     log("Подписание файлов завершено");
     c.mDeleteVirtualDisk();

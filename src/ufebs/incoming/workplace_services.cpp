@@ -178,7 +178,7 @@ int WorkplaceServices::mCodesAid(cUFEBC& u, std::string_view workbook, std::stri
         return -2;
     }
     out = path;
-    message("Список кодов", path);
+    message("Список кодов", "Список кодов записан в файл " + path);
     return 0;
 }
 

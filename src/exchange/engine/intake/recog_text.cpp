@@ -234,7 +234,11 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
             continue;
         exd_.mLog(name + label + "\"\"", 1);
         if (value.data() == e.SZOKUD.view().data())
-            message("Ошибка - ручная обработка", name + ":||" + text, Icon::Warning);
+            message("Ошибка - ручная обработка",
+                    "В квитанции " + name +
+                        " не найден код формы (ОКУД): разберите квитанцию вручную.||Подробности: " +
+                        name + ":||" + text,
+                    Icon::Warning);
         if (containsText(text, "Не принято"))
             message("Отчет не принят Банком России", text + "||Подробности: ShowErrCB",
                     Icon::Warning);
