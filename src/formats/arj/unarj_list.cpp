@@ -35,7 +35,8 @@ struct ListHeader {
 
 void showDamaged(uint32_t offset,
                  const char* text = "Архив ARJ повреждён: заголовок выходит за конец данных") {
-    message(std::to_string(offset), text, Icon::Error);
+    message("Архив ARJ не прочитан",
+            std::string(text) + " (смещение " + std::to_string(offset) + ")", Icon::Error);
 }
 
 // Reads the header at `at` (id already checked, basic header size not 0). The name and the
@@ -168,7 +169,10 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
     const unsigned char* b = src.bytes(0, 4, got);
     if (!b || got < 4 || loadLe16(b) != kHeaderId) {
         unsigned id = b && got >= 2 ? loadLe16(b) : 0;
-        message("0", "Неверный HEADER_ID ARJ = " + std::to_string(id) + "||Должен быть 60000",
+        message("Архив ARJ не прочитан",
+                "Файл не архив ARJ: он начинается не с метки заголовка ARJ.||Подробности: "
+                "Неверный HEADER_ID ARJ = " +
+                    std::to_string(id) + "||Должен быть 60000",
                 Icon::Error);
         return -2;
     }
@@ -222,8 +226,10 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
         }
         uint16_t id = loadLe16(f);
         if (id != kHeaderId) {
-            message(std::to_string(pos),
-                    "Неверный HEADER_ID ARJ = " + std::to_string(id) + ".||Должен быть 60000",
+            message("Архив ARJ не прочитан",
+                    "Архив ARJ поврежден: на смещении " + std::to_string(pos) +
+                        " нет метки заголовка ARJ.||Подробности: Неверный HEADER_ID ARJ = " +
+                        std::to_string(id) + ".||Должен быть 60000",
                     Icon::Error);
             result = -2;
             break;

@@ -583,7 +583,10 @@ bool RnpExchange::encryptSignatura() {
 bool RnpExchange::encryptKbrCommand() {
     const std::string program(u_.SZASTRAKBR_CMD_R.view());
     if (program.empty()) {
-        message("Внимание!", "CMD не задан", Icon::Error);
+        message("Внимание!",
+                "Не задана команда шифрования AstraKBR (ключ \"AstraKBR_CMD_R\" файла настроек "
+                "УФЭБС): реестр не зашифрован.||Подробности: CMD не задан",
+                Icon::Error);
         return false;
     }
     if (!unchangedOnDisk())

@@ -228,7 +228,13 @@ int TransportOut::save(NewMessagePreview& p, std::string_view ka, int wait, int 
         else if (cbr == "4")
             r = gateway(p);
         else
-            message("Внимание!", "Не поддерживается CBR_App = " + std::string(cbr), Icon::Warning);
+            message("Внимание!",
+                    "Шифрование \"" + std::string(cbr) +
+                        "\" не поддерживается: выберите шифрование в настройках УФЭБС (вкладка "
+                        "\"Общие\", поле \"Шифрование:\").||Подробности: Не поддерживается "
+                        "CBR_App = " +
+                        std::string(cbr),
+                    Icon::Warning);
         if (r != 1 && r != 2) {
             rollback();
             return 0;
