@@ -358,7 +358,10 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
                 j.mFill_qList_ByID(k.ID_LIST, f);
             if (f.empty()) {
                 message("Форма квитанций 407-П не найдена",
-                        "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
+                        "Форма " + std::to_string(k.ID_LIST) +
+                            " квитанции не найдена в списке форм: квитанция не разобрана.||"
+                            "Подробности: Не вышли на EXDList (" +
+                            std::to_string(k.ID_LIST) + ")");
                 return -2;
             }
             haveForm = true;

@@ -396,7 +396,10 @@ bool cF407PFormModel::toSend(std::size_t pos, Queue<tqF407PRow>& out) {
     while (at > 1 && rows[at].LLEVEL != 1)
         --at;
     if (rows[at].LLEVEL != 1) {
-        message(std::to_string(rows[at].LLEVEL), "Не вышли на уровень 1 Сообщения! ");
+        message("Сообщение не найдено",
+                "Над выбранной строкой нет строки сообщения: выберите сообщение в "
+                "списке.||Подробности: Не вышли на уровень 1 Сообщения! (уровень " +
+                    std::to_string(rows[at].LLEVEL) + ")");
         return false;
     }
     for (std::size_t i = at + 1; i <= rows.records() && rows[i].LLEVEL != 1; ++i)

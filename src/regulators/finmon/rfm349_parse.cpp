@@ -160,7 +160,11 @@ int cEXD_349P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
             Queue<ZN_EXDList> f;
             exd.journal().mFill_qList_ByID(k.ID_LIST, f);
             if (f.empty()) {
-                error("Форма запросов 349-П не найдена", "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
+                error("Форма запросов 349-П не найдена",
+                      "Форма " + std::to_string(k.ID_LIST) +
+                          " квитанции не найдена в списке форм: квитанция не разобрана.||"
+                          "Подробности: Не вышли на EXDList (" +
+                          std::to_string(k.ID_LIST) + ")");
                 return -2;
             }
             form = f[1];

@@ -215,7 +215,7 @@ EdFrameModel edFrameModel(cUFEBC& u, const EdType& t, void* rec, int mode,
                 return;
             }
             const gSigValue* s = edSigValue(*tp, rec);
-            message("SigValue", s->SZDATA.empty() ? std::string("ЗК не найдено") : s->SZDATA.str());
+            message("Защитный код (SigValue)", s->SZDATA.empty() ? std::string("ЗК не найдено") : s->SZDATA.str());
         };
     }
     bool verified = false;
