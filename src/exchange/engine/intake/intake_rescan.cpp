@@ -304,9 +304,11 @@ int cExdIntake::Rescan(ExdReceiptLists& lists) {
             return -1;
         mRescan_UTA(lists.qAr);
     } else {
-        return refuse("Настройка szTransportType = \"" + t +
-                      "\": вид транспорта не из списка (0 - Astra, 1 - REX400, 2 - PSD, 3 - UTA)."
-                      " Квитанции не ищутся",
+        return refuse("Вид транспорта \"" + t +
+                          "\" не из списка: выберите \"Транспорт:\" на вкладке \"Банк\" окна "
+                          "\"Настройка\" (0 - Astra, 1 - Rex400, 2 - ПТК ПСД, 3 - УТА). Квитанции "
+                          "не ищутся.||Подробности: Настройка szTransportType = \"" +
+                          t + "\"",
                       true);
     }
     refused_.clear();
