@@ -341,7 +341,7 @@ int cEXD_IO::mExportList(int list) {
     });
     (void)fs::createFolders(folder("Exp\\"));
     if (!fs::writeAtomic(path, text)) {
-        message("", "Ошибка создания \"" + path + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + path + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     if (list != ioKVT)
@@ -350,7 +350,7 @@ int cEXD_IO::mExportList(int list) {
     // text of the same ID never comes back with a later load.
     std::string textFolder = folder("Exp\\Text\\");
     if (!fs::isDir(textFolder) && !fs::createFolders(textFolder)) {
-        message("", "Ошибка создания \"" + textFolder + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + textFolder + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     for (const tqIoKvt& k : qKVT) {
@@ -361,7 +361,7 @@ int cEXD_IO::mExportList(int list) {
             continue;
         }
         if (!fs::writeAtomic(name, k.szText)) {
-            message("", "Ошибка создания \"" + name + "\".", Icon::Error, BtnOk, BtnOk);
+            message("Журнал не выгружен", "Ошибка создания \"" + name + "\".", Icon::Error, BtnOk, BtnOk);
             return -1;
         }
     }
@@ -600,7 +600,7 @@ int cEXD_IO::mImportList(int list, bool ask) {
 int cEXD_IO::mExcelList() {
     std::string reports = folder("reports\\");
     if (!fs::isDir(reports) && !fs::createFolders(reports)) {
-        message("", "Ошибка создания \"" + reports + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Список не выгружен в Excel", "Ошибка создания \"" + reports + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     XlsQueue<ZN_EXDList> list(qList);
@@ -622,7 +622,7 @@ int cEXD_IO::mExcelList() {
     cXLS x;
     int32_t rc = xlRun::iWriteQueues(&x, &book, ioCount, sheets);
     if (rc != 0)
-        message("", "Ошибка создания \"" + book.FN + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Список не выгружен в Excel", "Ошибка создания \"" + book.FN + "\".", Icon::Error, BtnOk, BtnOk);
     return rc;
 }
 
@@ -657,7 +657,7 @@ int cEXD_IO::mExportFile2Txt(int journalFile) {
     if (rc != 0)
         return rc;
     if (!fs::writeAtomic(target, out)) {
-        message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", target + "|Записей: " + std::to_string(count), Icon::Information, BtnOk, BtnOk);
@@ -700,7 +700,7 @@ int cEXD_IO::mTps2Txt() {
     std::string target = folder("TPS2TXT\\") + journalFile(jfList).fileName + ".txt";
     (void)fs::createFolders(folder("TPS2TXT\\"));
     if (!fs::writeAtomic(target, out)) {
-        message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", "Журнал выгружен в файл " + target, Icon::Information, BtnOk, BtnOk);
@@ -737,7 +737,7 @@ int cEXD_IO::mDeleteSent(int32_t id) {
         return f && f->get(1, &k) == Ok ? 1 : 0;
     });
     if (!found) {
-        message("", "Ошибка получения записи ID = " + std::to_string(id), Icon::Error, BtnOk,
+        message("Запись не удалена", "Ошибка получения записи ID = " + std::to_string(id), Icon::Error, BtnOk,
                 BtnOk);
         return 0;
     }
@@ -847,7 +847,7 @@ int cEXD_IO::mCorrectSentId(int32_t id, int32_t newId, int32_t newIdList) {
         return 0;
     });
     if (rc == -2) {
-        message("", error, Icon::Error, BtnOk, BtnOk);
+        message("Запись не обновлена", error, Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     if (rc != 0) {

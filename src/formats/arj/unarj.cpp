@@ -77,7 +77,7 @@ int judgeArjUnpack(int rc, int32_t method, uint32_t got, uint32_t crc) {
         return -4;
     }
     if (rc == -3) {
-        message("", "Неизвестный Метод распаковки " + std::to_string(method), Icon::Error);
+        message("Архив ARJ не распакован", "Неизвестный Метод распаковки " + std::to_string(method), Icon::Error);
         return -3;
     }
     if (got != crc) {

@@ -490,7 +490,7 @@ int mReadXMLFileAsText(cEXD& exd, std::string_view path, std::string& out, std::
     out.clear();
     fs::Info info;
     if (!fs::stat(path, info).ok() || info.size > kDiMostRead || !fs::readAll(path, out).ok()) {
-        message("", "Файл не прочитан|" + std::string(path), Icon::Error);
+        message("Файл не прочитан", "Файл не прочитан|" + std::string(path), Icon::Error);
         out.clear();
         return -1;
     }

@@ -27,7 +27,7 @@ int checkedHandOver(cUFEBC& u, std::string& text, int32_t& edNo, int32_t edDate,
     if (!fn)
         return 0;
     if (const std::string fault = edOutgoingFault(text, type); !fault.empty()) {
-        message("", fault, Icon::Error);
+        message("Сообщение не отправлено", fault, Icon::Error);
         return 0;
     }
     return fn(u, text, edNo, edDate, author, type);
@@ -163,7 +163,7 @@ int edWriteZK(cUFEBC& u, const EdType& t, void* rec, std::string& out, int level
         if (made != 1 || sig->SZDATA.empty() || sig->SZDATA.size() + 1 >= sig->SZDATA.capacity) {
             sig->SZDATA = "";
             u.mTrace("Защитный код " + t.name + " не создан: сообщение не отправляется", 1);
-            message("", "Защитный код " + t.name + " не создан: сообщение не отправляется",
+            message("Сообщение не отправлено", "Защитный код " + t.name + " не создан: сообщение не отправляется",
                     Icon::Error);
             out.clear();
             return 0;

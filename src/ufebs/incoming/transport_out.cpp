@@ -433,7 +433,7 @@ int TransportOut::mNewMessageFile(std::string& text, int32_t& edNo, int32_t edDa
                                   std::string_view edAuthor, std::string_view typeName) {
     // A message the Bank of Russia would refuse is neither numbered nor sent.
     if (const std::string fault = edOutgoingFault(text, trimRight(typeName)); !fault.empty()) {
-        message("", fault, Icon::Error);
+        message("Сообщение не отправлено", fault, Icon::Error);
         return 0;
     }
     return mCreateNewMessage(text, {}, 0, 0, edNo, edDate, edAuthor, typeName);

@@ -413,7 +413,7 @@ bool BespSending::archive(std::size_t fileRow) {
                                : name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot));
     }
     if (Status st = fs::rename(source, target); !st) {
-        message("", "Ошибка перемещения|" + source + "|" + target + "|" + failureText(st),
+        message("Файл не перемещен в архив", "Ошибка перемещения|" + source + "|" + target + "|" + failureText(st),
                 Icon::Error);
         return false;
     }

@@ -46,7 +46,7 @@ bool creationWithCode(cUFEBC& u, int vz, const EdAny& a, int type) {
         return true;
     if (edRegistry().createZK(u, a) == 1)
         return true;
-    message("", "ЗК для ED" + std::to_string(type) + " не создан: пакет не отправлен", Icon::Error);
+    message("Пакет не отправлен", "ЗК для ED" + std::to_string(type) + " не создан: пакет не отправлен", Icon::Error);
     return false;
 }
 
@@ -57,7 +57,7 @@ int PacketCreation::handOver(cUFEBC& u, gPacket& head, std::vector<tqED2>& list)
     // A private temporary file, never a name another process could prepare.
     std::string path;
     if (Status st = fs::createTempFile(fs::tempFolder(), kind, path); !st) {
-        message("", "Временный файл не создан|" + kind, Icon::Error);
+        message("Пакет не отправлен", "Временный файл не создан|" + kind, Icon::Error);
         return 0;
     }
     std::vector<EdAny> items;

@@ -1202,7 +1202,7 @@ void ExchangeMainWindow::outgoingPopup(QPoint at) {
                 BtnYes | BtnNo, BtnNo) != BtnYes)
         return;
     if (Status st = fs::removeFile(name); !st)
-        message("",
+        message("Файл не удален",
                 "Ошибка удаления файла \"" + name + "\"|" +
                     cMisc().mGetErrorText(int32_t(st.code())),
                 Icon::Error);

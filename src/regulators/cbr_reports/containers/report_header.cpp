@@ -326,7 +326,7 @@ int cEXD_MPSO::mLocateReportFiles(std::string_view reportPath, std::vector<tqRep
 
 int cEXD_MPSO::mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files) {
     if (!fs::exists(reportPath)) {
-        message("", "Файл не найден " + std::string(reportPath), Icon::Error);
+        message("Отчет не прочитан", "Файл не найден " + std::string(reportPath), Icon::Error);
         return -1;
     }
     gReportHeader h;

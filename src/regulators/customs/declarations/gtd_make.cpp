@@ -47,7 +47,7 @@ public:
     // The line logged and shown.
     void fail(std::string_view text) {
         log(text);
-        message("", std::string(text), Icon::Error);
+        message("Копия не сохранена", std::string(text), Icon::Error);
     }
 
     bool chooseKey() {

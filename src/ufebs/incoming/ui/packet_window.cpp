@@ -595,7 +595,7 @@ bool PacketWindow::writeAnew() {
         if (e.SZBUFFER)
             items.push_back(e.SZBUFFER);
     if (writePacketFile(u_, path, head_, items) != 1) {
-        message("", "Файл не сохранен " + path, Icon::Error);
+        message("Пакет не сохранен", "Файл не сохранен " + path, Icon::Error);
         return false;
     }
     head_.SZFN_NEW = path;
