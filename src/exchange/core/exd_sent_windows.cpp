@@ -383,7 +383,9 @@ int ExdJournal::mSent_SaveEdit(const ZN_EXDSent& edited) {
     r.szStr = e.szStr.view();
     r.lStatus = e.lStatus;
     if (f->put(&r) != isam::Ok) {
-        say("Запись об отправке не сохранена", "Error put(dbEXDSent) " + f->errorText());
+        say("Запись об отправке не сохранена", "Запись журнала отправленных не записана: " +
+                                                   f->errorText() +
+                                                   "||Подробности: Error put(dbEXDSent)");
         return 0;
     }
     return 1;
