@@ -7,6 +7,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
@@ -439,6 +440,44 @@ TEST(InfoCashWindows, TheCompilerListInsertsFromTheSettingsChoices) {
     buttonText(pick, "Выбрать")->click();
     EXPECT_EQ(pick.result(), 1);
     EXPECT_EQ(pick.chosen(), 1);
+}
+
+// A row of the cash order whose amount is no amount is refused in its own window: the window
+// stays open with what was typed, the box names the field, and a right amount then adds it.
+TEST(InfoCashWindows, ACashRowWithAWrongAmountStaysOpenAsTyped) {
+    Bank b;
+    gED462 r;
+    Ed462Choices c;
+    mED462Defaults(b.u, r, c);
+    r.PQCASH.clear();
+    Ed462EditWindow w(b.u, r, c);
+    w.show();
+    bool stepped = false;
+    test::whenModal<InfoFormWindow>([&](InfoFormWindow* f) {
+        stepped = true;
+        auto* sum = f->findChild<QLineEdit*>(QStringLiteral("Сумма:"));
+        ASSERT_NE(sum, nullptr);
+        for (const char* wrong : {"сто", "1.2.3", "12,5,0", "1-2"}) {
+            SCOPED_TRACE(wrong);
+            b.ui.clear();
+            sum->setText(qs(wrong));
+            buttonText(*f, "Сохранить")->click();
+            EXPECT_TRUE(f->isVisible());
+            ASSERT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
+            EXPECT_EQ(b.ui.boxes()[0].text,
+                      std::string("Неверная сумма в поле \"Сумма:\": ") + wrong);
+            EXPECT_EQ(fromQs(sum->text()), wrong);
+        }
+        b.ui.clear();
+        sum->setText(QStringLiteral("1 500,25"));
+        buttonText(*f, "Сохранить")->click();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(b.ui.boxes().empty()) << b.ui.transcript();
+    });
+    w.menuItem(0, 1);
+    EXPECT_TRUE(stepped);
+    ASSERT_EQ(r.PQCASH.size(), 1u);
+    EXPECT_EQ(r.PQCASH[0].SUM.text(), "1500.25");
 }
 
 // The directory's detail window of one entry: the participant, the SWIFT BICs, the
