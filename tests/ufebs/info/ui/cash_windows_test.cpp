@@ -480,6 +480,59 @@ TEST(InfoCashWindows, ACashRowWithAWrongAmountStaysOpenAsTyped) {
     EXPECT_EQ(r.PQCASH[0].SUM.text(), "1500.25");
 }
 
+// The information requests hold the BIC and the UIS typed in their form: a wrong one is
+// refused there, the form staying open with what was typed and the box naming the field.
+TEST(InfoCashWindows, ARequestFormRefusesAWrongBicOrUisInPlace) {
+    Bank b;
+    struct Typing : InfoCashWindows {
+        test::ScriptedUi* ui = nullptr;
+        std::string field;
+        std::vector<std::string> wrongs;
+        int refused = 0;
+        int view(cUFEBC&, InfoViewModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+        int form(cUFEBC&, InfoFormModel& m) override {
+            InfoFormWindow w(m);
+            w.show();
+            auto* e = w.findChild<QLineEdit*>(qs(field));
+            if (!e) {
+                ADD_FAILURE() << "no field " << cp1251ToUtf8(field);
+                return 0;
+            }
+            for (const std::string& wrong : wrongs) {
+                SCOPED_TRACE(wrong);
+                ui->clear();
+                e->setText(qs(wrong));
+                w.create();
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(fromQs(e->text()), wrong);
+                const auto boxes = ui->boxes();
+                if (boxes.size() != 1) {
+                    ADD_FAILURE() << ui->transcript();
+                    continue;
+                }
+                const std::string named = field.substr(0, field.size() - 1); // without ":"
+                EXPECT_EQ(boxes[0].text.rfind(named, 0), 0u) << ui->transcript();
+                EXPECT_NE(boxes[0].text.find(wrong), std::string::npos) << ui->transcript();
+                ++refused;
+            }
+            return 0; // then the operator gives up: nothing is made
+        }
+    } typing;
+    typing.ui = &b.ui;
+    InfoCashWindows* before = InfoCashWindows::bind(&typing);
+    typing.field = "БИК Участника, по счету которого производится запрос:";
+    typing.wrongs = {"12345", "04452599x", "0445259991"};
+    EXPECT_EQ(mCreateED801(b.u), 0);
+    EXPECT_EQ(typing.refused, 3);
+    typing.refused = 0;
+    typing.field = "УИС Профиля Участника:";
+    typing.wrongs = {"452599900", "45259990x0", "4525 99900"};
+    EXPECT_EQ(mCreateED806(b.u), 0);
+    EXPECT_EQ(typing.refused, 3);
+    InfoCashWindows::bind(before);
+}
+
 // The directory's detail window of one entry: the participant, the SWIFT BICs, the
 // restrictions and the account tree with each account's restrictions one level below.
 TEST(InfoCashWindows, TheBicEntryWindowShowsTheAccountTree) {
