@@ -287,7 +287,10 @@ int tcIO::mGetFileSize(std::string_view pattern, int32_t& size, int32_t& time, i
         time = one->info.time;
         date = one->info.date;
     } else if (count > 1) {
-        message("", "mGetFileSize() не определен!", Icon::None);
+        message("Размер файла не определен",
+                "Размер файла не определен: по имени найден не один файл, а " +
+                    std::to_string(count) + ".||Подробности: mGetFileSize() не определен!",
+                Icon::None);
     }
     return 0;
 }

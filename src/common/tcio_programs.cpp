@@ -70,7 +70,10 @@ int tcIO::mGetPrinters(Queue<tqPrinters>& q) {
     std::vector<printers::Printer> list = printers::list();
     std::size_t needed = printerInfoSize(list);
     if (needed > 64000) {
-        message("", "Необходимо: " + std::to_string(needed));
+        message("Список принтеров не получен",
+                "Сведения о принтерах больше допустимого (" + std::to_string(needed) +
+                    " байт): список принтеров не получен.||Подробности: Необходимо: " +
+                    std::to_string(needed));
         return 0;
     }
     for (const auto& p : list) {

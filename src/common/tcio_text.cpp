@@ -456,7 +456,9 @@ int tcIO::mHexToBin(std::string_view text, void* out, std::size_t size, int dire
                         Icon::Warning);
             } else {
                 std::size_t position = padded ? i : i + 1; // in the caller's text, from 1
-                message(std::to_string(position), std::string("Символ не верен |") + c,
+                message("Неверный символ в тексте",
+                        std::string("Символ \"") + c + "\" на позиции " + std::to_string(position) +
+                            " не распознан и пропущен.||Подробности: Символ не верен |" + c,
                         Icon::Warning);
             }
             continue;

@@ -205,7 +205,10 @@ int cXML::parseFile(tqXML& q, std::string_view fileName, std::string_view buf, c
                " Размер = " + std::to_string(buf.size()));
     if (FCHECKXML && (buf.empty() || buf[0] != '<')) {
         message("Внимание!",
-                "pcXML.mXML_NextFile:|файл:|" + std::string(fileName) +
+                "Файл " + std::string(fileName) +
+                    " пропущен: он не начинается с \"<\" и не распознан как XML.||Подробности: "
+                    "pcXML.mXML_NextFile:|файл:|" +
+                    std::string(fileName) +
                     "|при проверке не распознан как XML|" + std::string(buf.substr(0, 1)) +
                     "|Пропускаем...",
                 Icon::Question, BtnOk, BtnOk);

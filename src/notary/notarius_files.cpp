@@ -116,7 +116,11 @@ int cNotarius::mMove2Arh(Queue<tqNotaryRow>& list, std::size_t row) {
     for (std::size_t i = row; i <= list.records() && (i == row || list[i].LICON == 3); ++i) {
         const std::string from = list[i].SZFFN.str();
         if (Status st = fs::rename(from, arh + list[i].SZFN.str(), false); !st.ok())
-            message("", systemText(st.code()) + "|Error moving|" + from + "|" + arh);
+            message("Файл не перемещен в архив",
+                    "Файл " + from + " не перемещен в папку архива " + arh +
+                        ": проверьте, что файл не открыт другой программой и папка архива "
+                        "доступна для записи.|" + systemText(st.code()) +
+                        "||Подробности: Error moving");
     }
     return 1;
 }
@@ -135,7 +139,10 @@ int cNotarius::mRename(Queue<tqNotaryRow>& list, std::size_t row) {
         const std::string from = list[i].SZFFN.str();
         const std::string to = fs::folderOf(from) + base + std::string(ending(list[i].SZFN.view()));
         if (Status st = fs::rename(from, to, false); !st.ok())
-            message("", systemText(st.code()) + "|Error renaming|" + from + "|" + to);
+            message("Файл не переименован",
+                    "Файл " + from + " не переименован в " + to +
+                        ": проверьте, что файл не открыт другой программой и файла с новым "
+                        "именем еще нет.|" + systemText(st.code()) + "||Подробности: Error renaming");
     }
     return 1;
 }
@@ -161,7 +168,8 @@ int cNotarius::mRenameCertificates(Queue<tqNotaryRow>& list) {
         if (!askYesNo("Внимание!", "Переименовать?|" + from + "|" + to))
             continue;
         if (Status st = fs::rename(from, to, false); !st.ok()) {
-            message("", systemText(st.code()));
+            message("Файл не переименован", "Файл " + from + " не переименован в " + to + ".|" +
+                                                systemText(st.code()));
             continue;
         }
         r.SZFN = newName;

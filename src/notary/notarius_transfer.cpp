@@ -107,7 +107,9 @@ int cNotarius::mUBS_TRANSFER2List(std::string_view text, Queue<tqUBSTransfer>& l
         } else if (e.isAttribute() && depth == 6 && name == "r" && list.get(row)) {
             announced = std::atol(std::string(e.value()).c_str());
             if (list[row].LTYPE.view() == "1" && announced != 2)
-                message("", "Внимание, у Тр/средства д.б. 2 дочерних узла|Найдено " +
+                message("", "Строка транспортного средства в документе передачи прочитана не вся: у нее "
+                            "должно быть 2 значения (VIN и описание).||Подробности: Внимание, у "
+                            "Тр/средства д.б. 2 дочерних узла|Найдено " +
                                 std::to_string(announced));
         } else if (e.isElement() && depth == 6 && name == "S") {
             ++values;
@@ -125,7 +127,11 @@ int cNotarius::mUBS_TRANSFER2List(std::string_view text, Queue<tqUBSTransfer>& l
             } else if (announced == 1) {
                 r.SZDESC = v;
             } else {
-                message("", "Число значений строки имущества: " + std::to_string(announced));
+                message("", "Строка имущества в документе передачи не прочитана: у нее " +
+                                std::to_string(announced) +
+                                " значений, а ожидается 1 или 2.||Подробности: Число значений "
+                                "строки имущества: " +
+                                std::to_string(announced));
             }
         } else if (!(e.isAttribute() && depth == 6) && !(e.isElement() && depth == 5)) {
             array.clear();

@@ -209,8 +209,10 @@ void formUZ1Parts(Out& o, int l, const gFormUZ1& f) {
                 o.leaf(l + 3, "Description", p.GVEHICLEPROPERTY.SZDESCRIPTION);
                 o.close(l + 2, "VehicleProperty");
             } else {
-                o.fail("Недопустимо pgPersonalProperties.pqPersonalProperty.lType = " +
-                       std::to_string(p.LTYPE));
+                o.fail("вид имущества " + std::to_string(p.LTYPE) +
+                       " не транспортное средство и не иное имущество (pgPersonalProperties."
+                       "pqPersonalProperty.lType = " +
+                       std::to_string(p.LTYPE) + ")");
             }
             o.close(l + 1, "PersonalProperty");
         }

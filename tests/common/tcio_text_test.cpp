@@ -431,7 +431,7 @@ TEST(TcioText, HexToBinDirectionsAndPadding) {
 TEST(TcioText, HexToBinReportsEachBadCharacterAndGoesOn) {
     tcIO io;
     tq::test::ScriptedUi ui;
-    ui.on("3", "Символ не верен |G", tq::BtnOk, 1);
+    ui.on("Неверный символ в тексте", "Символ \"G\" на позиции 3 не распознан", tq::BtnOk, 1);
     ui.on("Неверная шестнадцатеричная запись",
           "Символ \"G\" не является шестнадцатеричной цифрой и пропущен.||Подробности: "
           "mHexToBin|Out of range G",

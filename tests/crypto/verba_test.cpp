@@ -195,7 +195,7 @@ TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
     ui.on("Внимание!", "Отпечаток", BtnCancel, 1);
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/0002.lfx")), 0);
     ui.on("Внимание!", "Отпечаток", BtnYes, 1);
-    ui.on("Добавление открытого ключа", "Ok!|Ключ 0002ABCDEF01 добавлен в справочник открытых ключей " + other, BtnOk, 1);
+    ui.on("Добавление открытого ключа", "Ключ 0002ABCDEF01 добавлен в справочник открытых ключей " + other, BtnOk, 1);
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/0002.lfx")), 1);
     std::string alias;
     EXPECT_EQ(w.mGetAlias(other, "0002ABCDEF01", alias), 0);

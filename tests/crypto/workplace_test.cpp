@@ -90,7 +90,7 @@ TEST_F(WorkplaceFixture, AFolderNamedLikeATextFileIsWarnedAbout) {
 
 // Each action's outputs, and the outgoing folder holds nothing else.
 TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
-    ui.on("OK!", "", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);
+    ui.on("Файл обработан", "Выходной файл: ", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);
     std::filesystem::create_directories(dir / "tmp");
     const test::EnvVar tmp("TMPDIR", (dir / "tmp").c_str());
     CryptoWorkplace w(c, base, 0);
@@ -247,7 +247,7 @@ TEST_F(WorkplaceFixture, ZipWithoutItsObjectEndsTheRunAndLeavesNothingBehind) {
 }
 
 TEST_F(WorkplaceFixture, DecryptArchiveAndAcknowledge) {
-    ui.on("OK!", "", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);
+    ui.on("Файл обработан", "Выходной файл: ", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);
     ASSERT_TRUE(ini::putString(c.INIFILE.view(), "Crypt32", "OGRN", "1027700000001"));
     CryptoWorkplace w(c, base, 0);
     w.open();

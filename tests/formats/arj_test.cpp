@@ -414,7 +414,7 @@ TEST(ArjRead, ArchiveFilesAreReadThroughTheFileUtility) {
     // An empty file is no archive; a missing one is reported by the file utility with the
     // system's error text. Both fail, and the list stays empty.
     ASSERT_TRUE(tq::fs::writeAll(dir.str() + "/empty.arj", ""));
-    ui.on("0", "Неверный HEADER_ID ARJ = 0", BtnOk, 1);
+    ui.on("Архив ARJ не прочитан", "Неверный HEADER_ID ARJ = 0", BtnOk, 1);
     EXPECT_EQ(arj.mARJ_ListFile(dir.str() + "/empty.arj", list), -2);
     EXPECT_EQ(list.records(), 0u);
     std::string missing = dir.str() + "/none.arj";
@@ -432,7 +432,7 @@ TEST(ArjRead, WrongHeadersAndDamagedDataAreReported) {
     cUnArj arj;
     {
         test::ScriptedUi ui;
-        ui.on("0", "Неверный HEADER_ID ARJ = ", BtnOk);
+        ui.on("Архив ARJ не прочитан", "Неверный HEADER_ID ARJ = ", BtnOk);
         Queue<qArjList> list;
         EXPECT_EQ(arj.mARJ_ListBuff("hello world", 11, list), -2);
         EXPECT_EQ(arj.mARJ_ListBuff("", 0, list), -2);
@@ -845,7 +845,7 @@ TEST(ArjView, ListAndMemberWindowsOpenOnlyForWhatCanBeShown) {
 
     // A file lists into the window; an empty list shows nothing only when asked so. An
     // empty file is no archive, and the listing says so.
-    ui.on("0", "Неверный HEADER_ID ARJ = 0", BtnOk, 2);
+    ui.on("Архив ARJ не прочитан", "Неверный HEADER_ID ARJ = 0", BtnOk, 2);
     EXPECT_EQ(arj.mARJ_ViewFile(file, 1), 0);
     EXPECT_EQ(arj.mARJ_ViewFile((dir / "empty.arj").string(), 1), 0);
     EXPECT_EQ(arj.mARJ_ViewFile((dir / "empty.arj").string(), 0), 0);

@@ -20,9 +20,16 @@ TEST(ScriptedUi, AnswersFromRulesRecordsEveryBoxAndFailsOnAnUnexpectedOne) {
     // The transcript is UTF-8, for readable failure messages.
     EXPECT_EQ(ui.transcript().find(tq::cp1251ToUtf8("Вопрос: Удалить файл?\n")), 0u);
 
-    EXPECT_NONFATAL_FAILURE(tq::error("Ошибка чтения файла", "Error CreateFile x"),
+    EXPECT_NONFATAL_FAILURE(tq::error("Ошибка чтения файла", "Файл x не открыт"),
                             "unexpected message box");
     EXPECT_EQ(ui.boxes().size(), 4u);
+
+    // A box must say in Russian what failed; the program's own words may follow its details.
+    ui.on("", "CreateFile", tq::BtnOk);
+    EXPECT_NONFATAL_FAILURE(tq::error("Ошибка чтения файла", "Error CreateFile x"),
+                            "says nothing in Russian");
+    tq::error("Ошибка чтения файла", "Файл x не открыт.||Подробности: Error CreateFile x");
+    EXPECT_EQ(ui.boxes().size(), 6u);
 }
 
 // A folder opens through the desktop; a missing folder, or a desktop that opens none, is told.
@@ -46,7 +53,7 @@ TEST(ScriptedUi, BindsItselfForItsLifetimeOnly) {
     {
         tq::test::ScriptedUi ui;
         ui.allowAll();
-        EXPECT_EQ(tq::message("c", "t", tq::Icon::Warning, tq::BtnOk | tq::BtnCancel, tq::BtnCancel),
+        EXPECT_EQ(tq::message("Вопрос", "Продолжить?", tq::Icon::Warning, tq::BtnOk | tq::BtnCancel, tq::BtnCancel),
                   tq::BtnCancel);
         EXPECT_EQ(&tq::ui(), &ui);
     }

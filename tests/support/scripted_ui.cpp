@@ -49,6 +49,16 @@ private:
     bool pressed_ = false;
 };
 
+// The operator reads a box's text to learn what failed: before its details (after
+// "Подробности:") it holds at least one Russian word, not only a code, a name or a number.
+bool saysInRussian(std::string_view text) {
+    const std::size_t details = text.find("Подробности:");
+    for (unsigned char c : text.substr(0, details))
+        if (c >= 0xC0 || c == 0xA8 || c == 0xB8)
+            return true;
+    return false;
+}
+
 } // namespace
 
 ScriptedUi::ScriptedUi() { previous_ = setUi(this); }
@@ -83,6 +93,9 @@ unsigned ScriptedUi::message(std::string_view caption, std::string_view text, Ic
     if (isMethodName(caption))
         ADD_FAILURE() << "a message box captioned with a method name: " << cp1251ToUtf8(caption)
                       << ": " << cp1251ToUtf8(text);
+    if (!saysInRussian(text))
+        ADD_FAILURE() << "a message box that says nothing in Russian before its details: "
+                      << cp1251ToUtf8(caption) << ": " << cp1251ToUtf8(text);
     std::unique_lock lock(m_);
     for (Rule& r : rules_) {
         if (r.left == 0)

@@ -92,7 +92,8 @@ void XmlGenWindow::showGroup(std::size_t pos) {
 
 void XmlGenWindow::tellType(std::size_t pos) {
     if (const tqXMLGenGroup* g = gen_.QGROUPS.get(pos))
-        message(g->NAME.view(), g->TYPE.view(), Icon::Information, BtnOk, BtnOk);
+        message(g->NAME.view(), "Тип группы " + g->NAME.str() + ":|" + g->TYPE.str(), Icon::Information,
+                BtnOk, BtnOk);
 }
 
 } // namespace tq

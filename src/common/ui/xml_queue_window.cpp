@@ -75,7 +75,9 @@ void XmlQueueWindow::actOnCurrent() {
         // The whole value: the heap copy when the parse kept one, else the value as stored.
         xml_.mViewChargeData(e.value());
     } else if (!e.SZPREFIX().empty()) {
-        message("XML", "Prefix:=\"" + std::string(e.SZPREFIX()) + "\"", Icon::Information, BtnOk,
+        message("XML",
+                "Префикс пространства имен элемента: \"" + std::string(e.SZPREFIX()) +
+                    "\".||Подробности: Prefix:=\"" + std::string(e.SZPREFIX()) + "\"", Icon::Information, BtnOk,
                 BtnOk);
     }
 }

@@ -119,7 +119,9 @@ int cCrypt32::mListCertStore(Queue<tqCertList>& q, uint32_t provider, uint32_t l
         return 0;
     int type = location == kCurrentUser ? 1 : location == kLocalMachine ? 2 : 0;
     if (type == 0)
-        message("Ошибка СКЗИ", "CERT_SYSTEM_STORE задан неверно");
+        message("Ошибка СКЗИ", "Хранилище сертификатов задано неверно: ожидается хранилище текущего "
+                              "пользователя или компьютера.||Подробности: CERT_SYSTEM_STORE задан "
+                              "неверно");
     std::string path = storePath(server, store);
     void* h = mCertOpenStore(provider, 0, 0, location | kOpenExisting, path.c_str());
     if (!h) {

@@ -64,7 +64,11 @@ int cCrypt32::mFindAndViewCert(std::string_view search, std::string_view server,
             found = mCertDuplicateCertificateContext(c);
             mCertFreeCertificateContext(c);
         } else {
-            message("", "Не найден !" + text + "!|Location = " + std::to_string(locationType));
+            message("Сертификат не найден",
+                    "Сертификат \"" + text +
+                        "\" не найден в хранилище: проверьте выбор сертификата.||Подробности: Не "
+                        "найден !" +
+                        text + "!|Location = " + std::to_string(locationType));
         }
         mCertCloseStore(h, 0);
     }

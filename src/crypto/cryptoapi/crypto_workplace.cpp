@@ -178,8 +178,10 @@ int CryptoWorkplace::zip2(const std::string& a, const std::string& b, const std:
         char t[64];
         std::snprintf(t, sizeof t, "%p|%p", c.PPCBSZIP,
                       reinterpret_cast<void*>(c.PFBSZIP_ENZIP2FILES));
-        message("",
-                std::string("Указатели на ZIP класс не установлены|") + (c.PPCBSZIP ? t : "0|0"));
+        message("Архив ZIP не создан",
+                std::string("Архиватор ZIP не загружен: архив не создан.||Подробности: Указатели на "
+                            "ZIP класс не установлены|") +
+                    (c.PPCBSZIP ? t : "0|0"));
         return -1;
     }
     int rc = c.PFBSZIP_ENZIP2FILES(c.PPCBSZIP, a.c_str(), b.c_str(), zip.c_str(), 0);
@@ -206,7 +208,9 @@ int CryptoWorkplace::runAction(std::size_t filePos) {
     }
     const int action = lAction;
     if (action < 1 || action > 8) {
-        message("", "Действие не понято " + std::to_string(action));
+        message("Файл не обработан", "Действие не выбрано: выберите действие в окне.||Подробности: "
+                    "Действие не понято " +
+                        std::to_string(action));
         return -1;
     }
     if (!signPos) {
@@ -270,7 +274,7 @@ int CryptoWorkplace::runAction(std::size_t filePos) {
     if (perform(action, x, out, certs.sender, certs.recipient) != 0)
         return -1;
     readList(Crypted);
-    message("OK!", action == 8 ? stem + ".zip" : out);
+    message("Файл обработан", "Выходной файл: " + (action == 8 ? stem + ".zip" : out));
     return 0;
 }
 
@@ -413,7 +417,7 @@ int CryptoWorkplace::decrypt(std::size_t filePos) {
     int rc = c.mDecryptFile2File(q[filePos].SZFULLNAME.view(),
                                  (fUnsign ? 1 : 0) + (fShowCert ? 2 : 0), out);
     if (rc == 0)
-        message("Выходной файл", out);
+        message("Выходной файл", "Файл расшифрован: " + out);
     readList(Decrypted);
     return rc == 0 ? 0 : -1;
 }
@@ -428,7 +432,8 @@ int CryptoWorkplace::toArchive(int list, std::size_t filePos) {
     Status st = fs::rename(file, arh + std::string(trimRight(q[filePos].NAME.view())));
     readList(list);
     if (!st) {
-        message("", failureText(st) + "|" + file + "|" + arh);
+        message("Файл не перемещен в архив", "Файл " + file + " не перемещен в папку архива " + arh +
+                                                 ": проверьте папку архива.|" + failureText(st));
         return -1;
     }
     return 0;

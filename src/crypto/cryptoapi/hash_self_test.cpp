@@ -32,7 +32,8 @@ bool HashSelfTest::sha256() {
         return false;
     computed = cCrypt32::mEncodeBase64(digest);
     ui().setClipboard(computed);
-    message("Проверка хеширования", std::string(kTestText) + "|" + computed);
+    message("Проверка хеширования", "Хеш SHA-256 строки вычислен и скопирован в буфер обмена.|" +
+                                         std::string(kTestText) + "|" + computed);
     return true;
 }
 

@@ -135,8 +135,10 @@ int DerReader::decode(Queue<QDER>& tree, int level, const uint8_t* p, const uint
     int count = 0;
     if (mDERGetLen(p + 1, static_cast<std::size_t>(end - p - 1), length, count) != 0) {
         stop_ = true;
-        message("Ошибка разбора DER", "Неверная длина mDERGetLen |Size = 0|Shift = " + std::to_string(count) +
-                           "| " + std::to_string(pos));
+        message("Ошибка разбора DER",
+                "Данные DER повреждены: длина элемента на позиции " + std::to_string(pos) +
+                    " не прочитана.||Подробности: Неверная длина mDERGetLen |Size = 0|Shift = " +
+                    std::to_string(count) + "| " + std::to_string(pos));
         return 0;
     }
     const uint8_t* c = p + 1 + count;

@@ -41,7 +41,10 @@ int readElement(const tqXML& q, std::size_t& pos, std::string_view element, Take
     if (!q.has(pos))
         return -1;
     if (q.name(pos) != element) {
-        message("", "Ожидаем " + std::string(element));
+        message("Файл не прочитан",
+                "Файл не прочитан: на месте элемента \"" + std::string(q.name(pos)) +
+                    "\" ожидается элемент \"" + std::string(element) +
+                    "\".||Подробности: Ожидаем " + std::string(element));
         return -2;
     }
     int depth = q[pos].level();
@@ -242,7 +245,9 @@ int cEXD_Signatura::mSaveProfiles() {
                    cXML::attribute("Flag", std::to_string(r.GKEYSET.FLAG)) + ">\r\n";
             out += "    </KeySet>\r\n";
         } else if (!r.GKEYSET.TYPE.empty()) {
-            message("", r.GKEYSET.TYPE.str() + " не распознан");
+            message("Профиль СВК не записан полностью",
+                    "Набор ключей вида \"" + r.GKEYSET.TYPE.str() +
+                        "\" не распознан и в профиль не записан: ожидается вид \"EXD\".");
         }
         out += "  </ProFile>\r\n";
     }
@@ -399,8 +404,12 @@ int32_t cEXD_Signatura::mEncryptViaFindCert(int32_t ctx, char*& block, int32_t& 
     spki::FindResult fr;
     int32_t rc = s.mVCERT_FindCert(ctx, &fp, &fr);
     if (rc != 0) {
-        message("", std::string("Ошибка mVCERT_FindCert (поиск по OID = \"") + oid + "\") " +
-                        std::to_string(rc) + " " + s.mGetErrorText(rc));
+        message("Сертификат не найден",
+                "Сертификат с назначением \"" + std::string(oid) +
+                    "\" не найден в справочнике сертификатов: проверьте справочник "
+                    "сертификатов в настройках.|" +
+                    s.mGetErrorText(rc) + "||Подробности: Ошибка mVCERT_FindCert " +
+                    std::to_string(rc));
         s.mVCERT_FreeFindResult(&fr);
         return rc;
     }

@@ -160,8 +160,10 @@ int tcWBotho::mGetFlopKey(std::string& encryptionId, std::string& signatureId, b
     if (s)
         signatureId.clear();
     if (!quiet)
-        message("Ключи Верба", "Device= " + SZKEY_DEV.str() + "||Encrypt = " + encryptionId +
-                                  "||Sign = " + signatureId);
+        message("Ключи Верба",
+                "Ключи на носителе " + SZKEY_DEV.str() + ": шифрования \"" + encryptionId +
+                    "\", подписи \"" + signatureId + "\" (пусто: ключа нет).||Подробности: Device= " +
+                    SZKEY_DEV.str() + "||Encrypt = " + encryptionId + "||Sign = " + signatureId);
     return e + s;
 }
 
@@ -210,7 +212,10 @@ int tcWBotho::mLoadInSlot() {
         } else if (haveE || haveS) {
             load = haveE ? s : e;
             if (load.empty()) {
-                message(caption, "Key_ID не может быть пустым!||E = " + e + "|S = " + s);
+                message(caption, "Ключ не загружен: на носителе нет второго ключа пары (загружен "
+                                 "только один из ключей шифрования и подписи).||Подробности: "
+                                 "Key_ID не может быть пустым!||E = " +
+                                     e + "|S = " + s);
                 result = -4;
             }
         }
@@ -403,8 +408,8 @@ int tcWBotho::mAddOpenKeyFromFile(std::string_view baseDir, int recordNumber, in
         mShowErrorStr(rc, baseDir, "AddOpenKey");
         return 0;
     }
-    message(caption, "Ok!|Ключ " + recordText(rec, 0, 13) + " добавлен в справочник открытых ключей " +
-                         std::string(baseDir) + ".");
+    message(caption, "Ключ " + recordText(rec, 0, 13) + " добавлен в справочник открытых ключей " +
+                         std::string(baseDir) + ".||Подробности: Ok!");
     return 1;
 }
 

@@ -97,7 +97,10 @@ int cEXD::mRunOver_qKVT_FromList(Queue<QKVT>& qKVT, int32_t value1, int32_t valu
         if (e.LTYPE != fromList)
             continue;
         if (e.SZDESCR != "DIVBK") {
-            message("Ошибка приема квитанций", e.SZDESCR.str() + " не обрабатывается (mRunOver_qKVT_FromList)",
+            message("Ошибка приема квитанций",
+                    "Квитанции вида \"" + e.SZDESCR.str() +
+                        "\" из списка не разбираются: разберите их вручную.||Подробности: " +
+                        e.SZDESCR.str() + " не обрабатывается (mRunOver_qKVT_FromList)",
                     Icon::Warning);
             continue;
         }

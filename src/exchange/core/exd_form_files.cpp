@@ -80,8 +80,9 @@ int cEXD::mFormFiles_CopyOne(const tqFormFile& entry, std::string_view source,
     std::string target = folder + "\\" + std::string(name);
     if (Status st = fs::copyFile(source, target, false); !st) {
         message("Копирование файла отчета",
-                cMisc().mGetErrorText(int32_t(st.code())) + "||Copy|from " + std::string(source) +
-                    "|to " + target,
+                "Файл отчета " + std::string(source) + " не скопирован в " + target + ": " +
+                    cMisc().mGetErrorText(int32_t(st.code())) + "||Подробности: Copy|from " +
+                    std::string(source) + "|to " + target,
                 Icon::Error);
         return -1;
     }

@@ -78,15 +78,16 @@ int cEXD::mUnGZipBuff(std::string& block, std::size_t cap) {
         return 1;
     case Inflated::NotGzip:
         message("Данные GZip не распакованы",
-                "mUnGZipBuff ошибка открытия: данные не в формате GZip", Icon::Error);
+                "Данные не в формате GZip: файл поврежден или не сжат.||Подробности: mUnGZipBuff ошибка открытия: данные не в формате GZip", Icon::Error);
         return -4;
     case Inflated::Damaged:
-        message("Данные GZip не распакованы", "mUnGZipBuff ошибка чтения: данные GZip повреждены",
+        message("Данные GZip не распакованы", "Данные GZip повреждены.||Подробности: mUnGZipBuff ошибка чтения: данные GZip повреждены",
                 Icon::Error);
         return 0;
     case Inflated::TooLarge:
         message("Данные GZip не распакованы",
-                "mUnGZipBuff ошибка чтения: размер распакованных данных больше " +
+                "Распакованные данные больше допустимого.||Подробности: mUnGZipBuff ошибка чтения: "
+                "размер распакованных данных больше " +
                     std::to_string(cap) + " байт",
                 Icon::Error);
         return 0;

@@ -170,10 +170,14 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
             extraOf(r.szDummy.view(), *extra);
         if (diagnostic && extra) {
             // What is read, not what failed: shown with the information icon.
-            say("Сведения о квитанции", "szDummy = |" + r.szDummy.str(), Icon::Information);
-            say("Сведения о квитанции", "FOK = " + std::to_string(extra->FOK), Icon::Information);
-            say("Сведения о квитанции", "SZDATE = " + extra->SZDATE.str(), Icon::Information);
-            say("Сведения о квитанции", "SZRESULTAT = " + extra->SZRESULTAT.str(),
+            say("Сведения о квитанции", "Дополнительные сведения квитанции:|szDummy = |" + r.szDummy.str(),
+                Icon::Information);
+            say("Сведения о квитанции", "Результат квитанции (1 принята, -1 нет): FOK = " +
+                                            std::to_string(extra->FOK),
+                Icon::Information);
+            say("Сведения о квитанции", "Дата квитанции: SZDATE = " + extra->SZDATE.str(),
+                Icon::Information);
+            say("Сведения о квитанции", "Текст результата: SZRESULTAT = " + extra->SZRESULTAT.str(),
                 Icon::Information);
         }
         return r.ID;

@@ -47,8 +47,11 @@ std::string cEXD::mViewKVT_Account(std::string_view a) {
 int cEXD::mViewKVT_SaveKVT1(const QKVT& e) {
     if (e.SZFILE1.view().empty() || e.ID_SENT == 0)
         return 0;
-    if (!askYesNo("Внимание!", "Сохранить 1 квиток (" + e.SZFILE1.str() +
-                                   ") ID_Sent = " + std::to_string(e.ID_SENT) + "?"))
+    if (!askYesNo("Внимание!", "Сохранить первую квитанцию (" + e.SZFILE1.str() +
+                                   ") записи " + std::to_string(e.ID_SENT) +
+                                   " журнала отправленных?||Подробности: Сохранить 1 квиток (" +
+                                   e.SZFILE1.str() + ") ID_Sent = " + std::to_string(e.ID_SENT) +
+                                   "?"))
         return 0;
     std::string_view text = e.SZBUFF1.view();
     text = text.substr(0, std::min<std::size_t>(text.size(), 120000));

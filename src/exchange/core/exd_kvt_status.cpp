@@ -42,7 +42,8 @@ int ExdJournal::mSetKVTType(int32_t id, int32_t lTypeKVT) {
         return 0;
     r.lTypeKVT = lTypeKVT;
     if (f->put(&r) != Ok) {
-        say("Тип квитанции не записан", "Error put dbEXDKVT " + f->errorText());
+        say("Тип квитанции не записан", "Квитанция " + std::to_string(id) + " не записана: " +
+                                            f->errorText() + "||Подробности: Error put dbEXDKVT");
         return 0;
     }
     return 1;
@@ -58,7 +59,8 @@ int ExdJournal::mDeleteKVT(int32_t id) {
     if (f->get(1, &r) != Ok)
         return 0;
     if (f->remove() != Ok) {
-        say("Квитанция не удалена", "Error deleting dbEXDKVT " + f->errorText());
+        say("Квитанция не удалена", "Квитанция " + std::to_string(id) + " не удалена: " +
+                                        f->errorText() + "||Подробности: Error deleting dbEXDKVT");
         return 0;
     }
     return 1;
@@ -73,7 +75,9 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     ZN_EXDSent s;
     s.ID = id;
     if (sent->get(1, &s) != Ok) {
-        say("Запись об отправке не удалена", "Error get(dbEXDSent , st:iID) " + sent->errorText());
+        say("Запись об отправке не удалена",
+            "Запись " + std::to_string(id) + " журнала отправленных не прочитана: " +
+                sent->errorText() + "||Подробности: Error get(dbEXDSent , st:iID)");
         return 0;
     }
     Queue<tqKvtText> receipts;
@@ -84,12 +88,16 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     mFill_qKVT_BySent(id, receipts);
     if (!receipts.empty()) {
         say("Запись об отправке не удалена",
-            "Дочерние записи KVT не удалены (" + std::to_string(receipts.records()) + ")");
+            "Квитанции записи не удалены (осталось " + std::to_string(receipts.records()) +
+                ").||Подробности: Дочерние записи KVT не удалены (" +
+                std::to_string(receipts.records()) + ")");
         return 0;
     }
     s.ID = id;
     if (sent->get(1, &s) != Ok || sent->remove() != Ok) {
-        say("Запись об отправке не удалена", "Error delete(dbEXDSent ) " + sent->errorText());
+        say("Запись об отправке не удалена",
+            "Запись " + std::to_string(id) + " журнала отправленных не удалена: " +
+                sent->errorText() + "||Подробности: Error delete(dbEXDSent )");
         return 0;
     }
     return 1;
@@ -99,12 +107,19 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
                                      Queue<tqKvtText>& receipts) {
     if (sent.records() != 1) {
         message("Состояние квитанции не обновлено",
-                "records(pqZN_EXDSent) = " + std::to_string(sent.records()), Icon::Error);
+                "Для квитанции найдено записей журнала отправленных: " +
+                    std::to_string(sent.records()) +
+                    ", ожидается одна.||Подробности: records(pqZN_EXDSent) = " +
+                    std::to_string(sent.records()),
+                Icon::Error);
         return 0;
     }
     if (receipts.records() < 2) {
         message("Состояние квитанции не обновлено",
-                "records(pqZN_EXDKVT) = " + std::to_string(receipts.records()), Icon::Error);
+                "Для отчета найдено квитанций: " + std::to_string(receipts.records()) +
+                    ", ожидается не меньше двух.||Подробности: records(pqZN_EXDKVT) = " +
+                    std::to_string(receipts.records()),
+                Icon::Error);
         return 0;
     }
     const ZN_EXDSent& s = sent[1];
@@ -112,7 +127,10 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
         return 0;
     int32_t status = entry.FOK2 == 1 ? 2 : entry.FOK2 == -1 ? -2 : 0;
     if (status == 0) {
-        message("Состояние квитанции не обновлено", "New Status = 0", Icon::Error);
+        message("Состояние квитанции не обновлено",
+                "Результат второй квитанции не распознан: состояние отчета не "
+                "изменено.||Подробности: New Status = 0",
+                Icon::Error);
         return 0;
     }
     receipts.sortBy([](const tqKvtText& a, const tqKvtText& b) { return a.lTypeKVT < b.lTypeKVT; });
@@ -124,11 +142,16 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
             archive = std::max(archive, k.lTypeKVT);
     }
     if (mainId == 0) {
-        message("Состояние квитанции не обновлено", "EXDKvt.lTypeKVT = 2 не найдена", Icon::Error);
+        message("Состояние квитанции не обновлено",
+                "Первая квитанция отчета не найдена в журнале квитанций.||Подробности: "
+                "EXDKvt.lTypeKVT = 2 не найдена",
+                Icon::Error);
         return 0;
     }
     if (!journal().mSetKVTType(mainId, archive + 1)) {
-        message("Состояние квитанции не обновлено", "mZN_EXDKVT_Update_lTypeKVT Ошибка",
+        message("Состояние квитанции не обновлено",
+                "Запись журнала квитанций не обновлена: журнал обмена не записан.||Подробности: "
+                "mZN_EXDKVT_Update_lTypeKVT Ошибка",
                 Icon::Error);
         return 0;
     }

@@ -114,9 +114,12 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
         (void)fs::createFolders(SZLOGPATH.view()); // the open below reports it
     fs::File f;
     auto refuse = [&](Status st) {
-        message("Ошибка записи лога выполнения", "Настройка szLogPath = \"" + SZLOGPATH.str() +
-                                 "\": лог выполнения не записывается в " + path +
-                                 "|Код ошибки " + std::to_string(st.code()),
+        message("Ошибка записи лога выполнения",
+                "Лог выполнения не записывается в " + path +
+                    ": проверьте папку \"Путь до лога (корень)\" на вкладке \"Банк\" окна "
+                    "\"Настройка\".|Код ошибки " +
+                    std::to_string(st.code()) + "||Подробности: Настройка szLogPath = \"" +
+                    SZLOGPATH.str() + "\"",
                 Icon::Error);
         return -1;
     };

@@ -149,7 +149,10 @@ int cEXD::mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
     std::string signedText = dos;
     int rc = c.mSignMemEx(signedText, key);
     if (rc != 0) {
-        message("Подпись не выполнена", c.mErrorText(rc) + "|" + key, Icon::Error);
+        message("Подпись не выполнена",
+                "Заявка не подписана ключом \"" + key + "\": " + c.mErrorText(rc) +
+                    "|Проверьте ключевой носитель и ключ подписи в настройках.",
+                Icon::Error);
         c.mDeleteVirtualDisk();
         return -1;
     }

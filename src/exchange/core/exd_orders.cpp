@@ -8,6 +8,7 @@
 #include "exchange/core/exd_sent_windows.h"
 
 #include "common/files_queue.h"
+#include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
@@ -242,9 +243,10 @@ int cEXD::mFixTNameBlanks(std::string_view path) {
         pos = from + content.size() + close.size();
     }
     if (Status st = fs::writeAtomic(path, text); !st)
-        message("Имена в файле не исправлены", std::string(path), Icon::Error);
+        message("Имена в файле не исправлены",
+                "Файл " + std::string(path) + " не записан: " + failureText(st), Icon::Error);
     else
-        message("Все", std::string(path), Icon::Information);
+        message("Все", "Имена в файле исправлены: " + std::string(path), Icon::Information);
     return 0;
 }
 

@@ -57,7 +57,9 @@ std::string archiveText(const std::string& folder, const std::string& name) {
 
 int cEXD::mSentByForm(int32_t idList) {
     if (idList == 0) {
-        message("Список отправленных не открыт", "p_ID_List = 0", Icon::Warning);
+        message("Список отправленных не открыт",
+                "Форма не выбрана: выберите форму в списке форм.||Подробности: p_ID_List = 0",
+                Icon::Warning);
         return 0;
     }
     if (mInit() != 0)
@@ -383,7 +385,9 @@ int ExdJournal::mSent_SaveEdit(const ZN_EXDSent& edited) {
     r.szStr = e.szStr.view();
     r.lStatus = e.lStatus;
     if (f->put(&r) != isam::Ok) {
-        say("Запись об отправке не сохранена", "Error put(dbEXDSent) " + f->errorText());
+        say("Запись об отправке не сохранена", "Запись журнала отправленных не записана: " +
+                                                   f->errorText() +
+                                                   "||Подробности: Error put(dbEXDSent)");
         return 0;
     }
     return 1;
@@ -424,12 +428,14 @@ int ExdJournal::mUpdate_GF_Name(int32_t idGF, std::string_view name) {
     ZN_EXDGF r;
     r.ID = idGF;
     if (!f || f->get(1, &r) != isam::Ok) {
-        say("Групповой файл не прочитан", "Error get rec " + std::to_string(idGF));
+        say("Групповой файл не прочитан", "Групповой файл " + std::to_string(idGF) +
+                                              " не найден в журнале.||Подробности: Error get rec " +
+                                              std::to_string(idGF));
         return -1;
     }
     r.szFN = name;
     if (f->put(&r) != isam::Ok) {
-        say("Групповой файл не прочитан", f->errorText());
+        say("Групповой файл не прочитан", "Имя группового файла не записано: " + f->errorText());
         return -2;
     }
     return 0;

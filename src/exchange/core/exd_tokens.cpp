@@ -396,7 +396,9 @@ std::string cEXD::mExpandTokensStrict(std::string_view input, int32_t formRef, i
     }
     if (st.sendToXmlMissing)
         message("Имя выходного файла не составлено",
-                "Поле self.pqType.szSendToXML пусто|Переименуйте выходной файл в tpsod",
+                "Для формы не задано имя выходного файла XML: переименуйте выходной файл в "
+                "tpsod.||Подробности: Поле self.pqType.szSendToXML пусто|Переименуйте выходной "
+                "файл в tpsod",
                 Icon::Warning);
     unknown = st.unknown;
     return s;

@@ -179,7 +179,11 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
         signKind = 9;
         arcName = "vbk181." + std::to_string(formId) + "_" + suffix;
     } else {
-        message("Файл ВБК не отправлен", form.szCode.str() + "  не прописан", Icon::Warning);
+        message("Файл ВБК не отправлен",
+                "Для формы с кодом \"" + form.szCode.str() +
+                    "\" отправка файлов ВБК не предусмотрена.||Подробности: " +
+                    form.szCode.str() + "  не прописан",
+                Icon::Warning);
         return 0;
     }
     const int32_t cryptKind = signKind;
@@ -214,6 +218,8 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     if (PCENGINE->mSetSign(signKind, key, alias) != 1) {
         c.mDeleteVirtualDisk();
         return fail(" подписи не удалось загрузить",
+                    "Ключ подписи не загружен: файл ВБК не подписан и не отправлен. Проверьте "
+                    "ключевой носитель и ключ подписи в настройках.||Подробности: "
                     "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)");
     }
     const std::string keyText = key + " " + alias;
@@ -223,7 +229,11 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     c.mDeleteVirtualDisk();
     if (rc != 0) {
         mQLog(trace, " Ошибка подписи " + std::to_string(rc));
-        message("Файл ВБК не отправлен", c.mErrorText(rc) + "| mSignMemEx|" + keyText, Icon::Error);
+        message("Файл ВБК не отправлен",
+                "Файл не подписан ключом " + keyText + ": " + c.mErrorText(rc) +
+                    "|Проверьте ключевой носитель и ключ подписи в настройках.||Подробности: "
+                    "mSignMemEx",
+                Icon::Error);
         return -1;
     }
     mQLog(trace, " " + name + ". Подписано: " + keyText + signedSizesText(before, data.size()));

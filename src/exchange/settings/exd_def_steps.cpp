@@ -133,7 +133,10 @@ int cEXD_Def::mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>
             break;
         }
     if (!form || form->lType == 0) {
-        message("", "тип не найден", Icon::Warning, BtnOk, BtnOk);
+        message("Шаги не заданы",
+                "У формы не задан тип: шаги по умолчанию задаются по типу формы.||Подробности: "
+                "тип не найден",
+                Icon::Warning, BtnOk, BtnOk);
         return 0;
     }
     int32_t type = form->lType;

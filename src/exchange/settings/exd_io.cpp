@@ -341,7 +341,7 @@ int cEXD_IO::mExportList(int list) {
     });
     (void)fs::createFolders(folder("Exp\\"));
     if (!fs::writeAtomic(path, text)) {
-        message("", "Ошибка создания \"" + path + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + path + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     if (list != ioKVT)
@@ -350,7 +350,7 @@ int cEXD_IO::mExportList(int list) {
     // text of the same ID never comes back with a later load.
     std::string textFolder = folder("Exp\\Text\\");
     if (!fs::isDir(textFolder) && !fs::createFolders(textFolder)) {
-        message("", "Ошибка создания \"" + textFolder + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + textFolder + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     for (const tqIoKvt& k : qKVT) {
@@ -361,7 +361,7 @@ int cEXD_IO::mExportList(int list) {
             continue;
         }
         if (!fs::writeAtomic(name, k.szText)) {
-            message("", "Ошибка создания \"" + name + "\".", Icon::Error, BtnOk, BtnOk);
+            message("Журнал не выгружен", "Ошибка создания \"" + name + "\".", Icon::Error, BtnOk, BtnOk);
             return -1;
         }
     }
@@ -600,7 +600,7 @@ int cEXD_IO::mImportList(int list, bool ask) {
 int cEXD_IO::mExcelList() {
     std::string reports = folder("reports\\");
     if (!fs::isDir(reports) && !fs::createFolders(reports)) {
-        message("", "Ошибка создания \"" + reports + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Список не выгружен в Excel", "Ошибка создания \"" + reports + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     XlsQueue<ZN_EXDList> list(qList);
@@ -622,7 +622,7 @@ int cEXD_IO::mExcelList() {
     cXLS x;
     int32_t rc = xlRun::iWriteQueues(&x, &book, ioCount, sheets);
     if (rc != 0)
-        message("", "Ошибка создания \"" + book.FN + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Список не выгружен в Excel", "Ошибка создания \"" + book.FN + "\".", Icon::Error, BtnOk, BtnOk);
     return rc;
 }
 
@@ -657,7 +657,7 @@ int cEXD_IO::mExportFile2Txt(int journalFile) {
     if (rc != 0)
         return rc;
     if (!fs::writeAtomic(target, out)) {
-        message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", target + "|Записей: " + std::to_string(count), Icon::Information, BtnOk, BtnOk);
@@ -700,10 +700,10 @@ int cEXD_IO::mTps2Txt() {
     std::string target = folder("TPS2TXT\\") + journalFile(jfList).fileName + ".txt";
     (void)fs::createFolders(folder("TPS2TXT\\"));
     if (!fs::writeAtomic(target, out)) {
-        message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Журнал не выгружен", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
-    message("", target, Icon::Information, BtnOk, BtnOk);
+    message("", "Журнал выгружен в файл " + target, Icon::Information, BtnOk, BtnOk);
     return 0;
 }
 
@@ -722,7 +722,9 @@ int32_t cEXD_IO::mTect() {
         f->setEnd(1);
         return f->previous(&r) == Ok ? r.ID + 1 : 1;
     });
-    message("Следующий номер записи", std::to_string(next), Icon::Information, BtnOk, BtnOk);
+    message("Следующий номер записи",
+            "Следующий номер записи журнала отправленных: " + std::to_string(next),
+            Icon::Information, BtnOk, BtnOk);
     return next;
 }
 
@@ -735,11 +737,14 @@ int cEXD_IO::mDeleteSent(int32_t id) {
         return f && f->get(1, &k) == Ok ? 1 : 0;
     });
     if (!found) {
-        message("", "Ошибка получения записи ID = " + std::to_string(id), Icon::Error, BtnOk,
+        message("Запись не удалена", "Ошибка получения записи ID = " + std::to_string(id), Icon::Error, BtnOk,
                 BtnOk);
         return 0;
     }
-    if (message("Внимание!", "Удалить запись ZN_EXDSent.ID =  " + std::to_string(id) + "?",
+    if (message("Внимание!",
+                "Удалить запись " + std::to_string(id) +
+                    " журнала отправленных?||Подробности: Удалить запись ZN_EXDSent.ID =  " +
+                    std::to_string(id) + "?",
                 Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
         return 0;
     std::string error;
@@ -809,7 +814,10 @@ int32_t cEXD_IO::mCorrectRNKO() {
         return static_cast<int>(n);
     });
     if (count < 0) {
-        message("put dbEXDSent, EXDSent_Correct_RNKO", error, Icon::Error, BtnOk, BtnOk);
+        message("Записи не исправлены",
+                "Записи журнала отправленных не исправлены: запись в журнал не удалась.|" +
+                    error + "||Подробности: put dbEXDSent, EXDSent_Correct_RNKO",
+                Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", "Исправлено " + std::to_string(count) + " записей", Icon::Information, BtnOk,
@@ -839,11 +847,12 @@ int cEXD_IO::mCorrectSentId(int32_t id, int32_t newId, int32_t newIdList) {
         return 0;
     });
     if (rc == -2) {
-        message("", error, Icon::Error, BtnOk, BtnOk);
+        message("Запись не обновлена", error, Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     if (rc != 0) {
-        message("Ошибка записи", error, Icon::Error, BtnOk, BtnOk);
+        message("Ошибка записи", "Запись журнала отправленных не обновлена: " + error, Icon::Error,
+                BtnOk, BtnOk);
         return -1;
     }
     message("", "Занись обновлениа", Icon::Information, BtnOk, BtnOk);

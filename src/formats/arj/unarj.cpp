@@ -70,11 +70,14 @@ int judge(int rc, int32_t method, const char* target, uint32_t crc, uint32_t ori
 
 int judgeArjUnpack(int rc, int32_t method, uint32_t got, uint32_t crc) {
     if (rc == -4) {
-        message("", "Unstore - Выходной буфер слишком мал ", Icon::Error);
+        message("Архив ARJ не распакован",
+                "Файл архива больше, чем указано в его заголовке: архив поврежден.||Подробности: "
+                "Unstore - Выходной буфер слишком мал ",
+                Icon::Error);
         return -4;
     }
     if (rc == -3) {
-        message("", "Неизвестный Метод распаковки " + std::to_string(method), Icon::Error);
+        message("Архив ARJ не распакован", "Неизвестный Метод распаковки " + std::to_string(method), Icon::Error);
         return -3;
     }
     if (got != crc) {

@@ -35,7 +35,8 @@ struct ListHeader {
 
 void showDamaged(uint32_t offset,
                  const char* text = "Архив ARJ повреждён: заголовок выходит за конец данных") {
-    message(std::to_string(offset), text, Icon::Error);
+    message("Архив ARJ не прочитан",
+            std::string(text) + " (смещение " + std::to_string(offset) + ")", Icon::Error);
 }
 
 // Reads the header at `at` (id already checked, basic header size not 0). The name and the
@@ -168,7 +169,10 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
     const unsigned char* b = src.bytes(0, 4, got);
     if (!b || got < 4 || loadLe16(b) != kHeaderId) {
         unsigned id = b && got >= 2 ? loadLe16(b) : 0;
-        message("0", "Неверный HEADER_ID ARJ = " + std::to_string(id) + "||Должен быть 60000",
+        message("Архив ARJ не прочитан",
+                "Файл не архив ARJ: он начинается не с метки заголовка ARJ.||Подробности: "
+                "Неверный HEADER_ID ARJ = " +
+                    std::to_string(id) + "||Должен быть 60000",
                 Icon::Error);
         return -2;
     }
@@ -191,9 +195,11 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
     // A header that fails its CRC cannot be trusted for anything it says: names, sizes,
     // offsets. The archive is refused rather than read on a guess.
     if (h.computedCrc != h.storedCrc) {
-        message(std::to_string(h.bhs),
-                "Ошибка CRC ARF header:|" + std::to_string(h.computedCrc) + "|" +
-                    std::to_string(h.storedCrc),
+        message("Архив ARJ не прочитан",
+                "Архив ARJ поврежден: контрольная сумма его заголовка не сходится.||Подробности: "
+                "Ошибка CRC ARF header:|" +
+                    std::to_string(h.computedCrc) + "|" + std::to_string(h.storedCrc) +
+                    "|смещение " + std::to_string(h.bhs),
                 Icon::Error);
         return -2;
     }
@@ -222,8 +228,10 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
         }
         uint16_t id = loadLe16(f);
         if (id != kHeaderId) {
-            message(std::to_string(pos),
-                    "Неверный HEADER_ID ARJ = " + std::to_string(id) + ".||Должен быть 60000",
+            message("Архив ARJ не прочитан",
+                    "Архив ARJ поврежден: на смещении " + std::to_string(pos) +
+                        " нет метки заголовка ARJ.||Подробности: Неверный HEADER_ID ARJ = " +
+                        std::to_string(id) + ".||Должен быть 60000",
                     Icon::Error);
             result = -2;
             break;
@@ -250,9 +258,11 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
         r.RATIO = r.ORIGINAL_SIZE ? double(r.COMPRESSED_SIZE) / double(r.ORIGINAL_SIZE) : 0.0;
         stampToDate(f, r.DDATE, r.TTIME);
         if (h.computedCrc != h.storedCrc) {
-            message(std::to_string(h.bhs),
-                    "Ошибка CRC file header:|" + std::to_string(h.computedCrc) + "|" +
-                        std::to_string(h.storedCrc),
+            message("Архив ARJ не прочитан",
+                    "Архив ARJ поврежден: контрольная сумма заголовка файла " + r.SZFN.str() +
+                        " не сходится.||Подробности: Ошибка CRC file header:|" +
+                        std::to_string(h.computedCrc) + "|" + std::to_string(h.storedCrc) +
+                        "|смещение " + std::to_string(h.bhs),
                     Icon::Error);
             result = -2;
             break;
@@ -270,9 +280,9 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
         // The member's data must be wholly there: every later unpack takes the listed
         // offset and size as they stand.
         if (r.COMPRESSED_SIZE > len - pos) {
-            message(std::to_string(pos),
+            message("Архив ARJ не прочитан",
                     "Архив ARJ повреждён: данные файла " + r.SZFN.str() +
-                        " выходят за конец архива",
+                        " выходят за конец архива (смещение " + std::to_string(pos) + ")",
                     Icon::Error);
             result = -2;
             break;
@@ -288,9 +298,12 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
             }
             if (crc != r.LCRC) {
                 r.LSTYLE10 = 2;
-                message(std::to_string(h.bhs),
-                        "Ошибка CRC original:|" + std::to_string(crc) + "|" +
-                            std::to_string(r.LCRC),
+                message("Архив ARJ поврежден",
+                        "Файл " + r.SZFN.str() +
+                            " в архиве ARJ поврежден: его контрольная сумма не сходится.||Подробности: "
+                            "Ошибка CRC original:|" +
+                            std::to_string(crc) + "|" + std::to_string(r.LCRC) + "|смещение " +
+                            std::to_string(h.bhs),
                         Icon::Warning);
             }
         }

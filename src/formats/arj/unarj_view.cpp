@@ -53,11 +53,17 @@ int cUnArj::mARJ_ViewMember(std::string_view fileName, const qArjList& entry, in
 
 int cUnArj::mARJ_ExternalView(const qArjList& entry, const std::string& block) {
     if (!PTRVIEWCLASS) {
-        message("", "Не задан класс для запуска", Icon::Warning);
+        message("Файл архива не показан",
+                "Просмотр файла архива не подключен в этой части программы.||Подробности: Не "
+                "задан класс для запуска",
+                Icon::Warning);
         return -1;
     }
     if (!PTRVIEWFUNCTION) {
-        message("", "Не задана функция для запуска", Icon::Warning);
+        message("Файл архива не показан",
+                "Просмотр файла архива не подключен в этой части программы.||Подробности: Не "
+                "задана функция для запуска",
+                Icon::Warning);
         return -2;
     }
     (void)PTRVIEWFUNCTION(PTRVIEWCLASS, &entry, block.data(), static_cast<uint32_t>(block.size()));

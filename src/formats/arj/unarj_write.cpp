@@ -145,7 +145,7 @@ int cUnArj::mTestARJ() {
         if (mARJ_QueueInMem(name, archive, &qArjIn::M, &qArjIn::FTIME, &qArjIn::FDATE,
                             &qArjIn::SIZE, &qArjIn::PTR, &qArjIn::SZFN, q, length) == 0)
             PCIO->mBuff2FileQuiet(name, archive.data(), length);
-        message("", name);
+        message("Пробный архив ARJ", std::string("Пробный архив записан: ") + name);
     }
     {
         static const char kData[] = "Данные для архивирования v2";
@@ -154,7 +154,7 @@ int cUnArj::mTestARJ() {
         if (mARJ_BuffInMem(name, archive, static_cast<int32_t>(sizeof kData - 1), kData,
                            "ZN_ARJ_v2.txt", length) == 0)
             PCIO->mBuff2FileQuiet(name, archive.data(), length);
-        message("", name);
+        message("Пробный архив ARJ", std::string("Пробный архив записан: ") + name);
     }
     return 0;
 }

@@ -23,7 +23,9 @@ std::string addr(const void* p) {
     return b;
 }
 
-void say(const std::string& text) { message("", text); }
+void say(const std::string& text) {
+    message("Пробное создание кабинета", "Шаг создания кабинета.||Подробности: " + text);
+}
 
 int fnFCIFilePlaced(CabParams*, const char*, long, int, void*) {
     say("fnFCIFilePlaced");

@@ -302,7 +302,9 @@ bool outOfSheet(const char* caption, intptr_t col, intptr_t row) {
 bool needSheet(xl3& w, const char* status) {
     if (w.WRSTATUS == 1000 && w.WRSHEETID > 0)
         return true;
-    message("", status, Icon::Error);
+    message("Книга Excel не записана",
+            "Значение не записано: лист книги Excel не открыт.||Подробности: " + std::string(status),
+            Icon::Error);
     return false;
 }
 

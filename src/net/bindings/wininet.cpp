@@ -107,7 +107,8 @@ void cWinInet::CallBack_Internet(uint32_t status, const std::string& info) {
 
 int cWinInet::mRunThread(const gWinInetParam& param) {
     if (HTTPTHREAD) {
-        message("", "Поток уже запущен");
+        message("Соединение не запущено", "Предыдущее соединение еще не закончено: дождитесь его "
+                                             "окончания.||Подробности: Поток уже запущен");
         return -1;
     }
     GPARAM = param;

@@ -31,7 +31,7 @@ bool safeHeaderText(std::string_view s, bool address) {
 }
 
 void refused(std::string_view what) {
-    message("", "Недопустимый символ (CR, LF, < или >) в поле письма: " + std::string(what),
+    message("Письмо не отправлено", "Недопустимый символ (CR, LF, < или >) в поле письма: " + std::string(what),
             Icon::Error, BtnOk, BtnOk);
 }
 
@@ -178,14 +178,14 @@ int cSMTP::mBuildSteps(const gSendMail& m, Queue<SmtpStep>& q, std::vector<char*
         std::string content;
         if (a.FATTACHFROMFILE) {
             if (!fs::exists(a.SZATTACHFN_FULL.view())) {
-                message("", "Файл не существует: " + a.SZATTACHFN_FULL.str(), Icon::Error, BtnOk,
+                message("Письмо не отправлено", "Файл не существует: " + a.SZATTACHFN_FULL.str(), Icon::Error, BtnOk,
                         BtnOk);
                 return false;
             }
             std::size_t size = 0;
             char* data = PCIO->ReadFile(a.SZATTACHFN_FULL.view(), size);
             if (!data) {
-                message("", "Файл не загружен " + a.SZATTACHFN_FULL.str(), Icon::Error, BtnOk,
+                message("Письмо не отправлено", "Файл не загружен " + a.SZATTACHFN_FULL.str(), Icon::Error, BtnOk,
                         BtnOk);
                 return false;
             }

@@ -127,7 +127,7 @@ bool cSVK::kaSignersAcceptable(std::string_view code, int32_t profile) {
     if (rc != 0) {
         std::string why = PCSPKI1->mGetErrorText(rc).substr(0, 1023);
         mTrace(1, why);
-        message("", why, Icon::Error);
+        message("Ошибка проверки подписи", "Сведения о подписи не получены.|" + why, Icon::Error);
         if (!sig.empty())
             PCSPKI1->mVCERT_FreeSignedInfoResult(HCTX_KA, &r);
         return false;
@@ -174,7 +174,7 @@ int cSVK::verifyCode(int32_t ctx, std::string_view textIn, std::string_view code
     } else if (reportErrors) {
         std::string why = PCSPKI1->mGetErrorText(rc).substr(0, 1023);
         mTrace(1, why);
-        message("", why, Icon::Error);
+        message("Ошибка проверки подписи", "Подпись не проверена.|" + why, Icon::Error);
     }
     PCSPKI1->mVCERT_FreeVerifyResult(ctx, &vr);
     return result;
@@ -222,7 +222,10 @@ int cSVK::signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info) {
             mUnixTime2DateTime(si.TIME, info.SIGNED_INFO_RESULT_TIME,
                                info.SIGNED_INFO_RESULT_TIME_T);
         if (!si.ID || si.ID->TYPE != 2) {
-            message("", "Поиск только по ID_CERTHASH");
+            message("Ошибка проверки подписи",
+                    "Сертификат подписавшего не найден: подпись указывает его не хешем "
+                    "сертификата, а сертификаты ищутся только по хешу.||Подробности: Поиск только "
+                    "по ID_CERTHASH");
             continue;
         }
         spki::FindParam fp;
@@ -233,8 +236,10 @@ int cSVK::signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info) {
         spki::FindResult fr;
         int32_t f = PCSPKI1->mVCERT_FindCert(ctx, &fp, &fr);
         if (f != 0) {
-            message("", "Ошибка mVCERT_FindCert " + std::to_string(f) + " " +
-                            PCSPKI1->mGetErrorText(f));
+            message("Ошибка проверки подписи",
+                    "Сертификат подписавшего не найден в справочнике сертификатов СВК.|" +
+                        PCSPKI1->mGetErrorText(f) + "||Подробности: Ошибка mVCERT_FindCert " +
+                        std::to_string(f));
         } else {
             for (int32_t k = 0; fr.PCERT && k < fr.NUM; ++k) {
                 const spki::CertRecord& c = fr.PCERT[k];

@@ -401,7 +401,9 @@ int cSVK::Connecting() {
     if (PCWS->setsockopt(SOCKET, kConnSolSocket, kConnSoReuseAddr, &one, sizeof one) != 0) {
         int code = PCWS->WSAGetLastError();
         error("Ошибка связи",
-              "Ошибка SetSocketOpt SO_REUSEADDR = " + wsText(code) + "||Подробности: Connecting");
+              "Порт соединения не настроен для повторного использования: соединение может "
+              "не открыться, пока порт занят прежним соединением.|" +
+                  wsText(code) + "||Подробности: Ошибка SetSocketOpt SO_REUSEADDR; Connecting");
     }
     mTCP_Connect(1, 0);
     return 0;

@@ -85,7 +85,10 @@ int32_t cSVK::openContext(int purpose, int32_t& field, int32_t id) {
         std::string text = "Err - get context " + std::to_string(rc);
         if (p == Purpose::Crypt)
             text += " " + PCSPKI1->mGetErrorText(rc);
-        message("", text);
+        message("Контекст СКЗИ не открыт",
+                "Контекст СКЗИ не открыт: проверьте ключевой носитель и пути к справочникам "
+                "ключей в настройках СВК.||Подробности: " +
+                    text);
         field = 0;
         return rc;
     }

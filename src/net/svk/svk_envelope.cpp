@@ -151,8 +151,12 @@ int32_t cSVK::mSignatura_Encrypt_viaFindCert(int32_t ctx, std::string& data, int
     spki::FindResult fr;
     int32_t rc = PCSPKI1->mVCERT_FindCert(ctx, &fp, &fr);
     if (rc != 0) {
-        message("", "Ошибка mVCERT_FindCert (поиск по OID = \"" + oid + "\") " +
-                        std::to_string(rc) + " " + PCSPKI1->mGetErrorText(rc));
+        message("Сертификат не найден",
+                "Сертификат с назначением \"" + oid +
+                    "\" не найден в справочнике сертификатов СВК: проверьте справочник "
+                    "сертификатов в настройках СВК.|" +
+                    PCSPKI1->mGetErrorText(rc) + "||Подробности: Ошибка mVCERT_FindCert " +
+                    std::to_string(rc));
         PCSPKI1->mVCERT_FreeFindResult(&fr);
         return rc;
     }
@@ -391,7 +395,8 @@ int cSVK::mTestED999() {
     mLoadProfiles(0);
     const gSPKIProfile* p = profiles().get(1);
     if (!p) {
-        message("", "запись недоступна");
+        message("Тестовый конверт", "Профиль СВК не задан: заведите профиль в настройках "
+                                    "СВК.||Подробности: запись недоступна");
         return 0;
     }
     auto open = [&](const GSPKI_KEYSET& ks, int32_t& ctx, const char* what) {
@@ -402,7 +407,11 @@ int cSVK::mTestED999() {
         lp.PSE = pse.c_str();
         lp.LOCALSTORE = local.c_str();
         int32_t rc = PCSPKI1->mVCERT_InitializeEx(1, &lp, &ctx);
-        message("", rc == 0 ? std::string("OK") : std::string(what) + std::to_string(rc));
+        message("Контекст СКЗИ",
+                rc == 0 ? std::string("Контекст СКЗИ открыт.||Подробности: OK")
+                        : "Контекст СКЗИ не открыт: проверьте ключевой носитель и пути к "
+                          "справочникам ключей в настройках СВК.||Подробности: " +
+                              std::string(what) + std::to_string(rc));
         return rc == 0;
     };
     int32_t ka = 0, crypt = 0;
@@ -426,7 +435,7 @@ int cSVK::mTestED999() {
     std::string env;
     if (mCreateEnvelope_hCtx("ED9992.ed", ka, 1, doc, env, msg, crypt) == 0 && !env.empty()) {
         if (fs::writeAtomic("ED9992.ed", env).ok())
-            message("", "ED9992.ed");
+            message("Тестовый конверт", "Тестовый конверт записан в файл ED9992.ed.");
     }
     release();
     return 0;

@@ -199,7 +199,8 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
     }
     if (uncompress) {
         if (!PCZLIB || data.size() < 4) {
-            message("", "Ошибка mUnCompress -3");
+            message("Документ конверта не распакован", "Документ конверта не распакован: сжатые данные "
+                        "повреждены.||Подробности: Ошибка mUnCompress -3");
             out.uncompressResult = -3;
             return -1;
         }
@@ -212,15 +213,19 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
         const uint64_t packed = static_cast<uint64_t>(data.size()) - 4;
         const uint64_t reachable = packed * 1032 + 64;
         if (declared > kMaxDocument || (declared > kRatioFree && declared > packed * kMaxRatio)) {
-            message("", "Ошибка mUnCompress -4|Документ " + std::to_string(declared) + " байт из " +
+            message("Документ конверта не распакован",
+                    "Документ конверта не распакован: он больше допустимого.|Документ " +
+                        std::to_string(declared) + " байт из " +
                             std::to_string(packed) + " сжатых: больше допустимого (" +
                             std::to_string(kMaxDocument) + " байт, сжатие до " +
-                            std::to_string(kMaxRatio) + " раз)");
+                            std::to_string(kMaxRatio) + " раз)||Подробности: Ошибка mUnCompress -4");
             out.uncompressResult = -4;
             return -1;
         }
         if (declared > reachable) {
-            message("", "Ошибка mUnCompress -4");
+            message("Документ конверта не распакован",
+                    "Документ конверта не распакован: сжатые данные короче объявленного "
+                    "размера, файл поврежден.||Подробности: Ошибка mUnCompress -4");
             out.uncompressResult = -4;
             return -1;
         }
@@ -233,7 +238,10 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
             rc = -3; // the stream does not hold what its prefix declares
         out.uncompressResult = rc;
         if (rc != 0) {
-            message("", "Ошибка mUnCompress " + std::to_string(rc));
+            message("Документ конверта не распакован",
+                    "Документ конверта не распакован: сжатые данные повреждены.||Подробности: "
+                    "Ошибка mUnCompress " +
+                        std::to_string(rc));
             return -1;
         }
         mTrace(0, "Декомпрессия OK ");

@@ -818,7 +818,8 @@ int cSVK::mTest(int32_t number) {
                 return -2;
             return mStartTestServer(static_cast<uint16_t>(number)) != 0 ? 0 : -3;
         }
-        message("", "tcSVK.mTest " + std::to_string(number));
+        message("Проверка СВК", "Проверки СВК с номером " + std::to_string(number) +
+                                    " нет.||Подробности: tcSVK.mTest " + std::to_string(number));
         return 0;
     }
 }
@@ -830,9 +831,11 @@ int cSVK::mTestSignaturaContext() {
         int32_t r = PCSPKI1->mVCERT_Uninitialize(testContext_);
         if (r == 0) {
             testContext_ = 0;
-            message("", "OK - free context");
+            message("Проверка СВК", "Контекст СКЗИ освобожден.||Подробности: OK - free context");
         } else
-            message("", "Err - free context " + std::to_string(r));
+            message("Проверка СВК", "Контекст СКЗИ не освобожден: код ошибки " +
+                                        std::to_string(r) +
+                                        ".||Подробности: Err - free context " + std::to_string(r));
         return 0;
     }
     const std::string f = INIFILE.str();
@@ -849,9 +852,12 @@ int cSVK::mTestSignaturaContext() {
     int32_t r = PCSPKI1->mVCERT_InitializeEx(1, &p, &ctx);
     if (r == 0) {
         testContext_ = ctx;
-        message("", "OK");
+        message("Проверка СВК", "Контекст СКЗИ открыт.||Подробности: OK");
     } else
-        message("", "Err - get context " + std::to_string(r));
+        message("Проверка СВК",
+                "Контекст СКЗИ не открыт: проверьте ключевой носитель и пути к справочникам "
+                "ключей в настройках СВК.||Подробности: Err - get context " +
+                    std::to_string(r));
     return 0;
 }
 

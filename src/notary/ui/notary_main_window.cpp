@@ -335,7 +335,9 @@ void NotaryMainWindow::moveInToArh() {
     const std::string arh = fs::withBackslash(set_.PATHARH.view(), "\\/");
     (void)fs::createFolders(arh);
     if (Status st = fs::rename(r.SZFFN.view(), arh + r.SZFN.str()); !st.ok())
-        message("", cCrypt32::mGetErrorText(st.code()));
+        message("Файл не перемещен в архив",
+                "Файл " + r.SZFFN.str() + " не перемещен в папку архива " + arh +
+                    ": проверьте путь к архиву в настройках.|" + cCrypt32::mGetErrorText(st.code()));
     refillIn();
 }
 

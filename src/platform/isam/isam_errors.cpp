@@ -5,33 +5,33 @@ namespace tq::isam {
 std::string errorText(int code) {
     switch (code) {
     case Ok:
-        return "No Error";
+        return "Ошибок нет (No Error)";
     case FileNotFound:
-        return "File Not Found";
+        return "Файл не найден (File Not Found)";
     case PathNotFound:
-        return "Path Not Found";
+        return "Путь не найден (Path Not Found)";
     case AccessDenied:
-        return "Access Denied";
+        return "Доступ запрещен (Access Denied)";
     case FileLocked:
-        return "File Is Already Locked";
+        return "Файл занят другой программой (File Is Already Locked)";
     case RecordNotAvailable:
-        return "Record Not Available";
+        return "Запись недоступна (Record Not Available)";
     case RecordNotFound:
-        return "Record Not Found";
+        return "Запись не найдена (Record Not Found)";
     case InvalidDataFile:
-        return "Invalid Data File";
+        return "Файл данных поврежден или другого формата (Invalid Data File)";
     case FileNotOpen:
-        return "File Not Open";
+        return "Файл не открыт (File Not Open)";
     case DuplicateKey:
-        return "Creates Duplicate Key";
+        return "Запись с таким ключом уже есть (Creates Duplicate Key)";
     case InvalidRecordDeclaration:
-        return "Invalid Record Declaration";
+        return "Записи файла другого строения (Invalid Record Declaration)";
     case FileAlreadyOpen:
-        return "File Already Open";
+        return "Файл уже открыт (File Already Open)";
     case FileSystemError:
-        return "File System Error";
+        return "Ошибка файловой системы (File System Error)";
     }
-    return "Error " + std::to_string(code);
+    return "Ошибка " + std::to_string(code) + " (Error " + std::to_string(code) + ")";
 }
 
 } // namespace tq::isam

@@ -22,7 +22,8 @@ enum Error : int {
     FileSystemError = 90,
 };
 
-// The runtime's text of a code ("Record Not Found"); "Error N" for others.
+// The runtime's text of a code in Russian with the runtime's own words after it
+// ("Запись не найдена (Record Not Found)"); "Ошибка N (Error N)" for others.
 std::string errorText(int code);
 
 } // namespace tq::isam

@@ -119,7 +119,7 @@ int cExdKliko::mArhInMem(Queue<tqRunMsg>& trace, std::string_view reportPath,
         tqMemMember m{std::string(trimRight(f.NAME.view())), {}, 1};
         fs::Info info;
         if (!fs::stat(path, info) || info.size > kMaxMember || !fs::readAll(path, m.data)) {
-            message("", "Файл не загружен " + path, Icon::Error);
+            message("Отчет не подписан", "Файл не загружен " + path, Icon::Error);
             return 255;
         }
         log(trace, P, " Файл загружен " + path + ". Размер: " + std::to_string(m.data.size()));
@@ -139,7 +139,7 @@ int cExdKliko::mArhInMem(Queue<tqRunMsg>& trace, std::string_view reportPath,
     uint32_t length = 0;
     if (arj.mARJ_WriteMembers(archiveName, in, archive, length) != 0 || length == 0) {
         log(trace, P, " Ошибка! Архив в памяти: данные нулевые");
-        message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+        message("Отчет не подписан", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return 0;
     }
     archive.resize(length);

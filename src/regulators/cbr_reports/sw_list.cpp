@@ -49,7 +49,8 @@ int cSWList::mDelete(std::size_t pos, bool ask) {
                        BtnNo) != BtnYes)
         return 0;
     if (Status st = fs::removeFile(path); !st.ok()) {
-        message("", cCrypt32::mGetErrorText(st.code()) + "|" + path, Icon::Error);
+        message("Файл не удален", "Файл " + path + " не удален: " + cCrypt32::mGetErrorText(st.code()),
+                Icon::Error);
         return -1;
     }
     f->SZFULLNAME = std::string(kDeleted) + path;

@@ -194,7 +194,11 @@ int mRead308P(std::string_view text, Queue<PQ308>& q, PG308& g) {
             const std::string_view kind = e[0].substr(3);
             const int type = std::atoi(std::string(kind).c_str());
             if (type != 1 && type != 2) {
-                message("", "Неизвестный тип записи " + std::string(kind), Icon::Warning);
+                message("", "Запись вида \"" + std::string(kind) +
+                                "\" в файле не распознана и пропущена: ожидается 1 или "
+                                "2.||Подробности: Неизвестный тип записи " +
+                                std::string(kind),
+                        Icon::Warning);
                 continue;
             }
             int32_t id = 0;

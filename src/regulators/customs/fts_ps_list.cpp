@@ -21,7 +21,8 @@ void cExdFtsPsList::FillFtsPsList(cExdFormRun& run) {
 int cExdFtsPsList::ExportFtsPs(cExdFormRun& run) {
     run.AddTrace(" ФТС-ПС " + std::to_string(qFTS.records()));
     if (qFTS.empty()) {
-        message("", "Пусто: records(qFTS) = 0");
+        message("Паспорта сделок не выгружены", "Нет паспортов сделок для выгрузки.||Подробности: "
+                    "Пусто: records(qFTS) = 0");
         return 0;
     }
     const int rc = handler.make ? handler.make(run, qFTS) : 0;

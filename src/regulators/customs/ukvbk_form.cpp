@@ -93,7 +93,7 @@ bool cExdUkvbkForm::addArchive() {
                                  " заняты (до " + std::to_string(kMostArchive) +
                                  "): остальные файлы не включены в отправку";
         log(text);
-        message("UKVBK", text, Icon::Warning);
+        message("Отправка УКВБК", text, Icon::Warning);
         return false;
     }
     log("не найден. index = " + std::to_string(number));

@@ -349,13 +349,19 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
             continue;
         if (!haveForm) {
             if (k.ID_LIST == 0)
-                message("Отладка", "KVT.ID_List = 0||Сообщите разработчику", Icon::Warning);
+                message("Отладка",
+                        "Квитанция не связана со списком отправленных: сообщите "
+                        "разработчику.||Подробности: KVT.ID_List = 0||Сообщите разработчику",
+                        Icon::Warning);
             Queue<ZN_EXDList> f;
             if (k.ID_LIST != 0)
                 j.mFill_qList_ByID(k.ID_LIST, f);
             if (f.empty()) {
                 message("Форма квитанций 407-П не найдена",
-                        "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
+                        "Форма " + std::to_string(k.ID_LIST) +
+                            " квитанции не найдена в списке форм: квитанция не разобрана.||"
+                            "Подробности: Не вышли на EXDList (" +
+                            std::to_string(k.ID_LIST) + ")");
                 return -2;
             }
             haveForm = true;

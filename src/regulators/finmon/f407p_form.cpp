@@ -346,7 +346,7 @@ void cF407PFormModel::statementCheck(const tqF407PRow& r) {
     const std::string text = trimmedRight(std::string_view(head).substr(tag.size(), 127));
     const std::string name = r.SZSTR.str();
     if (text == name) {
-        message("Проверка ИдФайл", text + "|" + name);
+        message("Проверка ИдФайл", "Имя файла в первой строке выписки верно:|" + text + "|" + name);
         return;
     }
     message("", r.SZFULLFN.str() + "||Первая строка в TXT (DOS кодировка) выписке д.б.:|ИдФайл:\"" +
@@ -396,7 +396,10 @@ bool cF407PFormModel::toSend(std::size_t pos, Queue<tqF407PRow>& out) {
     while (at > 1 && rows[at].LLEVEL != 1)
         --at;
     if (rows[at].LLEVEL != 1) {
-        message(std::to_string(rows[at].LLEVEL), "Не вышли на уровень 1 Сообщения! ");
+        message("Сообщение не найдено",
+                "Над выбранной строкой нет строки сообщения: выберите сообщение в "
+                "списке.||Подробности: Не вышли на уровень 1 Сообщения! (уровень " +
+                    std::to_string(rows[at].LLEVEL) + ")");
         return false;
     }
     for (std::size_t i = at + 1; i <= rows.records() && rows[i].LLEVEL != 1; ++i)
@@ -487,7 +490,7 @@ int mReadXMLFileAsText(cEXD& exd, std::string_view path, std::string& out, std::
     out.clear();
     fs::Info info;
     if (!fs::stat(path, info).ok() || info.size > kDiMostRead || !fs::readAll(path, out).ok()) {
-        message("", "Файл не прочитан|" + std::string(path), Icon::Error);
+        message("Файл не прочитан", "Файл не прочитан|" + std::string(path), Icon::Error);
         out.clear();
         return -1;
     }

@@ -42,8 +42,10 @@ void fsfmBeforeMove(ExdIntake& r, QKVT& e, int n) {
             ExdIntake::mAddKVTExt(target);
             std::string err;
             if (!r.copyReplacing(source, target, err)) {
-                message(c.caption, err + "|Error copy file:|From " + std::string(source) + "|To " +
-                                       target + "|" + ExdIntake::existsNote(target));
+                message(c.caption, "Файл " + std::string(source) + " не скопирован в " + target + ": " +
+                                       err + "||Подробности: Error copy file:|From " +
+                                       std::string(source) + "|To " + target + "|" +
+                                       ExdIntake::existsNote(target));
                 exd.mLog(err + "|" + c.failLog + std::string(source) + "|To " + target + "|" +
                              ExdIntake::existsNote(target),
                          1);

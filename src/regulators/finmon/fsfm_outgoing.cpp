@@ -79,7 +79,9 @@ struct Run {
                     "отправлены.||Подробности: " +
                         kind.prefix + "ошибка mGetCrypt",
                     Icon::Error);
-            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error,
+            message("Ключ шифрования не выбран",
+                    "Ключ отправителя \"" + own + "\", ключ получателя \"" + recipient +
+                        "\": проверьте настройки \"Шифровать ключом\" и \"Шифровать для\".|" + error,
                     Icon::Error);
             return false;
         }

@@ -102,7 +102,8 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
     if (in.checkSign(data, 8, R) != 0) {
         // Answered negatively, copied nowhere.
         exd.mLog(kCB + " Подпись под ЭС не принята: " + R + " " + name, 2);
-        error("Отладка", trimmedRight(e.SZRESULTAT.view()) + " " + R);
+        error("Отладка", "Подпись под ЭС " + name + " не принята: " + R + "||Подробности: " +
+                             trimmedRight(e.SZRESULTAT.view()) + " " + R);
         it.FOK = -1;
         it.LSTYLE01 = 3;
         it.SZRESULT = "Подпись под ЭС не принята: " + R;
@@ -189,7 +190,8 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
                 continue;
             if (src != 0) {
                 // Not trusted: listed as an error, nothing inside is read or filed.
-                error("Отладка", trimmedRight(e.SZRESULTAT.view()) + " " + R);
+                error("Отладка", "ЭС " + name + " не прочитано: " + R + "||Подробности: " +
+                                     trimmedRight(e.SZRESULTAT.view()) + " " + R);
                 tq550Item bad;
                 bad.STR = bad.SZFN = name;
                 bad.LEVEL = 1;

@@ -152,12 +152,19 @@ int cEXD_349P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
         if (!haveForm) {
             if (k.ID_LIST == 0) {
                 exd.mLog(kLog + " KVT.ID_List = 0||Сообщите разработчику", 1);
-                message("Отладка", "KVT.ID_List = 0||Сообщите разработчику", Icon::Warning);
+                message("Отладка",
+                        "Квитанция не связана со списком отправленных: сообщите "
+                        "разработчику.||Подробности: KVT.ID_List = 0||Сообщите разработчику",
+                        Icon::Warning);
             }
             Queue<ZN_EXDList> f;
             exd.journal().mFill_qList_ByID(k.ID_LIST, f);
             if (f.empty()) {
-                error("Форма запросов 349-П не найдена", "Не вышли на EXDList (" + std::to_string(k.ID_LIST) + ")");
+                error("Форма запросов 349-П не найдена",
+                      "Форма " + std::to_string(k.ID_LIST) +
+                          " квитанции не найдена в списке форм: квитанция не разобрана.||"
+                          "Подробности: Не вышли на EXDList (" +
+                          std::to_string(k.ID_LIST) + ")");
                 return -2;
             }
             form = f[1];

@@ -451,7 +451,9 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
                     "отправлены.||Подробности: " +
                         kPrefix + "ошибка mGetCrypt",
                     Icon::Error);
-            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error,
+            message("Ключ шифрования не выбран",
+                    "Ключ отправителя \"" + own + "\", ключ получателя \"" + recipient +
+                        "\": проверьте настройки \"Шифровать ключом\" и \"Шифровать для\".|" + error,
                     Icon::Error);
             rc = -1;
             break;

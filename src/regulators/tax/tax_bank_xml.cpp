@@ -282,7 +282,7 @@ int mCreateXML(const P440Bank& bank, const gFile& g, std::string& name, std::str
     if (!fs::createFolders(fs::folderOf(path)) || !fs::writeAtomic(path, text))
         return -1;
     if (g.as<GBZ1>())
-        message("Запрос квитанции записан", path);
+        message("Запрос квитанции записан", "Запрос квитанции записан в файл " + path);
     else
         name = path;
     return 0;

@@ -23,7 +23,10 @@ void sent440p(ExdIntake& r, const ZN_EXDSent& s, int32_t, QKVT& e) {
     else if (len == 34)
         e.LTYPEREC = 1, r.kvtOfSent(s.ID, 24, 1, e);
     else
-        message("", "len(loc:szAFN) = " + std::to_string(len) + " ??");
+        message("Квитанция не распознана",
+                "Имя файла квитанции длиной " + std::to_string(len) +
+                    " знаков не распознано.||Подробности: len(loc:szAFN) = " +
+                    std::to_string(len) + " ??");
     e.SZOKUD = s.OKUD.view();
     const char c = s.OKUD.empty() ? ' ' : s.OKUD.view()[0];
     if (c == '_') {

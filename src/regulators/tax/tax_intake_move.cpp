@@ -189,7 +189,10 @@ int mFind_365P_TU_KVT(ExdIntake& run) {
         const int rc = copyGroupNotice(exd, e);
         if (rc < 0)
             message("Квитанции группового файла не найдены",
-                    "Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(e.ID_SENT) + ")",
+                    "Групповой файл записи " + std::to_string(e.ID_SENT) +
+                        " журнала отправленных не найден.||Подробности: Не найден ID_GF  "
+                        "mGet_ID_GF_by_ID_Sent(" +
+                        std::to_string(e.ID_SENT) + ")",
                     Icon::Error);
         else if (rc > 0)
             Fill_Color_qKVT_365P(run, e);

@@ -577,7 +577,8 @@ int mPrintReply(cEXD& exd, const QKVT& e, report::Report& pages) {
         if (!trimRight(text).empty())
             havePrimary = mBuff2gFile(exd, text, primary) == 0 || !primary.SZTIPINF.empty();
     } else {
-        message("Отдадка", "440P печать reply1:|не найден первичный запрос ФНС|OKUD = " + okud +
+        message("Отдадка", "Первичный запрос ФНС не найден: ответ печатается без него.||Подробности: "
+                           "440P печать reply1:|не найден первичный запрос ФНС|OKUD = " + okud +
                                "|OKUD для поиска = " + key + "|RNKO: " + trimmedRight(e.SZRNKO.view()) +
                                "|DTMO: " + trimmedRight(e.SZDTMO.view()));
     }

@@ -555,8 +555,11 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
         is440 = k != nullptr;
     }
     if (!k) {
-        message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " + std::to_string(s.ID) +
-                        " " + std::to_string(type == 1 ? 6 : 3));
+        message("Запрос не показан",
+                "Квитанция записи " + std::to_string(s.ID) +
+                    " журнала отправленных не найдена в журнале квитанций.||Подробности: get(qKVT, "
+                    "qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " +
+                    std::to_string(s.ID) + " " + std::to_string(type == 1 ? 6 : 3));
         return;
     }
     const std::string_view okud = s.text(Sent::OKUD);
@@ -577,7 +580,11 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
         }
         f = fields440(scratch440, keeper);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + scratch440.SZTIPINF + "\".");
+            message("Запрос не распознан",
+                    "Вид сведений \"" + scratch440.SZTIPINF +
+                        "\" запроса ФНС не распознан.||Подробности: Add_Primo нераспознанный "
+                        "TypeInf: \"" +
+                        scratch440.SZTIPINF + "\".");
         G440P_FT ft;
         mParseFileName440(k->name, 1, ft);
         codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
@@ -592,7 +599,11 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
             return;
         }
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + std::string(typeInf) + "\".");
+            message("Запрос не распознан",
+                    "Вид сведений \"" + std::string(typeInf) +
+                        "\" запроса ФНС не распознан.||Подробности: Add_Primo нераспознанный "
+                        "TypeInf: \"" +
+                        std::string(typeInf) + "\".");
         G365P_FT ft;
         mParseFileName365(k->name, 1, ft);
         codeNalog = keep(trimRight(ft.SZCODENALOG.view()));

@@ -225,7 +225,11 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         if (int rc = crypto.mSignMemEx(r.content, key); rc != 0) {
             crypto.mDeleteVirtualDisk();
             log(".SignMemEx");
-            message("Файл не подписан", crypto.mErrorText(rc), Icon::Error);
+            message("Файл не подписан",
+                    "Файл " + r.SZSTR.str() + " не подписан ключом \"" + keyText + "\": " +
+                        crypto.mErrorText(rc) +
+                        "|Проверьте ключевой носитель и ключ подписи в настройках.",
+                    Icon::Error);
             return rc;
         }
         exd_.mQLog(runLog,
@@ -345,7 +349,11 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         crypto.mDeleteVirtualDisk();
         if (rc != 0) {
             log(" Ошибка подписи транспортного файла (" + arjName + "): " + std::to_string(rc));
-            message("Файл не подписан", crypto.mErrorText(rc), Icon::Error);
+            message("Файл не подписан",
+                    "Транспортный файл " + arjName + " не подписан ключом \"" + signKey +
+                        "\": " + crypto.mErrorText(rc) +
+                        "|Проверьте ключевой носитель и ключ подписи в настройках.",
+                    Icon::Error);
             return rc;
         }
         log("Архив в памяти (" + arjName + ") подписан: " + signKey + " " + signAlias +

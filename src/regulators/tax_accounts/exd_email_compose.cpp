@@ -432,11 +432,13 @@ int cEXD_eMail::mSendMail_365P(int32_t sentId) {
     if (text.size() > 15999)
         text.resize(15999);
     if (file.empty()) {
-        message("", "FNAttach пуст");
+        message("Письмо не отправлено", "Письмо не составлено: не задан файл вложения.||Подробности: "
+                    "FNAttach пуст");
         return -1;
     }
     if (text.empty()) {
-        message("", "AttachBuff пуст");
+        message("Письмо не отправлено", "Письмо не составлено: файл вложения пуст.||Подробности: "
+                    "AttachBuff пуст");
         return -3;
     }
     const std::string_view kind = std::string_view(file).substr(0, 3);
@@ -473,7 +475,9 @@ int cEXD_eMail::mSendMail_365P(int32_t sentId) {
     auto m = std::make_unique<gSendMail>();
     mReadSmtpIni(*m, "365P", ini);
     if (m->SZFROM.empty()) {
-        message("", ini + "|365P");
+        message("Письмо не отправлено", "В файле настроек почты " + ini +
+                                            " не задан отправитель (раздел 365P).||Подробности: " +
+                                            ini + "|365P");
         return -5;
     }
     m->SZSUBJECT = cleanLine(kindText + "/" + code + "/" + cEXD::mShortOrgName(client)).substr(0, 254);

@@ -210,7 +210,7 @@ bool cF311Accounts::prepareSetAccount(std::size_t pos, SetAccount& s) {
     mF311_GetAccountAndName(s.message, s.account, s.name);
     s.number = mF311_GetMessageNumber(s.message);
     if (s.firstReceipt.empty()) {
-        message("", "KVT1 пуст");
+        message("Сообщение не разобрано", "Первая квитанция сообщения пуста.||Подробности: KVT1 пуст");
         return true;
     }
     std::string_view t = s.firstReceipt;
@@ -235,7 +235,9 @@ int cF311Accounts::saveAccount(SetAccount& s) {
     if (!r)
         return -1;
     if (s.number != r->OKUD.view()) {
-        message("", "Номера сообщений не равны");
+        message("Счет не сохранен", "Счет не сохранен: номер сообщения в квитанции не совпадает с "
+                                       "номером выбранного сообщения.||Подробности: Номера "
+                                       "сообщений не равны");
         return 1;
     }
     std::replace(s.name.begin(), s.name.end(), '\'', '"');
@@ -249,7 +251,10 @@ int cF311Accounts::saveAccount(SetAccount& s) {
         r->ID_GF = exd_.journal().mAdd_EXDGF_Short(s.groupFile, r->DATEREPORT, 3);
     ZN_EXDSent rec;
     if (exd_.journal().mGet_EXDSent_ByID(rec, r->ID) != 0 || rec.ID != r->ID) {
-        message("", "Error get(dbEXDSent, st:iID) Запись " + std::to_string(r->ID) + " не найдена");
+        message("Запись не найдена", "Запись " + std::to_string(r->ID) +
+                                         " журнала отправленных не найдена.||Подробности: Error "
+                                         "get(dbEXDSent, st:iID) Запись " +
+                                         std::to_string(r->ID) + " не найдена");
         return -1;
     }
     if (exd_.journal().mUpdate_EXDSent_Str(

@@ -70,7 +70,7 @@ void cF311NoBase::log(std::string_view text) {
 }
 
 bool cF311NoBase::fail(std::string_view text) {
-    message("", text, Icon::Error);
+    message("Сообщения о счетах не отправлены", text, Icon::Error);
     error_ = true;
     return false;
 }
@@ -197,7 +197,8 @@ bool cF311NoBase::makeArj() {
     if (files_.empty())
         return true;
     if (arjName_.empty())
-        return fail("MakeARJ: У Архива не задано имя");
+        return fail("Архив сообщений о счетах не создан: не задано имя архива.||Подробности: "
+                    "MakeARJ: У Архива не задано имя");
     log("Загрузка файлов, кол-во " + std::to_string(files_.size()));
     std::vector<tqGroupMember> members;
     members.reserve(files_.size());
@@ -223,7 +224,11 @@ bool cF311NoBase::makeArj() {
     for (tqGroupMember& m : members)
         if (int rc = c.mSignMemEx(m.data, key); rc != 0) {
             c.mDeleteVirtualDisk();
-            return fail(c.mErrorText(rc) + "|mSignMemEx|" + key);
+            return fail("Сообщения о счетах не подписаны ключом \"" + key + "\": " +
+                        c.mErrorText(rc) +
+                        "|Проверьте ключевой носитель и ключ подписи для ФНС в "
+                        "настройках.||Подробности: " +
+                        c.mErrorText(rc) + "|mSignMemEx|" + key);
         }
     log("Подписание файлов завершено");
     c.mDeleteVirtualDisk();
@@ -241,7 +246,9 @@ bool cF311NoBase::makeArj() {
     for (tqGroupMember& m : members)
         if (c.mCryptMem(m.data, asFile, error, recipient, own, exd_.FFNSCODEANDFORSENDER) != 1) {
             c.mDeleteVirtualDisk();
-            return fail("mCryptMem не зашифровано - прерывание");
+            return fail("Сообщения о счетах не зашифрованы для ключа \"" + recipient + "\": " + error +
+                        "|Проверьте ключи шифрования для ФНС в настройках.||Подробности: "
+                        "mCryptMem не зашифровано - прерывание");
         }
     c.mDeleteVirtualDisk();
     log("Шифрование файлов завершено");
@@ -251,7 +258,8 @@ bool cF311NoBase::makeArj() {
     ExdArjWriter* writer = exd_.mArjWriter();
     std::string archive;
     if (!writer || writer->mWriteStored(arjFile, members, archive) != 0 || archive.empty())
-        return fail("Ошибка! Архив в памяти: данные нулевые");
+        return fail("Архив сообщений о счетах не создан: проверьте архиватор в "
+                    "настройках.||Подробности: Ошибка! Архив в памяти: данные нулевые");
     members.clear();
     log("Архив создан ");
 
@@ -264,7 +272,9 @@ bool cF311NoBase::makeArj() {
     }
     if (int rc = c.mSignMemEx(archive, key); rc != 0) {
         c.mDeleteVirtualDisk();
-        return fail(c.mErrorText(rc) + "| Ошибка подписи транспортного файла (" + arjFile +
+        return fail("Транспортный файл " + arjFile + " не подписан ключом \"" + key + "\": " +
+                    c.mErrorText(rc) + "||Подробности: " + c.mErrorText(rc) +
+                    "| Ошибка подписи транспортного файла (" + arjFile +
                     "): " + std::to_string(rc) + "|" + key);
     }
     c.mDeleteVirtualDisk();
@@ -350,20 +360,24 @@ int cF311NoBase::process() {
             continue;
         }
         if (arjName_.empty() && !nameArchive(type)) {
-            fail("Ошибка сборки имени архива: loc:szCurrARJ = \"\"|Возможно, кол-во превысило 99");
+            fail("Имя архива не составлено: номера архивов за день, видимо, заняты (больше "
+                 "99).||Подробности: Ошибка сборки имени архива: loc:szCurrARJ = \"\"|Возможно, "
+                 "кол-во превысило 99");
             stopped = true;
             break;
         }
         if (files_.size() >= kMaxFiles) {
             if (!makeArj()) {
                 if (!files_.empty())
-                    fail("Архив не создан loc:index != 0");
+                    fail("Архив не создан: сообщения остались в папке.||Подробности: Архив не "
+                         "создан loc:index != 0");
                 stopped = true;
                 break;
             }
             if (!nameArchive(type)) {
-                fail("Ошибка сборки имени архива: loc:szCurrARJ = \"\"|Возможно, кол-во "
-                     "превысило 99");
+                fail("Имя архива не составлено: номера архивов за день, видимо, заняты (больше "
+                     "99).||Подробности: Ошибка сборки имени архива: loc:szCurrARJ = \"\"|"
+                     "Возможно, кол-во превысило 99");
                 stopped = true;
                 break;
             }

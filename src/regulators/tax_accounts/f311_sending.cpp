@@ -76,7 +76,7 @@ struct Run {
                     "не отправлены.||Подробности: " +
                         kPrefix + "ошибка mGetCrypt",
                     Icon::Error);
-            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error, Icon::Error);
+            message("Ключ шифрования не выбран", "Ключ отправителя \"" + own + "\", ключ получателя \"" + recipient +     "\": проверьте настройки \"Шифровать ключом\" и \"Шифровать для\".|" + error, Icon::Error);
             return false;
         }
         return true;
@@ -110,7 +110,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
         fs::Info info;
         if (!fs::stat(files[i]->SZFNFULL, info).ok() || info.size > cF311Listing::kMaxFile ||
             !fs::readAll(files[i]->SZFNFULL, data[i]).ok()) {
-            message("", "Файл не загружен " + files[i]->SZFNFULL, Icon::Error);
+            message("Сообщения не отправлены", "Файл не загружен " + files[i]->SZFNFULL, Icon::Error);
             log(" Файл не загружен " + files[i]->SZFNFULL);
             return false;
         }
@@ -167,7 +167,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
     uint32_t length = 0;
     if (arj.mARJ_WriteMembers(A, members, archive, length) != 0 || length == 0) {
         log("Ошибка! Архив в памяти: данные нулевые");
-        message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+        message("Сообщения не отправлены", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return false;
     }
     archive.resize(length);
@@ -202,7 +202,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
                                wrappedLength) != 0 ||
             wrappedLength == 0) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
-            message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
+            message("Сообщения не отправлены", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
             return false;
         }
         wrapped.resize(wrappedLength);
@@ -251,7 +251,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
     if (!f311SaveNew(outPath, out)) {
         batch.undo();
         log(" Ошибка сохранения файла на отправку для транспорта " + outPath);
-        message("", "Ошибка сохранения файла на отправку для транспорта|" + outPath,
+        message("Сообщения не отправлены", "Ошибка сохранения файла на отправку для транспорта|" + outPath,
                 Icon::Error);
         return false;
     }

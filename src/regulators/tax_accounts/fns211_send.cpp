@@ -131,7 +131,7 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
                 "отправлены.||Подробности: " +
                     kZav + "ошибка mGetCrypt",
                 Icon::Error);
-        message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error, Icon::Error);
+        message("Ключ шифрования не выбран", "Ключ отправителя \"" + own + "\", ключ получателя \"" + recipient +     "\": проверьте настройки \"Шифровать ключом\" и \"Шифровать для\".|" + error, Icon::Error);
         return -1;
     }
     run.AddTrace(kZav + " Шифровать " + own + " для " + recipient);

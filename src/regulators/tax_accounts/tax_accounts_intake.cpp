@@ -27,8 +27,10 @@ void printAccounts(ExdReceiptPage& p, const QKVT& e) {
     if (e.LSUBTYPE >= 1 && e.LSUBTYPE <= 3)
         p.status = e.LSUBTYPE == 1 ? "ФНС" : e.LSUBTYPE == 2 ? "ПФ" : "ФСС";
     else
-        message("Печать квитанции", "p_qKVT.lSubType = " + std::to_string(e.LSUBTYPE) +
-                                        " не распознан");
+        message("Печать квитанции", "Вид квитанции " + std::to_string(e.LSUBTYPE) +
+                                        " не распознан: получатель (ФНС, ПФ, ФСС) не "
+                                        "печатается.||Подробности: p_qKVT.lSubType = " +
+                                        std::to_string(e.LSUBTYPE) + " не распознан");
     if (e.LSUBTYPE == 2 || e.LSUBTYPE == 3) {
         s.DTMG = e.SZDTMG.view();
         s.szTIED2 = e.SZRESULTAT2.view().substr(0, 120);

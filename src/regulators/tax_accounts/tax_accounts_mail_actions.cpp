@@ -70,7 +70,7 @@ int cExdTaxAccountsHandler::mExportFile2Txt(std::string_view name) {
         count = l.size();
     }
     if (mail().mExportFile(which, target) != 0) {
-        message("", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
+        message("Список не выгружен", "Ошибка создания \"" + target + "\".", Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", target + "|Записей: " + std::to_string(count), Icon::Information, BtnOk, BtnOk);

@@ -27,7 +27,7 @@ int checkedHandOver(cUFEBC& u, std::string& text, int32_t& edNo, int32_t edDate,
     if (!fn)
         return 0;
     if (const std::string fault = edOutgoingFault(text, type); !fault.empty()) {
-        message("", fault, Icon::Error);
+        message("Сообщение не отправлено", fault, Icon::Error);
         return 0;
     }
     return fn(u, text, edNo, edDate, author, type);
@@ -85,7 +85,11 @@ int edReadFrame(cUFEBC& u, const EdType& t, void* rec, tqXML& q, std::size_t& po
         if (!q.has(pos))
             return -1;
         if (q.name(pos) != t.table->name) {
-            message("", "Ожидаем " + std::string(t.table->name), Icon::Warning);
+            message("Файл не прочитан",
+                "Файл не прочитан: на месте элемента \"" + std::string(q.name(pos)) +
+                    "\" ожидается элемент \"" + std::string(t.table->name) +
+                    "\".||Подробности: Ожидаем " + std::string(t.table->name),
+                Icon::Warning);
             return -2;
         }
     }
@@ -159,7 +163,7 @@ int edWriteZK(cUFEBC& u, const EdType& t, void* rec, std::string& out, int level
         if (made != 1 || sig->SZDATA.empty() || sig->SZDATA.size() + 1 >= sig->SZDATA.capacity) {
             sig->SZDATA = "";
             u.mTrace("Защитный код " + t.name + " не создан: сообщение не отправляется", 1);
-            message("", "Защитный код " + t.name + " не создан: сообщение не отправляется",
+            message("Сообщение не отправлено", "Защитный код " + t.name + " не создан: сообщение не отправляется",
                     Icon::Error);
             out.clear();
             return 0;
@@ -211,7 +215,7 @@ EdFrameModel edFrameModel(cUFEBC& u, const EdType& t, void* rec, int mode,
                 return;
             }
             const gSigValue* s = edSigValue(*tp, rec);
-            message("SigValue", s->SZDATA.empty() ? std::string("ЗК не найдено") : s->SZDATA.str());
+            message("Защитный код (SigValue)", s->SZDATA.empty() ? std::string("ЗК не найдено") : s->SZDATA.str());
         };
     }
     bool verified = false;

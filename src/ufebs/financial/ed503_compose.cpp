@@ -158,7 +158,8 @@ void Ed503Composition::mLookupByUIS() {
 
 void Ed503Composition::mLookupBySWIFTBIC() {
     if (ED.RECEIVERSWIFTBIC.empty()) {
-        message("", "ReceiverSWIFTBIC = \"\"");
+        message("", "Получатель не найден: не задан SWIFT BIC получателя.||Подробности: "
+                    "ReceiverSWIFTBIC = \"\"");
         return;
     }
     for (const FinSwiftBic& b : BICS)

@@ -156,7 +156,7 @@ int cED5xx::mAddListCA(Queue<tqListCA>& q, std::string_view type, std::string_vi
         return -1;
     }
     if (const std::string problem = listCAProblem(type, mtList, swiftBic, uis); !problem.empty()) {
-        message("", "Банк не добавлен в список банков-корреспондентов:|" + problem, Icon::Error);
+        message("Банк не добавлен", "Банк не добавлен в список банков-корреспондентов:|" + problem, Icon::Error);
         return -1;
     }
     mLoadListCA(q, 0);
@@ -180,7 +180,7 @@ int cED5xx::mAddListCA(Queue<tqListCA>& q, std::string_view type, std::string_vi
     if (mSaveListCA(q) != 0) {
         // The list stays as its file has it: nothing is kept that is not saved.
         q.items() = before;
-        message("", "Список банков-корреспондентов не сохранен:|" + mGetListCAFileName(),
+        message("Список не сохранен", "Список банков-корреспондентов не сохранен:|" + mGetListCAFileName(),
                 Icon::Error);
         return -1;
     }

@@ -135,7 +135,8 @@ void fill508(cUFEBC& u, gED508& r, EdFrameModel& m) {
             l.list.rows.push_back({"SWIFT Error", e.SWIFTERRCODE.str(), e.SWIFTERRANNOTATION.str()});
             l.list.levels.push_back(2);
             if (m.mode != 3)
-                message(e.SWIFTERRCODE.view(), e.SWIFTERRANNOTATION.view());
+                message("Ошибка SWIFT", "Сообщение SWIFT отвергнуто, код ошибки " + e.SWIFTERRCODE.str() +
+                                            ":|" + e.SWIFTERRANNOTATION.str());
         }
     }
 }

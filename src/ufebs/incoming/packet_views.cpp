@@ -46,7 +46,10 @@ int PacketViews::viewByRef(cUFEBC& u, std::string_view kind, std::string_view au
         if (p.EDNO != no || p.EDDATE != date || p.EDAUTHOR.view() != author)
             continue;
         if (p.ED_TYPE.view() != kind) {
-            message("View" + std::string(kind) + "_ByRef", "Пакет не " + std::string(kind),
+            message("Пакет не показан",
+                    "Документ с этими реквизитами не пакет " + std::string(kind) +
+                        ".||Подробности: View" + std::string(kind) + "_ByRef|Пакет не " +
+                        std::string(kind),
                     Icon::Warning);
             continue;
         }

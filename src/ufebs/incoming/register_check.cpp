@@ -399,7 +399,7 @@ int RegisterCheck::writeAnew() {
         if (r.ED.SZBUFFER)
             items.push_back(r.ED.SZBUFFER);
     if (writer()(u, path, HEAD, items) != 1) {
-        message("", "Файл не сохранен " + path, Icon::Error);
+        message("Реестр не сохранен", "Файл не сохранен " + path, Icon::Error);
         return 0;
     }
     HEAD.SZFN_NEW = path;

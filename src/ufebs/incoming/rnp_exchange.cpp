@@ -342,7 +342,8 @@ bool RnpExchange::takeRewritten() {
     }
     const std::string origin = SZFILE + ".Origin";
     if (Status st = fs::rename(SZFILE, origin); !st) {
-        message("Внимание!", failureText(st) + "|" + SZFILE + "|" + origin, Icon::Error);
+        message("Внимание!", "Файл " + SZFILE + " не переименован в " + origin + ": " + failureText(st),
+                Icon::Error);
         return false;
     }
     SZORIGIN = origin;
@@ -485,7 +486,10 @@ bool RnpExchange::encryptKbr() {
     (void)fs::createFolders(SZKBRINPATH);
     // The checked bytes, not the file as it may be by now.
     if (Status st = fs::writeAtomic(SZKBRINFILE, buffer_); !st) {
-        message("Внимание!", failureText(st) + "|copy " + SZFILE + "|" + SZKBRINFILE, Icon::Error);
+        message("Внимание!",
+                "Файл " + SZFILE + " не записан в папку АРМ КБР " + SZKBRINFILE + ": " +
+                    failureText(st) + "||Подробности: copy " + SZFILE + "|" + SZKBRINFILE,
+                Icon::Error);
         return false;
     }
     (void)fs::removeFile(SZENCFILE);
@@ -579,7 +583,10 @@ bool RnpExchange::encryptSignatura() {
 bool RnpExchange::encryptKbrCommand() {
     const std::string program(u_.SZASTRAKBR_CMD_R.view());
     if (program.empty()) {
-        message("Внимание!", "CMD не задан", Icon::Error);
+        message("Внимание!",
+                "Не задана команда шифрования AstraKBR (ключ \"AstraKBR_CMD_R\" файла настроек "
+                "УФЭБС): реестр не зашифрован.||Подробности: CMD не задан",
+                Icon::Error);
         return false;
     }
     if (!unchangedOnDisk())
@@ -619,7 +626,10 @@ bool RnpExchange::handOver() {
     log("Копируем файл " + SZENCFILE + " в " + SZOUTFILE);
     Status st = SZOUTFILE.empty() ? Status(3) : fs::copyFile(SZENCFILE, SZOUTFILE);
     if (!st) {
-        message("Внимание!", failureText(st) + "|copy " + SZENCFILE + "|" + SZOUTFILE, Icon::Error);
+        message("Внимание!",
+                "Зашифрованный файл " + SZENCFILE + " не скопирован в " + SZOUTFILE + ": " +
+                    failureText(st) + "||Подробности: copy " + SZENCFILE + "|" + SZOUTFILE,
+                Icon::Error);
         return false;
     }
     // The register is with the transport now: the day remembers it until it is filed.

@@ -80,7 +80,9 @@ bool RnpRegisterList::remove(const tqRnpFile& f) {
     if (!askYesNo("Внимание!", "Вы уверены, удаляя файл " + f.SZFNFULL.str() + "?"))
         return false;
     if (Status st = fs::removeFile(f.SZFNFULL.view()); !st) {
-        message("Внимание!", cMisc().mGetErrorText(static_cast<int32_t>(st.code())), Icon::Error);
+        message("Внимание!", "Файл " + f.SZFNFULL.str() + " не удален: " +
+                                 cMisc().mGetErrorText(static_cast<int32_t>(st.code())),
+                Icon::Error);
         return false;
     }
     return true;
@@ -102,7 +104,9 @@ bool RnpRegisterList::moveToBesp(const tqRnpFile& f) {
         return false;
     Status st = fs::rename(f.SZFNFULL.view(), folder + f.NAME.str());
     if (!st) {
-        message("Внимание!", cMisc().mGetErrorText(static_cast<int32_t>(st.code())), Icon::Error);
+        message("Внимание!", "Файл " + f.SZFNFULL.str() + " не перемещен в " + folder + ": " +
+                                 cMisc().mGetErrorText(static_cast<int32_t>(st.code())),
+                Icon::Error);
         return false;
     }
     return true;

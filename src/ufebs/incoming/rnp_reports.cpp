@@ -258,7 +258,7 @@ int RnpReports::print(const report::Report& r, std::string_view title) {
 int RnpReports::printExpected(cUFEBC& u, const std::vector<tqTreeRow>& pqu, const Day& d) {
     report::Report r;
     if (!mPrint_MCI(u, pqu, d, r)) {
-        message("Внимание!", "mPrint_MCI - пусто");
+        message("Внимание!", "Нет ожидаемых платежей для печати.||Подробности: mPrint_MCI - пусто");
         return 0;
     }
     return print(r, "Ожидаемые платежи");

@@ -76,7 +76,7 @@ int SendED::mSendEDFile(std::string_view path, int show) {
         const std::string why = st ? std::string("файл не удален")
                                    : cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
         u_.mTrace("Ошибка копирования " + std::string(path) + " в " + target + " " + why, 1);
-        message("", "Ошибка копирования |" + std::string(path) + "|в " + target + "||" + why,
+        message("Файл не отправлен", "Ошибка копирования |" + std::string(path) + "|в " + target + "||" + why,
                 Icon::Error);
     }
     return r;
@@ -121,7 +121,7 @@ int SendED::sendEnvelope(tqXML& q, std::size_t& pos, int show, int depth) {
     cDSIG::mFreeSigEnvelope(env);
     if (content.empty() || ka.empty() || cDSIG::mCheck_KA(u_, content, ka) != 1) {
         u_.mTrace("Поверка КА не прошла", 1);
-        message("", "Поверка КА не прошла", Icon::Error);
+        message("Файл не отправлен", "Поверка КА не прошла", Icon::Error);
         return 0;
     }
     tqXML inner;

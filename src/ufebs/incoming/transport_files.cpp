@@ -102,7 +102,7 @@ int TransportFiles::mShowInFile(std::string_view path) {
         TransportInFile::removeDecoded(decoded);
         return r;
     }
-    message("Внимание!", decoded, Icon::Information);
+    message("Внимание!", "Входящий файл расшифрован: " + decoded, Icon::Information);
     mViewXMLTags(q);
     TransportInFile::removeDecoded(decoded);
     return 0;

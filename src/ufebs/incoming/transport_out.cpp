@@ -228,7 +228,13 @@ int TransportOut::save(NewMessagePreview& p, std::string_view ka, int wait, int 
         else if (cbr == "4")
             r = gateway(p);
         else
-            message("Внимание!", "Не поддерживается CBR_App = " + std::string(cbr), Icon::Warning);
+            message("Внимание!",
+                    "Шифрование \"" + std::string(cbr) +
+                        "\" не поддерживается: выберите шифрование в настройках УФЭБС (вкладка "
+                        "\"Общие\", поле \"Шифрование:\").||Подробности: Не поддерживается "
+                        "CBR_App = " +
+                        std::string(cbr),
+                    Icon::Warning);
         if (r != 1 && r != 2) {
             rollback();
             return 0;
@@ -427,7 +433,7 @@ int TransportOut::mNewMessageFile(std::string& text, int32_t& edNo, int32_t edDa
                                   std::string_view edAuthor, std::string_view typeName) {
     // A message the Bank of Russia would refuse is neither numbered nor sent.
     if (const std::string fault = edOutgoingFault(text, trimRight(typeName)); !fault.empty()) {
-        message("", fault, Icon::Error);
+        message("Сообщение не отправлено", fault, Icon::Error);
         return 0;
     }
     return mCreateNewMessage(text, {}, 0, 0, edNo, edDate, edAuthor, typeName);

@@ -99,11 +99,17 @@ int WorkplaceServices::mSelectTestED(cUFEBC& u, gTestEDParams& params) {
 int WorkplaceServices::mABS_FindED(cUFEBC& u, std::string_view author, int32_t no, int32_t date) {
     const std::shared_ptr<UfebsHooks> h = ufebsHooks();
     if (!h) {
-        message("", "Не задан класс для запуска", Icon::Warning);
+        message("Поиск в АБС не выполнен",
+                "Расширение банка для работы с АБС не загружено: поиск документа в АБС не "
+                "выполнен.||Подробности: Не задан класс для запуска",
+                Icon::Warning);
         return -1;
     }
     if (!h->provides(UfebsHooks::Proc::Abs)) {
-        message("", "Не задана функция для запуска", Icon::Warning);
+        message("Поиск в АБС не выполнен",
+                "Расширение банка не умеет работать с АБС: поиск документа в АБС не "
+                "выполнен.||Подробности: Не задана функция для запуска",
+                Icon::Warning);
         return -2;
     }
     // The block is the caller's own: two windows searching at once never share one.
@@ -172,7 +178,7 @@ int WorkplaceServices::mCodesAid(cUFEBC& u, std::string_view workbook, std::stri
         return -2;
     }
     out = path;
-    message("Список кодов", path);
+    message("Список кодов", "Список кодов записан в файл " + path);
     return 0;
 }
 

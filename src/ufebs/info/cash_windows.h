@@ -93,6 +93,10 @@ struct InfoFormModel {
     std::string title;
     std::vector<InfoFormRow> rows;
     std::string accept = "Создать", cancel = "Отказ";
+    // Holds the values as typed before the form is accepted: the prompt of the field refused
+    // and the refusal naming it (both empty when all is right). A refused form stays open with
+    // what was typed, on that field.
+    std::function<std::pair<std::string, std::string>()> check;
 };
 
 // The choices of the cash order's creation window (from "data\TQ_ED462.ini").

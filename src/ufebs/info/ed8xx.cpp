@@ -1,6 +1,7 @@
 // The ED8xx requests and answers: writers, creations, views, linkings and the day's rows.
 #include "ufebs/info/ed8xx.h"
 
+#include "platform/field_checks.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -57,15 +58,22 @@ struct KeyRows {
 };
 
 // The participant's BIC and account the request is about.
+constexpr const char* kBicPrompt = "БИК Участника, по счету которого производится запрос:";
+
 void bicAccRows(std::vector<InfoFormRow>& rows, std::string& bic, std::string& acc) {
-    rows.push_back({InfoFormRow::Edit,
-                    "БИК Участника, по счету которого производится запрос:",
-                    &bic,
-                    {},
-                    {},
-                    10});
+    rows.push_back({InfoFormRow::Edit, kBicPrompt, &bic, {}, {}, 10});
     rows.push_back(
         {InfoFormRow::Edit, "Номер счета, по которому производится запрос", &acc, {}, {}, 20});
+}
+
+// A BIC typed is one the request can carry (nine digits): a wrong one is refused in the form,
+// which stays open with what was typed, never after it closed.
+std::pair<std::string, std::string> bicTyped(const std::string& bic) {
+    if (bic.empty())
+        return {};
+    if (std::string why = checks::bic(kBicPrompt, bic); !why.empty())
+        return {kBicPrompt, why};
+    return {};
 }
 
 } // namespace
@@ -136,6 +144,7 @@ int mCreateED801(cUFEBC& u) {
          {{"FIRR", "FIRR - Полная информация"}, {"SIRR", "SIRR - Краткая информация"}}});
     m.rows.push_back({InfoFormRow::Check, "по всем счетам пула", &pool});
     bicAccRows(m.rows, bic, acc);
+    m.check = [&bic] { return bicTyped(bic); };
     if (w->form(u, m) != 1)
         return 0;
     r.INFOTYPECODE = code;
@@ -171,6 +180,7 @@ int mCreateED804(cUFEBC& u) {
         {InfoFormRow::Check,
          "включать в ЭС-ответ информации о распоряжениях, ожидающих исполнения в рейсе", &wait});
     bicAccRows(m.rows, bic, acc);
+    m.check = [&bic] { return bicTyped(bic); };
     if (w->form(u, m) != 1)
         return 0;
     r.QUEUETYPE = queue;
@@ -207,6 +217,14 @@ int mCreateED806(cUFEBC& u) {
                       DayServices::nameByUIS(u, uid).substr(0, 64),
                       {},
                       10});
+    m.check = [&uid]() -> std::pair<std::string, std::string> {
+        constexpr const char* kUid = "УИС Профиля Участника:";
+        if (uid.empty())
+            return {};
+        if (std::string why = checks::uis(kUid, uid); !why.empty())
+            return {kUid, why};
+        return {};
+    };
     if (w->form(u, m) != 1)
         return 0;
     r.REQUESTCODE = code;

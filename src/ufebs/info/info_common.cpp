@@ -57,7 +57,11 @@ int infoExpect(tqXML& q, std::size_t pos, std::string_view name) {
     if (!q.has(pos))
         return -1;
     if (q.name(pos) != name) {
-        message("", "Ожидаем " + std::string(name), Icon::None, BtnOk, BtnOk);
+        message("Файл не прочитан",
+                "Файл не прочитан: на месте элемента \"" + std::string(q.name(pos)) +
+                    "\" ожидается элемент \"" + std::string(name) +
+                    "\".||Подробности: Ожидаем " + std::string(name),
+                Icon::None, BtnOk, BtnOk);
         return -2;
     }
     return 0;

@@ -28,7 +28,7 @@ InfoViewModel infoViewModel(cUFEBC& u, const EdType& t, void* rec, int mode, gFi
             // The protection-code window of the type: its check through the registry, else the
             // code's text.
             const gSigValue* g = edSigValue(t, rec);
-            message("SigValue", g && !g->SZDATA.empty() ? g->SZDATA.str() : "ЗК не найдено",
+            message("Защитный код (SigValue)", g && !g->SZDATA.empty() ? g->SZDATA.str() : "ЗК не найдено",
                     Icon::Information, BtnOk, BtnOk);
         };
     }

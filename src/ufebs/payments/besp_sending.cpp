@@ -159,7 +159,11 @@ void BespSending::scanFile(std::size_t row) {
         if (n == "ED101" || n == "PacketEPD") {
             if (kind != 0) {
                 message("",
-                        std::string("Формат уже занят ") + (n == "ED101" ? "1" : "2") + "|" + path);
+                        "В файле " + path +
+                            " больше одного документа: ED101 и пакет ЭПД в одном файле не "
+                            "отправляются.||Подробности: " +
+                            std::string("Формат уже занят ") + (n == "ED101" ? "1" : "2") + "|" +
+                            path);
                 f.FLAG = 0;
                 return;
             }
@@ -375,7 +379,8 @@ void BespSending::checkEnvelope(std::size_t fileRow, void* qv, std::size_t pos) 
     }
     cDSIG::mFreeSigEnvelope(g);
     if (!read) {
-        message("", "не найлено ED1**");
+        message("", "В файле нет платежного документа ED1xx: файл не показан.||Подробности: не "
+                    "найлено ED1**");
         return;
     }
     r.STR = f.STR;
@@ -408,7 +413,7 @@ bool BespSending::archive(std::size_t fileRow) {
                                : name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot));
     }
     if (Status st = fs::rename(source, target); !st) {
-        message("", "Ошибка перемещения|" + source + "|" + target + "|" + failureText(st),
+        message("Файл не перемещен в архив", "Ошибка перемещения|" + source + "|" + target + "|" + failureText(st),
                 Icon::Error);
         return false;
     }
@@ -494,7 +499,9 @@ bool BespSending::moveToRnp(std::size_t row) {
         return false;
     (void)fs::createFolders(folder);
     if (Status st = fs::rename(source, folder + fs::nameOf(source)); !st) {
-        message("", failureText(st), Icon::Error);
+        message("Файл не перемещен", "Файл " + std::string(source) + " не перемещен в папку " +
+                                         std::string(folder) + ": " + failureText(st),
+                Icon::Error);
         return false;
     }
     refresh();

@@ -46,7 +46,7 @@ bool creationWithCode(cUFEBC& u, int vz, const EdAny& a, int type) {
         return true;
     if (edRegistry().createZK(u, a) == 1)
         return true;
-    message("", "ЗК для ED" + std::to_string(type) + " не создан: пакет не отправлен", Icon::Error);
+    message("Пакет не отправлен", "ЗК для ED" + std::to_string(type) + " не создан: пакет не отправлен", Icon::Error);
     return false;
 }
 
@@ -57,7 +57,7 @@ int PacketCreation::handOver(cUFEBC& u, gPacket& head, std::vector<tqED2>& list)
     // A private temporary file, never a name another process could prepare.
     std::string path;
     if (Status st = fs::createTempFile(fs::tempFolder(), kind, path); !st) {
-        message("", "Временный файл не создан|" + kind, Icon::Error);
+        message("Пакет не отправлен", "Временный файл не создан|" + kind, Icon::Error);
         return 0;
     }
     std::vector<EdAny> items;
@@ -137,7 +137,8 @@ int PacketCreation::mCreatePacketESID_ED240(cUFEBC& u, int mode, int kinds, int3
                 continue;
             EdAny a = edRegistry().make("ED240");
             if (!a) {
-                message("", "240 не обрабатывется - Пакет ESID некорректный!");
+                message("", "Пакет ЭСИД не создан: сообщение ED240 не составлено.||Подробности: 240 не "
+                            "обрабатывется - Пакет ESID некорректный!");
                 giveBack(u, head, list);
                 return 0;
             }
@@ -195,7 +196,8 @@ int PacketCreation::mCreatePacketEID_ED244(cUFEBC& u) {
             continue;
         EdAny a = edRegistry().make("ED244_V2");
         if (!a) {
-            message("", "244 не обрабатывется - Пакет EID некорректный!");
+            message("", "Пакет ЭИД не создан: сообщение ED244 не составлено.||Подробности: 244 не "
+                        "обрабатывется - Пакет EID некорректный!");
             giveBack(u, head, list);
             return 0;
         }

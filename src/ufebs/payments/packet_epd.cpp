@@ -112,7 +112,11 @@ bool appendItems(cUFEBC& u, PacketFile& f, const std::vector<EdAny>& items,
             prefetchBytes(items[i + 1].rec.get(), items[i + 1].type->table->size);
         const int n = item ? item.type->number : 0;
         if (!carries(types, n) || !appendItem(u, item, f.buf(), scratch)) {
-            message("", std::to_string(n) + std::string(refusal), Icon::Error);
+            message("Пакет не создан",
+                    "Пакет не создан: сообщение ED" + std::to_string(n) +
+                        " в него не входит или не составлено.||Подробности: " +
+                        std::to_string(n) + std::string(refusal),
+                    Icon::Error);
             return false;
         }
         if (!f.flushWhenFull())

@@ -62,7 +62,8 @@ public:
             it = recalls_.emplace(k, std::move(found)).first;
         }
         if (!it->second)
-            HeldMessages::say("", "gED275 не найдено!");
+            HeldMessages::say("", "Отзыв ED275 для этого документа не найден в дне.||Подробности: "
+                                  "gED275 не найдено!");
         return it->second;
     }
 
@@ -88,7 +89,9 @@ public:
                 (read.ED_TYPE == 113 || read.ED_TYPE == 114) && same(read, k))
                 found = &read;
             if (!found) {
-                HeldMessages::say("", "gED11 не найдено!|EDAuthor = \"" + ref.EDAUTHOR.str() +
+                HeldMessages::say("", "Платежный документ, на который ссылается ответ, не найден в "
+                                      "дне.||Подробности: gED11 не найдено!|EDAuthor = \"" +
+                                          ref.EDAUTHOR.str() +
                                           "\", EDDate = \"" + wp::dmy(ref.EDDATE) +
                                           "\", EDNo = \"" + std::to_string(ref.EDNO) + "\"");
                 return;

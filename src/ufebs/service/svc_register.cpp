@@ -1178,11 +1178,19 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, fileId, mode] {
                              auto hooks = ufebsHooks();
                              if (!hooks) {
-                                 message("", "Не задан класс для запуска", Icon::Warning);
+                                 message("Выгрузка в АБС не выполнена",
+                                         "Расширение банка для работы с АБС не загружено: "
+                                         "справочник не выгружен в АБС.||Подробности: Не задан "
+                                         "класс для запуска",
+                                         Icon::Warning);
                                  return;
                              }
                              if (!hooks->provides(UfebsHooks::Proc::Abs)) {
-                                 message("", "Не задана функция для запуска", Icon::Warning);
+                                 message("Выгрузка в АБС не выполнена",
+                                         "Расширение банка не умеет работать с АБС: справочник "
+                                         "не выгружен в АБС.||Подробности: Не задана функция "
+                                         "для запуска",
+                                         Icon::Warning);
                                  return;
                              }
                              // The offices of every directory of the day, as the

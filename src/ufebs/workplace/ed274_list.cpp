@@ -340,7 +340,7 @@ int Ed274List::mCreateSingles() {
         }
         if (vz == 3 && edRegistry().createZK(u_, a) != 1) {
             EdNoRegistry::mReleaseEDNo(u_, no);
-            message("", "ЗК для ED274 не создан", Icon::Error);
+            message("ED274 не создан", "ЗК для ED274 не создан", Icon::Error);
             continue;
         }
         std::string text;
@@ -406,7 +406,7 @@ int Ed274List::mCreatePacket() {
         }
         if (vz == 3 && edRegistry().createZK(u_, e.SZBUFFER) != 1) {
             giveBack();
-            message("", "ЗК для ED274 не создан: пакет не отправлен", Icon::Error);
+            message("ED274 не создан", "ЗК для ED274 не создан: пакет не отправлен", Icon::Error);
             return 0;
         }
     }

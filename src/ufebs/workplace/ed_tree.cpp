@@ -49,7 +49,9 @@ int cED_Tree::mInit(cUFEBC& owner) {
 int cED_Tree::mCheck() {
     if (PCUFEBC)
         return 1;
-    message("", "ED_Tree pcUFEBC &= NULL");
+    message("Дерево документов не открыто",
+            "Дерево документов не открыто: день УФЭБС не загружен.||Подробности: ED_Tree pcUFEBC "
+            "&= NULL");
     return 0;
 }
 
@@ -685,7 +687,9 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
                 const Cash& c = cash[k];
                 const void* r = l222->at(c.pos);
                 if (!r) {
-                    message("", "Error() get(self.pcUFEBC.pq222,qED222_Unique.RecPtr) ");
+                    message("Дерево документов",
+                            "Документ ED222 не прочитан из списка дня и пропущен.||Подробности: "
+                            "Error() get(self.pcUFEBC.pq222,qED222_Unique.RecPtr) ");
                     continue;
                 }
                 const int32_t run = c.session == 0 ? 4 : c.session;

@@ -344,7 +344,10 @@ void cED_Tree::buildNOP() {
             bic = e.PAYERBANKBIC.view();
             d.sumd = e.SUM.v;
         } else {
-            message("", "self.pcUFEBC.pqNOP.fDC " + std::to_string(d.fdc));
+            message("Ожидаемые платежи",
+                    "Направление платежа (дебет или кредит) не определено: платеж "
+                    "пропущен.||Подробности: self.pcUFEBC.pqNOP.fDC " +
+                        std::to_string(d.fdc));
             continue;
         }
         std::memcpy(d.bic, bic.view().data(), bic.view().size());

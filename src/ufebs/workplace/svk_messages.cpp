@@ -141,7 +141,8 @@ int SvkMessages::mChoose(const tqSvkMessage& row) {
     SvkLink l(u_);
     switch (row.LSTATUS) {
     case 1:
-        message("", "Скачать!");
+        message("", "Сообщение еще не получено с сервера: сначала получите его.||Подробности: "
+                    "Скачать!");
         return 0;
     case 2:
         l.mSetArchiveAttribute(row.SZFULLNAME.view());

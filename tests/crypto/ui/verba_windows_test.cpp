@@ -185,7 +185,7 @@ TEST_F(VerbaWindowsTest, ImportAsksWithTheFingerprintAndAddsTheKeyItNames) {
     ui.on("", "Запись не выбрана", BtnOk, 1)
         .on("Внимание!", "Отпечаток", BtnCancel, 1)
         .on("Внимание!", "Отпечаток", BtnYes, 1)
-        .on("Добавление открытого ключа", "Ok!|Ключ ", BtnOk, 1);
+        .on("Добавление открытого ключа", "Ключ ", BtnOk, 1);
     bool seen = false;
     int asked = 0;
     test::whenOpen<VerbaImportWindow>([&](VerbaImportWindow* win) {

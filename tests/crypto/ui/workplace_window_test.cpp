@@ -22,7 +22,7 @@ QPushButton* tabButton(QWidget* w, int tab, std::string_view text) {
 using test::WorkplaceFixture;
 
 TEST_F(WorkplaceFixture, WindowSignsEncryptsAndDecrypts) {
-    ui.on("OK!", "report.xml.sig.enc", BtnOk, 1)
+    ui.on("Файл обработан", "report.xml.sig.enc", BtnOk, 1)
         .on("Подпись + шифрование", "||Подробности: Буффер", BtnOk, 2)
         .on("Выходной файл", "report.xml", BtnOk, 1);
     setupCryptoWindows();

@@ -159,8 +159,10 @@ TEST_F(Journal, ReceiptsAreStoredWholeAndReplacedPerType) {
         EXPECT_EQ(b.icon, Icon::Information) << b.text;
         shown.push_back(b.text);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"szDummy = |1||Принят||||", "FOK = 1", "SZDATE = ",
-                                               "SZRESULTAT = Принят"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Дополнительные сведения квитанции:|szDummy = |1||Принят||||",
+                         "Результат квитанции (1 принята, -1 нет): FOK = 1",
+                         "Дата квитанции: SZDATE = ", "Текст результата: SZRESULTAT = Принят"}));
     ui.clear();
     Queue<tqKvtText> q;
     exd->journal().mFill_qKVT_BySent(s, q);

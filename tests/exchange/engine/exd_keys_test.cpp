@@ -54,9 +54,19 @@ TEST_F(Keys, SelectionTablesByKind) {
     for (int kind : {3, 5, 8, 0, 42}) {
         SCOPED_TRACE(kind);
         std::string id, name, own, rcpt, err;
+        ui.clear();
         EXPECT_EQ(k.mSetSign(kind, id, name), 0);
         EXPECT_EQ(k.mSetCrypt_Short(kind, own, rcpt, err), 0);
         EXPECT_EQ(exd->FVDCURR, 0);
+        // Each refusal names the kind and what was not done, before the program's own words.
+        const auto boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), 2u) << ui.transcript();
+        const std::string head = "Для вида ключей " + std::to_string(kind);
+        EXPECT_EQ(boxes[0].text.rfind(head + " ключ подписи не задается: подпись не выполнена", 0),
+                  0u)
+            << ui.transcript();
+        EXPECT_EQ(boxes[1].text.rfind(head + " ключи шифрования не задаются", 0), 0u)
+            << ui.transcript();
     }
     std::string folder;
     EXPECT_TRUE(k.verifyFolder(3, folder));

@@ -327,7 +327,7 @@ TEST_F(Envelope, KaComesFirstAndDocumentsAreCapped) {
         cSVK::IncomingObject big;
         EXPECT_EQ(svk.mObjectFromFile2Buff(prog("big.ubf"), 3, big), -1) << c.what;
         EXPECT_TRUE(big.text.empty()) << c.what;
-        EXPECT_TRUE(shown("Ошибка mUnCompress -4|")) << c.what << ui.transcript();
+        EXPECT_TRUE(shown("Ошибка mUnCompress -4")) << c.what << ui.transcript();
         EXPECT_TRUE(shown("больше допустимого")) << c.what;
     }
 

@@ -156,7 +156,7 @@ TEST_F(IsamFileTest, SetThenNextAndPreviousFindTheNeighboursOfAValue) {
 TEST_F(IsamFileTest, WritesAndTheirErrors) {
     ASSERT_EQ(f.add(&(const Doc&)doc(1, 1, "a")), Ok);
     EXPECT_EQ(f.add(&(const Doc&)doc(1, 2, "b")), DuplicateKey);
-    EXPECT_EQ(f.errorText(), "Creates Duplicate Key");
+    EXPECT_EQ(f.errorText(), "Запись с таким ключом уже есть (Creates Duplicate Key)");
 
     Doc d;
     d.ID = 1;

@@ -664,7 +664,7 @@ TEST_F(UkvbkMake, EveryNumberTakenListsNothing) {
     }
     file(request(1), "<r/>");
     test::ScriptedUi ui;
-    ui.on("UKVBK", "", BtnOk);
+    ui.on("Отправка УКВБК", "", BtnOk);
     cExdUkvbkForm f(*exd, addUkvbkForm(), date);
     ASSERT_TRUE(f.load());
     EXPECT_TRUE(f.files().empty());

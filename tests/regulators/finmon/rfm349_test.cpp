@@ -473,7 +473,11 @@ TEST_F(Rfm349, ParseWithoutItsFormStopsWithABox) {
         ASSERT_EQ(boxes.size(), c.captions.size()) << ui.transcript();
         for (std::size_t i = 0; i < boxes.size(); ++i)
             EXPECT_EQ(boxes[i].caption, c.captions[i]);
-        EXPECT_EQ(boxes.back().text, "Не вышли на EXDList (" + std::to_string(c.list) + ")");
+        const std::string id = std::to_string(c.list);
+        EXPECT_EQ(boxes.back().text, "Форма " + id +
+                                         " квитанции не найдена в списке форм: квитанция не "
+                                         "разобрана.||Подробности: Не вышли на EXDList (" +
+                                         id + ")");
     }
 }
 
@@ -1496,7 +1500,8 @@ TEST_F(F407Done, MissingFormOrUnknownArchiveNameIsTold) {
     EXPECT_EQ(h->mParseKVT_FSFM_407P(q, none, 0), -2);
     ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
     EXPECT_EQ(ui.boxes()[0].caption, "Форма квитанций 407-П не найдена");
-    EXPECT_EQ(ui.boxes()[0].text, "Не вышли на EXDList (9999)");
+    EXPECT_EQ(ui.boxes()[0].text, "Форма 9999 квитанции не найдена в списке форм: квитанция не "
+                                  "разобрана.||Подробности: Не вышли на EXDList (9999)");
     EXPECT_EQ(none.records(), 0u);
 }
 

@@ -409,7 +409,7 @@ TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
     EXPECT_EQ(windows.root, "ED206");
     EXPECT_TRUE(windows.fileThere);
     ASSERT_EQ(w.ui.boxes().size(), 1u);
-    EXPECT_EQ(w.ui.boxes()[0].text, windows.file);
+    EXPECT_EQ(w.ui.boxes()[0].text, "Входящий файл расшифрован: " + windows.file);
     EXPECT_EQ(fsys::path(windows.file).filename(), "a.xml");
     EXPECT_FALSE(fsys::exists(windows.file)); // gone with the window
     windows.root.clear();

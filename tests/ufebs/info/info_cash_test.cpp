@@ -270,7 +270,13 @@ TEST(InfoReaders, A8xxReaderOnAnotherElementSaysWhatItExpects) {
     std::size_t pos = p.find("ED807");
     EXPECT_EQ(edRegistry().read(u, a, p.q, pos, 1), -2);
     EXPECT_EQ(pos, p.find("ED807"));
-    EXPECT_TRUE(ui.boxes().size() == 1) << ui.transcript();
+    ASSERT_TRUE(ui.boxes().size() == 1) << ui.transcript();
+    // The box names the element found and the one the reader wanted.
+    EXPECT_EQ(ui.boxes()[0].text.rfind("Файл не прочитан: на месте элемента \"ED807\" ожидается "
+                                       "элемент \"ED806\".",
+                                       0),
+              0u)
+        << ui.transcript();
 }
 
 TEST(InfoReaders, AFileEndingInsideTheElementReadsWhatCameBefore) {

@@ -265,8 +265,10 @@ TEST_F(Packets, AnItemTheKindDoesNotCarryStopsTheWriterAndKeepsTheOldFile) {
                                            : packet.mPacketEPD_2_XML(path, head, c.items);
         EXPECT_EQ(ok, 0);
         ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-        EXPECT_EQ(ui.boxes()[0].text, c.text);
-        EXPECT_EQ(ui.boxes()[0].caption, "");
+        const std::string shown = ui.boxes()[0].text;
+        EXPECT_EQ(shown.substr(0, shown.find(':')), "Пакет не создан") << shown;
+        const std::string detail = c.text; // the writer's own words, after the details
+        EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), detail.size())), detail);
         EXPECT_EQ(test::readFile(path), "old");
         // Nothing is left behind in the folder but the target.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

@@ -1202,7 +1202,7 @@ void ExchangeMainWindow::outgoingPopup(QPoint at) {
                 BtnYes | BtnNo, BtnNo) != BtnYes)
         return;
     if (Status st = fs::removeFile(name); !st)
-        message("",
+        message("Файл не удален",
                 "Ошибка удаления файла \"" + name + "\"|" +
                     cMisc().mGetErrorText(int32_t(st.code())),
                 Icon::Error);
@@ -1290,7 +1290,12 @@ void ExchangeMainWindow::arPopup(QPoint at) {
         if (!folder.empty())
             (void)fs::createFolders(folder);
         if (Status st = fs::copyFile(a->SZFNFULL.view(), target); !st)
-            message("Ошибка копирования квитанции", cMisc().mGetErrorText(int32_t(st.code())), Icon::Error);
+            message("Ошибка копирования квитанции",
+                    "Квитанция " + std::string(trimRight(a->SZFNFULL.view())) +
+                        " не скопирована в " + target +
+                        ": проверьте папку копирования квитанций в настройках.|" +
+                        cMisc().mGetErrorText(int32_t(st.code())),
+                    Icon::Error);
         break;
     }
     case 3:

@@ -100,7 +100,9 @@ void GfViewWindow::saveName() {
     if (exd_.journal().mUpdate_GF_Name(id_, name) != 0)
         return;
     gf_.szFN = name;
-    message("Групповой файл сохранен", "Saved " + name, Icon::Information);
+    message("Групповой файл сохранен",
+            "Имя группового файла сохранено: " + name + "||Подробности: Saved " + name,
+            Icon::Information);
 }
 
 void GfViewWindow::showType9() {

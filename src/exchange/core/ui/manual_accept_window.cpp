@@ -121,7 +121,9 @@ int manualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry) {
     exd.journal().mFill_qSent_ByIDs(entry.ID_SENT, sent);
     if (sent.empty()) {
         message("Квитанция не принята вручную",
-                "Запись не найдена ID_Sent = " + std::to_string(entry.ID_SENT), Icon::Warning);
+                "Отчет квитанции не найден в журнале отправленных.||Подробности: Запись "
+                "не найдена ID_Sent = " +
+                    std::to_string(entry.ID_SENT), Icon::Warning);
         return 0;
     }
     if (entry.LTYPE != 1) {
@@ -136,7 +138,11 @@ int manualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry) {
     int32_t st = sent[1].lStatus;
     if (st != 2 && st != -2 && st != -1)
         message("Квитанция не принята вручную",
-                "EXDSent.lStatus должен быть 2 или -2|получено " + std::to_string(st),
+                "Вручную принимается квитанция отчета, отправленного с ответом или отказом, а "
+                "у этого отчета состояние " +
+                    std::to_string(st) +
+                    ".||Подробности: EXDSent.lStatus должен быть 2 или -2|получено " +
+                    std::to_string(st),
                 Icon::Warning);
     kit::runModal<ManualAcceptWindow>(exd, entry);
     return 0;

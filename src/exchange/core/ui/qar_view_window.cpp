@@ -366,7 +366,7 @@ report::Report QArViewWindow::textReport() const {
 void QArViewWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_O && (e->modifiers() & Qt::ControlModifier)) {
         std::string text = entry_.SZORIGINBUFF.str().substr(0, 128000);
-        message(std::to_string(text.size()), text, Icon::Information);
+        message("Исходный текст (" + std::to_string(text.size()) + " байт)", text, Icon::Information);
         e->accept();
         return;
     }

@@ -139,7 +139,10 @@ const ZN_EXDSent* SentListWindow::selected(std::string_view caption, bool update
     const ZN_EXDSent* r = sent_.get(list_->current());
     if (!r) {
         if (updateRoutine)
-            message("Ошибка чтения записи", "Error to get records", Icon::Warning);
+            message("Ошибка чтения записи",
+                    "Запись не выбрана: выберите запись в списке.||Подробности: Error to get "
+                    "records",
+                    Icon::Warning);
         else
             message(caption, "Запись не выбрана", Icon::Warning);
     }

@@ -131,7 +131,11 @@ int cExdKeys::mSetSign(int kind, std::string& keyId, std::string& name) {
     name.clear();
     SignChoice c;
     if (!signChoice(kind, c)) {
-        message("Ключ подписи не задан", "Метод mSetSign: тип не понят " + std::to_string(kind),
+        message("Ключ подписи не задан",
+                "Для вида ключей " + std::to_string(kind) +
+                    " ключ подписи не задается: подпись не выполнена.||Подробности: Метод "
+                    "mSetSign: тип не понят " +
+                    std::to_string(kind),
                 Icon::Error);
         return 0;
     }
@@ -146,7 +150,11 @@ int cExdKeys::mSetCrypt_Short(int kind, std::string& own, std::string& recipient
     errorText.clear();
     CryptChoice c;
     if (!cryptChoice(kind, c)) {
-        message("Ключ шифрования не задан", "mSetCrypt Type unknown " + std::to_string(kind),
+        message("Ключ шифрования не задан",
+                "Для вида ключей " + std::to_string(kind) +
+                    " ключи шифрования не задаются: шифрование не выполнено.||Подробности: "
+                    "mSetCrypt Type unknown " +
+                    std::to_string(kind),
                 Icon::Error);
         return 0;
     }
@@ -360,7 +368,11 @@ int cExdKeys::mMountDecrypt(int kind, std::string& resultText) {
     CryptChoice c;
     if (!decryptChoice(kind, c)) {
         message("Расшифрование не выполнено",
-                "mDecryptn - не задано вид ключей " + std::to_string(kind), Icon::Error);
+                "Для вида ключей " + std::to_string(kind) +
+                    " ключи не заданы: расшифрование не выполнено.||Подробности: mDecryptn - не "
+                    "задано вид ключей " +
+                    std::to_string(kind),
+                Icon::Error);
         return -2;
     }
     return mountFolder(kind, c.folder, c.own, c.drive, resultText);
@@ -435,7 +447,11 @@ int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string
         return -1;
     std::string folder;
     if (!verifyFolder(kind, folder)) {
-        message("Подпись не проверена", "mCheckMEMSign - не задано вид ключей", Icon::Error);
+        message("Подпись не проверена",
+                "Для вида ключей " + std::to_string(kind) +
+                    " не задана папка открытых ключей: подпись не проверена.||Подробности: "
+                    "mCheckMEMSign - не задано вид ключей",
+                Icon::Error);
         return 2;
     }
     // Each kind checks against the public keys of its own folder.

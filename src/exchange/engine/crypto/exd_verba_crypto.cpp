@@ -85,7 +85,10 @@ int cExdVerbaCrypto::mCreateVirtualDisk(std::string_view drive, std::string_view
     if (!PCEXD->FUSEVDFORSIGN)
         return 0;
     if (PCEXD->FVDCURR) {
-        message("Виртуальный диск не создан", "Флаг fVD занят", Icon::Error);
+        message("Виртуальный диск не создан",
+                "Виртуальный диск ключей уже занят другим действием: дождитесь его окончания "
+                "и повторите.||Подробности: Флаг fVD занят",
+                Icon::Error);
         return -1;
     }
     if (Status st = fs::defineDrive(drive, folder); !st) {
@@ -195,7 +198,12 @@ int cExdVerbaCrypto::mInitKey_Sign(std::string_view folder, std::string_view dri
     keyId = read;
     if (read != keyNumber)
         message("Ключ подписи не тот, что задан",
-                "loc:pszSign <> p_szSign|" + std::string(keyNumber) + "|" + read, Icon::Warning);
+                "На носителе ключ подписи \"" + read + "\", а задан ключ \"" +
+                    std::string(keyNumber) +
+                    "\": проверьте носитель и настройку ключа подписи.||Подробности: "
+                    "loc:pszSign <> p_szSign|" +
+                    std::string(keyNumber) + "|" + read,
+                Icon::Warning);
     signer = keyOwner(folder, read);
     int rc = w->mInitKey(drive, "");
     if (rc == 0 || rc == verba::E_REDEFINE)
@@ -238,7 +246,11 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
             return 0;
         }
         if (read != cryptOwn_)
-            message("Ключ шифрования не тот, что задан", cryptOwn_ + " != " + read, Icon::Warning);
+            message("Ключ шифрования не тот, что задан",
+                    "На носителе ключ шифрования \"" + read + "\", а задан ключ \"" + cryptOwn_ +
+                        "\": проверьте носитель и настройку \"Шифровать ключом\".||Подробности: " +
+                        cryptOwn_ + " != " + read,
+                    Icon::Warning);
         int rc = w->mInitKey(drive, "");
         if (rc != 0 && rc != verba::E_REDEFINE) {
             errorText = tcWBotho::mGetErrorText(rc);
@@ -330,7 +342,11 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText, int 
     const KindKeys* k = kindKeys(kind);
     if (!k || !k->drive) {
         message("Расшифрование не выполнено",
-                "mDecryptn - не задано вид ключей " + std::to_string(kind), Icon::Error);
+                "Для вида ключей " + std::to_string(kind) +
+                    " ключи не заданы: расшифрование не выполнено.||Подробности: mDecryptn - не "
+                    "задано вид ключей " +
+                    std::to_string(kind),
+                Icon::Error);
         errorText = "mDecryptn - не задано вид ключей " + std::to_string(kind);
         return -2;
     }
@@ -418,7 +434,11 @@ int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer, int 
         return -1;
     const KindKeys* k = kindKeys(kind);
     if (!k) {
-        message("Подпись не проверена", "mCheckMEMSign - не задано вид ключей", Icon::Error);
+        message("Подпись не проверена",
+                "Для вида ключей " + std::to_string(kind) +
+                    " не задана папка открытых ключей: подпись не проверена.||Подробности: "
+                    "mCheckMEMSign - не задано вид ключей",
+                Icon::Error);
         return 2;
     }
     return mVerifyMemPath(data, signer, PCEXD->mGetIniValue(k->folder, k->folderDefault));

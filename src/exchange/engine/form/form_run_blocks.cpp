@@ -321,8 +321,9 @@ cExdFormRun::End cExdFormRun::kRun() {
     o.killOnTimeout = false;
     proc::Result r = proc::run(argv, o);
     if (!r.started) {
-        std::string text =
-            cMisc().mGetErrorText(int32_t(r.error)) + "||Запуск внешней программы:|" + shown;
+        std::string text = "Внешняя программа шага не запущена: проверьте путь к ней в шаге.|" +
+                           cMisc().mGetErrorText(int32_t(r.error)) +
+                           "||Запуск внешней программы:|" + shown;
         AddTrace(text);
         message("Прогон формы остановлен", text, Icon::Error);
         return End::Fail;

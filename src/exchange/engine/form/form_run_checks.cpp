@@ -418,7 +418,11 @@ bool cExdFormRun::CheckF665(std::string_view text) {
         std::snprintf(b, sizeof b, "%04d%02d01", year, m + 1);
     else {
         std::snprintf(b, sizeof b, "%d", year);
-        message("", "Scan_buffer_XML665|Поле Month не распознано:|DTMO = " + std::string(b) +
+        message("Отчетный период не распознан",
+                "Месяц отчетного периода \"" + monthRaw +
+                    "\" не распознан: проверьте поле месяца в файле отчета.||Подробности: "
+                    "Scan_buffer_XML665|Поле Month не распознано:|DTMO = " +
+                    std::string(b) +
                         "|Month = " + month + "|Year = " + std::to_string(year) +
                         "|исходное поле = " + monthRaw);
     }

@@ -51,10 +51,10 @@ cExdFormRun::End cExdFormRun::kSign() {
     std::string keyId = key, signer;
     if (keys_.mInitKey_Sign(folder, device, signer, keyId) != 1) {
         message("Прогон формы остановлен",
-                "~self.mSetSign_Path(, ...)|Ключ подписи \"" + key + "\" не найден в папке \"" +
-                    folder +
+                "Ключ подписи \"" + key + "\" не найден в папке \"" + folder +
                     "\": ключ и папку задают настройки \"Подписывать ключом\" и \"Путь к "
-                    "ключам ЖД\" (вкладка \"Верба ЦБ\" окна \"Настройка\").",
+                    "ключам ЖД\" (вкладка \"Верба ЦБ\" окна \"Настройка\").||Подробности: "
+                    "~self.mSetSign_Path(, ...)",
                 Icon::Error);
         AddTrace("self.mSetSign_Path " + folder + " " + key + " " + device);
         keys_.mDeleteVirtualDisk();
@@ -67,8 +67,11 @@ cExdFormRun::End cExdFormRun::kSign() {
     keys_.mDeleteVirtualDisk();
     if (RET != 0) {
         message("Подпись не выполнена",
-                "EXD_RunForm.eq_SignMemEx|ErrorCode = " + std::to_string(RET) + "|" +
-                    exd.PCCRYPTO->mErrorText(RET) + "|\"" + key + "\"",
+                "Блок не подписан ключом \"" + key + "\": " + exd.PCCRYPTO->mErrorText(RET) +
+                    "|Проверьте ключевой носитель и настройку \"Подписывать ключом\" (вкладка "
+                    "\"Верба ЦБ\" окна \"Настройка\").||Подробности: "
+                    "EXD_RunForm.eq_SignMemEx|ErrorCode = " +
+                    std::to_string(RET) + "|" + exd.PCCRYPTO->mErrorText(RET) + "|\"" + key + "\"",
                 Icon::Error);
         AddTrace("Ошибка подписи " + std::to_string(RET) + " " + exd.PCCRYPTO->mErrorText(RET));
         return End::Fail;
@@ -106,11 +109,11 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     std::string error;
     if (keys_.mInitKey_Crypt(folder, own, recipient, error) != 1) {
         message("Прогон формы остановлен",
-                "~self.mSetCrypt_Path()|" + error + "|Ключ шифрования \"" + own +
-                    "\" или сертификат получателя \"" + recipient + "\" не найден в папке \"" +
-                    folder +
+                "Ключ шифрования \"" + own + "\" или сертификат получателя \"" + recipient +
+                    "\" не найден в папке \"" + folder +
                     "\": их задают настройки \"Шифровать ключом\" и \"Путь к ключам ЖД\" "
-                    "(вкладка \"Верба ЦБ\" окна \"Настройка\").",
+                    "(вкладка \"Верба ЦБ\" окна \"Настройка\").|" +
+                    error + "||Подробности: ~self.mSetCrypt_Path()",
                 Icon::Error);
         keys_.mDeleteVirtualDisk();
         return End::Fail;

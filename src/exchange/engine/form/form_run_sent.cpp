@@ -83,8 +83,11 @@ bool cExdFormRun::CheckAlreadySentBySum() {
             ++count;
     if (count > 0) {
         message("Внимание!",
-                "Такой отчет: OKUD:" + OKUD + ", DTMO = " + DTMO +
-                    ", lCtrlSum:" + std::to_string(ctrlSum) + "|уже был успешно отправлен.",
+                "Этот отчет (ОКУД " + OKUD + ", отчетная дата " + DTMO +
+                    ") с тем же содержимым уже был успешно отправлен.||Подробности: Такой отчет: "
+                    "OKUD:" +
+                    OKUD + ", DTMO = " + DTMO + ", lCtrlSum:" + std::to_string(ctrlSum) +
+                    "|уже был успешно отправлен.",
                 Icon::Warning);
         OK = 0;
         return false;

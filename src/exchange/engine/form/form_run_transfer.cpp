@@ -410,7 +410,11 @@ cExdFormRun::End cExdFormRun::kHandleList() {
     std::string text =
         "- Ошибка обработки списка self.mHandleList_ARJ_v2() = " + std::to_string(rc);
     AddTrace(text);
-    message("Прогон формы остановлен", text, Icon::Error);
+    message("Прогон формы остановлен",
+            "Файлы шага не обработаны: архив не собран или не разобран. Проверьте файлы "
+            "шага и архиватор, заданный в настройках.||Подробности: " +
+                text,
+            Icon::Error);
     return End::Fail;
 }
 

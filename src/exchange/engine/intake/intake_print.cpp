@@ -213,7 +213,6 @@ int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32
 int ExdIntake::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) {
     ZN_EXDSent s;
     if (exd.journal().mGet_EXDSent_ByID(s, idSent) != 0 || s.ID == 0) {
-        message("Квитанции не напечатаны", "0");
         message("Квитанции не напечатаны",
                 "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!");
         return 0;

@@ -146,8 +146,10 @@ int cExdIntake::mRescan_Astra(Queue<QAR>& qAr) {
     auto renameTo = [&](const std::string& from, const std::string& to) {
         if (Status st = fs::rename(from, to, false); !st)
             message("Ошибка повторного просмотра папок",
-                    cMisc().mGetErrorText(int32_t(st.code())) + " while renaming|" + from +
-                        "| in |" + to,
+                    "Папка " + from + " не переименована в " + to +
+                        ": проверьте, что файлы папки не открыты другой программой.|" +
+                        cMisc().mGetErrorText(int32_t(st.code())) +
+                        "||Подробности: while renaming|" + from + "| in |" + to,
                     Icon::Error);
     };
     for (const std::string& d : folders) {
@@ -302,9 +304,11 @@ int cExdIntake::Rescan(ExdReceiptLists& lists) {
             return -1;
         mRescan_UTA(lists.qAr);
     } else {
-        return refuse("Настройка szTransportType = \"" + t +
-                      "\": вид транспорта не из списка (0 - Astra, 1 - REX400, 2 - PSD, 3 - UTA)."
-                      " Квитанции не ищутся",
+        return refuse("Вид транспорта \"" + t +
+                          "\" не из списка: выберите \"Транспорт:\" на вкладке \"Банк\" окна "
+                          "\"Настройка\" (0 - Astra, 1 - Rex400, 2 - ПТК ПСД, 3 - УТА). Квитанции "
+                          "не ищутся.||Подробности: Настройка szTransportType = \"" +
+                          t + "\"",
                       true);
     }
     refused_.clear();

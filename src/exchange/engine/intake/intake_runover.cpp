@@ -354,7 +354,7 @@ int ExdIntake::runTransfers() {
         if (!st.ok()) {
             const std::string err = cMisc().mGetErrorText(int32_t(st.code()));
             exd.mLog("Ошибка Копирование файла " + err + ": From " + from + " To " + to, 1);
-            message("", "Ошибка Копирование файла " + err + ":|From " + from + "|To " + to,
+            message("Квитанция не скопирована", "Ошибка Копирование файла " + err + ":|From " + from + "|To " + to,
                     Icon::Error);
             t.LTYPE = -1;
             continue;

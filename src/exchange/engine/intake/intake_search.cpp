@@ -212,8 +212,11 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
                     callScanner(ExdReceiptKind::Izvtub, qAr, e);
                 else
                     message("Квитанция не распознана",
-                            "неверная длина IZVTUB_AFN " + std::to_string(name.size()) + "|" +
-                                std::string(e.NAME.view()),
+                            "Имя извещения " + std::string(e.NAME.view()) + " длиной " +
+                                std::to_string(name.size()) +
+                                " знаков не распознано: ожидается 45 знаков.||Подробности: "
+                                "неверная длина IZVTUB_AFN " +
+                                std::to_string(name.size()) + "|" + std::string(e.NAME.view()),
                             Icon::Warning);
                 continue;
             }

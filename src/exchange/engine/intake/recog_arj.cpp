@@ -227,13 +227,20 @@ int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int3
         if (nested && type == 0) {
             std::string data;
             if (unpack(e, m, data) != 0) {
-                message("Квитанция не распознана", "Err UnArj", Icon::Warning);
+                message("Квитанция не распознана",
+                        "Вложенный архив квитанции " + e.NAME.str() +
+                            " не распакован: архив поврежден.||Подробности: Err UnArj",
+                        Icon::Warning);
                 continue;
             }
             Queue<qArjList> inner;
             if (arj_->mARJ_ListBuff(data.data(), static_cast<uint32_t>(data.size()), inner) != 0 ||
                 inner.empty()) {
-                message("Квитанция не распознана", "Err ScanTXT", Icon::Warning);
+                message("Квитанция не распознана",
+                        "Вложенный архив квитанции " + e.NAME.str() +
+                            " пуст или поврежден: его список файлов не прочитан.||Подробности: "
+                            "Err ScanTXT",
+                        Icon::Warning);
                 continue;
             }
             // The nested archive's type by its first member's letter and its second's kind.

@@ -234,7 +234,11 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
             continue;
         exd_.mLog(name + label + "\"\"", 1);
         if (value.data() == e.SZOKUD.view().data())
-            message("Ошибка - ручная обработка", name + ":||" + text, Icon::Warning);
+            message("Ошибка - ручная обработка",
+                    "В квитанции " + name +
+                        " не найден код формы (ОКУД): разберите квитанцию вручную.||Подробности: " +
+                        name + ":||" + text,
+                    Icon::Warning);
         if (containsText(text, "Не принято"))
             message("Отчет не принят Банком России", text + "||Подробности: ShowErrCB",
                     Icon::Warning);
@@ -265,7 +269,9 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
             e.FOK = -1;
         else
             message("Квитанция не распознана",
-                    std::string(1, c) +
+                    "Код результата \"" + std::string(1, c) +
+                        "\" второй квитанции не распознан: ожидается 1 или 2.|" +
+                        std::string(e.SZRESULTAT.view()) + "||Подробности: " + std::string(1, c) +
                         " - Bad Code for KVT2 result: " + std::string(e.SZRESULTAT.view()),
                     Icon::Warning);
     }
@@ -662,7 +668,10 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                 code = row->okud;
             } else {
                 message("Ошибка приема квитанций",
-                        "Scan_TRANSFER_KVT: код сведений не распознан \"" + code + "\"",
+                        "Код сведений \"" + code +
+                            "\" квитанции не распознан: квитанцию разберите вручную.||Подробности: "
+                            "Scan_TRANSFER_KVT: код сведений не распознан \"" +
+                            code + "\"",
                         Icon::Warning);
                 if (code.empty() && containsText(l, "Публ_аудит"))
                     code = "PUBLPD";

@@ -72,7 +72,8 @@ int cExdDecryptTool::run(std::string_view fileIn, int32_t kind) {
     w.mCryptoSignDone();
     std::string path, own;
     if (!keyOf(kind, path, own)) {
-        message("", "Не предусмотрено");
+        message("Файл не расшифрован", "Для вида ключей " + std::to_string(kind) +
+                        " расшифрование файлов не предусмотрено.||Подробности: Не предусмотрено");
         return -1;
     }
     w.SZBASEDIR = path;

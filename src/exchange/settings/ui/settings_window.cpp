@@ -616,8 +616,13 @@ void SettingsWindow::build() {
     cb.lookup(
           [this] {
               cEXD& e = *def_.PCEXD;
-              message("",
-                      "fSaveExt_SkipSourceReport = " + std::to_string(e.FSAVEEXT_SKIPSOURCEREPORT) +
+              message("Сохранение копий отчетов",
+                      "Признаки пропуска копий при сохранении (1 - копия не "
+                      "сохраняется):|исходный отчет: " +
+                          std::to_string(e.FSAVEEXT_SKIPSOURCEREPORT) + "|исходный XML отчет: " +
+                          std::to_string(e.FSAVEEXT_SKIPXMLSOURCEREPORT) + "|текст XML ЦБ: " +
+                          std::to_string(e.FSAVEEXT_SKIPCBXMLTXT) + "||Подробности: " +
+                          "fSaveExt_SkipSourceReport = " + std::to_string(e.FSAVEEXT_SKIPSOURCEREPORT) +
                           "|fSaveExt_SkipXMLSourceReport = " +
                           std::to_string(e.FSAVEEXT_SKIPXMLSOURCEREPORT) +
                           "|fSaveExt_SkipCBXMLTXT = " + std::to_string(e.FSAVEEXT_SKIPCBXMLTXT),

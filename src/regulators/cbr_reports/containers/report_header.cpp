@@ -122,7 +122,11 @@ struct HeaderReading {
     bool expect(std::size_t pos, std::string_view name) const {
         if (trimRight(q.name(pos)) == name)
             return true;
-        message("", "Ожидаем " + std::string(name), Icon::Warning);
+        message("Файл не прочитан",
+                "Файл не прочитан: на месте элемента \"" + std::string(trimRight(q.name(pos))) +
+                    "\" ожидается элемент \"" + std::string(name) +
+                    "\".||Подробности: Ожидаем " + std::string(name),
+                Icon::Warning);
         return false;
     }
 
@@ -163,7 +167,10 @@ struct HeaderReading {
 
     int data(Data& d, std::size_t& pos) {
         if (!trimRight(q.name(pos)).starts_with("Данные")) {
-            message("", "Ожидаем Данные", Icon::Warning);
+            message("Файл не прочитан",
+                    "Файл не прочитан: на месте элемента \"" + std::string(trimRight(q.name(pos))) +
+                        "\" ожидается элемент \"Данные\".||Подробности: Ожидаем Данные",
+                    Icon::Warning);
             return -2;
         }
         d.ID.clear();
@@ -319,7 +326,7 @@ int cEXD_MPSO::mLocateReportFiles(std::string_view reportPath, std::vector<tqRep
 
 int cEXD_MPSO::mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files) {
     if (!fs::exists(reportPath)) {
-        message("", "Файл не найден " + std::string(reportPath), Icon::Error);
+        message("Отчет не прочитан", "Файл не найден " + std::string(reportPath), Icon::Error);
         return -1;
     }
     gReportHeader h;

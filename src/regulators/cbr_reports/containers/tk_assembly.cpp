@@ -139,11 +139,11 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
         tqReportFile& f = b.files[i];
         const std::string name(trimRight(f.SZFILE.view()));
         if (!fs::isPlainName(name)) {
-            message("", "Недопустимое имя файла вложения: " + name, Icon::Error);
+            message("Контейнер не создан", "Недопустимое имя файла вложения: " + name, Icon::Error);
             return -1;
         }
         if (f.SZFULLFN.empty() || !fs::exists(f.SZFULLFN.view())) {
-            message("", "Файл вложение не найден", Icon::Error);
+            message("Контейнер не создан", "Файл вложение не найден", Icon::Error);
             return -1;
         }
         if (signAndEncrypt(f.SZFULLFN.view(), f.SZSIGNB64, f.GFILEB64) != 0)

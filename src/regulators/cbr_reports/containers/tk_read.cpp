@@ -436,17 +436,17 @@ bool cEXD_MPSO::readText(std::string_view path, std::string& text) {
     fs::Info info;
     text.clear();
     if (!fs::stat(path, info).ok()) {
-        message("", "Файл не найден " + std::string(path), Icon::Error);
+        message("Файл не прочитан", "Файл не найден " + std::string(path), Icon::Error);
         return false;
     }
     if (info.size > kMaxFile) {
-        message("", "Файл слишком велик " + std::string(path), Icon::Error);
+        message("Файл не прочитан", "Файл слишком велик " + std::string(path), Icon::Error);
         return false;
     }
     // Read into room made once: the reading keeps what it is given.
     text.reserve(std::size_t(info.size) + 1);
     if (!fs::readAll(path, text).ok() || text.size() > kMaxFile) {
-        message("", "Файл не прочитан " + std::string(path), Icon::Error);
+        message("Файл не прочитан", "Файл не прочитан " + std::string(path), Icon::Error);
         text.clear();
         return false;
     }

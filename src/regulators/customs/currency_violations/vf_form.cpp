@@ -431,7 +431,7 @@ bool cExdVfForm::handOver(std::size_t at, const std::string& signer, int32_t& id
                           outer) != 0 ||
         outer.empty()) {
         log2("ошибка создания исходящего архива ");
-        message("", "ошибка создания архива " + a.SZSTR.str(), Icon::Error);
+        message("Сообщения не отправлены", "ошибка создания архива " + a.SZSTR.str(), Icon::Error);
         return false;
     }
     std::vector<std::pair<int, std::string>> entries;
@@ -442,7 +442,7 @@ bool cExdVfForm::handOver(std::size_t at, const std::string& signer, int32_t& id
     const std::string path = a.SZSENDPATH.str() + tname;
     if (fs::exists(path)) {
         log2(" Файл на отправку такой уже есть " + path + " Работа прервана");
-        message("", "Файл на отправку такой уже есть " + path + "||Работа прервана", Icon::Error);
+        message("Сообщения не отправлены", "Файл на отправку такой уже есть " + path + "||Работа прервана", Icon::Error);
         return false;
     }
     // The journal before the file: a file the transport can take always has its records, and
@@ -454,7 +454,7 @@ bool cExdVfForm::handOver(std::size_t at, const std::string& signer, int32_t& id
         idGF = groupBefore;
         written = false;
         log2(" Записи об отправке не добавлены в журнал: файл на отправку не выложен " + path);
-        message("", "Записи об отправке не добавлены в журнал: файл на отправку не выложен " + path,
+        message("Сообщения не отправлены", "Записи об отправке не добавлены в журнал: файл на отправку не выложен " + path,
                 Icon::Error);
         return true;
     }
@@ -463,7 +463,7 @@ bool cExdVfForm::handOver(std::size_t at, const std::string& signer, int32_t& id
         batch.undo();
         idGF = groupBefore;
         log2(" Ошибка выложен на отправку " + path);
-        message("", "Ошибка: файл на отправку не записан " + path, Icon::Error);
+        message("Сообщения не отправлены", "Ошибка: файл на отправку не записан " + path, Icon::Error);
     } else {
         log2(" Файл выложен на отправку " + path);
     }
@@ -506,7 +506,7 @@ int cExdVfForm::mRunMake() {
         fs::Info info;
         if (!fs::stat(path, info) || info.size > kMostArchive || !fs::readAll(path, r.data)) {
             log2("файл не считан " + path);
-            message("", "Ощибка загрузки файла " + path, Icon::Error);
+            message("Сообщения не отправлены", "Ощибка загрузки файла " + path, Icon::Error);
             return done(0);
         }
         log2("файл загружен " + path);

@@ -434,7 +434,10 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         keep = text.size() <= kMostFile;
         if (text.empty() || text[0] != '<') {
             message("Внимание!",
-                    "pcXML.mXML_NextFile:|файл:|" + std::string(path) +
+                    "Файл " + std::string(path) +
+                        " пропущен: он не начинается с \"<\" и не распознан как "
+                        "XML.||Подробности: pcXML.mXML_NextFile:|файл:|" +
+                        std::string(path) +
                         "|при проверке не распознан как XML|" + text.substr(0, 1) +
                         "|Пропускаем...",
                     Icon::Question, BtnOk, BtnOk);
@@ -571,7 +574,9 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     for (tqFtsPs& p : list) {
         if (cExdFtsPsList::folderRow(p)) {
             if (element(p.LTYPE) == 0)
-                message("", "Внимание lExtPath = 0");
+                message("Паспорта сделок не выгружены",
+                        "Для этого вида файлов паспорта сделки не задана папка "
+                        "выгрузки.||Подробности: Внимание lExtPath = 0");
         } else if (std::abs(p.LLEVEL) == 2) {
             exd.mQLog(run.trace, "ФТС-ПС " + p.M.str() + " " + p.SZFN.str());
             totcount += p.M == "*";

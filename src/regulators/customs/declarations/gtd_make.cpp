@@ -47,7 +47,7 @@ public:
     // The line logged and shown.
     void fail(std::string_view text) {
         log(text);
-        message("", std::string(text), Icon::Error);
+        message("Копия не сохранена", std::string(text), Icon::Error);
     }
 
     bool chooseKey() {
@@ -465,7 +465,9 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
             ZN_EXDSent s;
             exd.journal().mGet_EXDSent_ByID(s, id);
             if (s.lStatus != 0 || s.ID_GF != 0)
-                message("", "Статус и/или ID_GF не позволяют обновить|Status = " +
+                message("Запись не обновлена",
+                        "Запись уже отправлена или включена в групповой файл: ее нельзя "
+                        "обновить.||Подробности: Статус и/или ID_GF не позволяют обновить|Status = " +
                                 std::to_string(s.lStatus) + "|ID_GF = " + std::to_string(s.ID_GF));
             else if (!batch.regroup(id, idGF)) {
                 batch.undo();

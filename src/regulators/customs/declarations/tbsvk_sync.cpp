@@ -204,7 +204,11 @@ int cExdTbsvkSync::compare() {
         tq_ext_connect c{};
         const int rc = cExdTbsvk::mTBSVK_Call(TQ_EXT_CONNECT, &c);
         if (rc < 0) {
-            message("", "Ошибка " + std::to_string(rc));
+            message("Сверка с ТБСВК не выполнена",
+                    "Соединение с базой ТБСВК не открыто, код ошибки " + std::to_string(rc) +
+                        ": проверьте параметры соединения с ТБСВК в настройках.||Подробности: "
+                        "Ошибка " +
+                        std::to_string(rc));
             return rc;
         }
         connected_ = true;

@@ -90,7 +90,10 @@ public:
         if (!q_.has(pos))
             return -1;
         if (!name.empty() && q_.name(pos) != name) {
-            message("", "Ожидаем " + std::string(name));
+            message("Файл не прочитан",
+                "Файл не прочитан: на месте элемента \"" + std::string(q_.name(pos)) +
+                    "\" ожидается элемент \"" + std::string(name) +
+                    "\".||Подробности: Ожидаем " + std::string(name));
             return -2;
         }
         const std::string own(q_.name(pos));

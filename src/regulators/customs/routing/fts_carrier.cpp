@@ -316,7 +316,8 @@ int cExdFtsCarrier::branchToTu(bool ps, const std::string& source, Queue<tqLog>&
                          regName + ".  Путь: " + k.branchKeys);
                 std::string text;
                 if (keys.mInitKey_Crypt(k.branchKeys, own, reg, text) != 1)
-                    run.error("Ошибка  self.mSetCrypt_Path(\"" + k.branchKeys + "\"");
+                    run.error("Ключи шифрования филиала не загружены из папки \"" + k.branchKeys +
+                              "\": " + text + " (self.mSetCrypt_Path)");
                 for (Member& m : members) {
                     if (run.errors != 0)
                         break;

@@ -103,7 +103,8 @@ int mEdit_eMailList(cEXD_eMail& mail, int32_t id, MailBrowseWindow::Mode mode, b
             }
     }
     if (!found && mode != MailBrowseWindow::Add) {
-        message(std::to_string(id), "Запись не найдена");
+        message("Запись не найдена",
+                "Запись " + std::to_string(id) + " не найдена в списке почтовых адресов.");
         return 0;
     }
     if (mode == MailBrowseWindow::Add && clear)

@@ -67,7 +67,7 @@ int mEdit_eMailData(cEXD_eMail& mail, int32_t id, MailBrowseWindow::Mode mode, Q
             MailRecordWindow w(mail, m, mode, parent);
             return w.run() == 1 ? 1 : 0;
         }
-    message(std::to_string(id), "Запись не найдена");
+    message("Запись не найдена", "Запись " + std::to_string(id) + " не найдена в списке писем.");
     return 0;
 }
 

@@ -90,7 +90,7 @@ Ed999Window::Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent)
             type->viewZK(u, &r);
             return;
         }
-        message("SigValue", r.GSIGVALUE.SZDATA.empty() ? std::string("ЗК не найдено")
+        message("Защитный код (SigValue)", r.GSIGVALUE.SZDATA.empty() ? std::string("ЗК не найдено")
                                                        : r.GSIGVALUE.SZDATA.str());
     });
     if (mode == 1)

@@ -518,11 +518,17 @@ void PacketWindow::openRow(int row) {
         return std::find(l.begin(), l.end(), n) != l.end();
     };
     if (kind == "PacketCash" && !shown({280, 462, 463, 464, 465})) {
-        message("", "Не прописан mXML_ViewPacketCash.ED" + std::to_string(n));
+        message("", "Просмотр ED" + std::to_string(n) +
+                        " в кассовом пакете не предусмотрен.||Подробности: Не прописан "
+                        "mXML_ViewPacketCash.ED" +
+                        std::to_string(n));
         return;
     }
     if (kind == "PacketEID" && !shown({208, 213, 214, 243, 244, 274, 275, 276, 277})) {
-        message("", "Не прописан mXML_ViewPacketEID.ED" + std::to_string(n));
+        message("", "Просмотр ED" + std::to_string(n) +
+                        " в пакете ЭИД не предусмотрен.||Подробности: Не прописан "
+                        "mXML_ViewPacketEID.ED" +
+                        std::to_string(n));
         return;
     }
     if (kind == "PacketESID" && (n == 318 || n == 319))
@@ -589,7 +595,7 @@ bool PacketWindow::writeAnew() {
         if (e.SZBUFFER)
             items.push_back(e.SZBUFFER);
     if (writePacketFile(u_, path, head_, items) != 1) {
-        message("", "Файл не сохранен " + path, Icon::Error);
+        message("Пакет не сохранен", "Файл не сохранен " + path, Icon::Error);
         return false;
     }
     head_.SZFN_NEW = path;

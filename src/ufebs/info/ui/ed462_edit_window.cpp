@@ -265,6 +265,14 @@ bool Ed462EditWindow::editCash(gCash& c, bool adding) {
               {InfoFormRow::Edit, "Номинал:", &nominal},
               {InfoFormRow::Edit, "Сумма:", &sum},
               {InfoFormRow::Drop, "Тип упаковки:", &pack, {}, c_.packTypes}};
+    m.check = [&]() -> std::pair<std::string, std::string> {
+        edsum v;
+        if (!parseSum(nominal, v))
+            return {"Номинал:", "Неверная сумма в поле \"Номинал:\": " + nominal};
+        if (!parseSum(sum, v))
+            return {"Сумма:", "Неверная сумма в поле \"Сумма:\": " + sum};
+        return {};
+    };
     InfoFormWindow w(m, this);
     if (w.run() != 1)
         return false;
@@ -294,6 +302,12 @@ bool Ed462EditWindow::editCashInfo(gCashInfo& c, bool adding) {
     m.cancel = "Отмена";
     m.rows = {{InfoFormRow::Edit, "Символ:", &code, {}, {}, 2, "Символ кассовых операций"},
               {InfoFormRow::Edit, "Сумма:", &sum}};
+    m.check = [&]() -> std::pair<std::string, std::string> {
+        edsum v;
+        if (!parseSum(sum, v))
+            return {"Сумма:", "Неверная сумма в поле \"Сумма:\": " + sum};
+        return {};
+    };
     InfoFormWindow w(m, this);
     if (w.run() != 1)
         return false;
@@ -449,7 +463,9 @@ void Ed462EditWindow::save() {
         return;
     edsum sum;
     if (!parseSum(fromQs(sum_->text()), sum)) {
-        message("", "Неверная сумма", Icon::Warning, BtnOk, BtnOk);
+        message("ED462 не создан",
+                "Неверная сумма в поле \"Sum - Сумма документа\": " + fromQs(sum_->text()),
+                Icon::Warning, BtnOk, BtnOk);
         sum_->setFocus();
         return;
     }

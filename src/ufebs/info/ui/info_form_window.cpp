@@ -2,6 +2,7 @@
 
 #include "platform/ui/keyboard.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,17 @@ InfoFormWindow::InfoFormWindow(InfoFormModel& m, QWidget* parent)
 void InfoFormWindow::create() {
     for (auto& s : store_)
         s();
+    if (m_.check) {
+        const auto [prompt, why] = m_.check();
+        if (!why.empty()) {
+            message("Запись не сохранена", why, Icon::Warning, BtnOk, BtnOk);
+            if (auto* e = findChild<QLineEdit*>(qs(prompt))) {
+                e->setFocus(Qt::OtherFocusReason);
+                e->selectAll();
+            }
+            return;
+        }
+    }
     closeWith(1);
 }
 

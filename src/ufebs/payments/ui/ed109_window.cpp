@@ -97,7 +97,7 @@ Ed109Window::Ed109Window(cUFEBC& u, gED109& r, int mode, std::string_view status
             "Файл:", [&r] { ui().shellOpen(r.GFILEPOS.SZFN.view()); },
             "Просмотр исходного файла средствами ОС");
     button("SigValue", [&r] {
-        message("SigValue", r.GSIGVALUE.SZDATA.empty() ? std::string("ЗК не найдено")
+        message("Защитный код (SigValue)", r.GSIGVALUE.SZDATA.empty() ? std::string("ЗК не найдено")
                                                        : r.GSIGVALUE.SZDATA.str());
     });
     QPushButton* print =

@@ -59,7 +59,7 @@ PaymentViewWindow::PaymentViewWindow(cUFEBC& u, PaymentViewForm form, void* rec,
         zk.text("SigValue: " + f.sigValue.substr(0, 120) + (f.sigValue.size() > 120 ? "..." : ""));
         zk.button("SigValue", [this] {
             if (form_.sigValue.empty())
-                message("SigValue", "ЗК не найдено", Icon::Warning);
+                message("Защитный код (SigValue)", "ЗК не найдено", Icon::Warning);
             else if (form_.viewZK)
                 form_.viewZK();
         });

@@ -82,7 +82,7 @@ void ZkCheckWindow::checkSign() {
 
 void ZkCheckWindow::showSignInfo() {
     zk_.mSignInfo_ZK(code_, info_);
-    message("", cUFEBC_ZK::signInfoText(info_));
+    message("", "Сведения о подписи защитного кода:|" + cUFEBC_ZK::signInfoText(info_));
 }
 
 } // namespace tq

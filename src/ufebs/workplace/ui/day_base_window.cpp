@@ -451,7 +451,8 @@ void DayBaseWindow::fileEntry(int n) {
             if (q)
                 for (const tqED1__& p : *q)
                     if (p.GFILEPOS.ID == 0)
-                        message("", "p_ID_File = 0");
+                        message("", "У документа дня не задан файл, из которого он загружен.||Подробности: "
+                                    "p_ID_File = 0");
         break;
     }
     case 4:

@@ -43,7 +43,7 @@ void FileListWindow::save() {
         message("Проверка", "Ошибка записи " + f_.SZPATH.str() + "InFile.txt", Icon::Warning);
         return;
     }
-    message("", "Все");
+    message("Проверка", "Список файлов записан в " + f_.SZPATH.str() + "InFile.txt.||Подробности: Все");
 }
 
 } // namespace tq

@@ -890,7 +890,7 @@ TEST(QArViewWindow, AnArchiveInMemoryIsListedAndATextShown) {
         EXPECT_EQ(w.members()[1].NAME.str(), "report.xml");
         EXPECT_EQ(w.members()[1].SIZE, 4);
         EXPECT_FALSE(w.tabShown("Уведомление ТУ")) << "no notice read";
-        ui.on("12", "как получено", BtnOk, 1);
+        ui.on("Исходный текст (12 байт)", "как получено", BtnOk, 1);
         QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
         QApplication::sendEvent(&w, &ctrlO);
     }

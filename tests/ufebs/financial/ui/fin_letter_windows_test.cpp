@@ -219,7 +219,8 @@ TEST_F(LetterWindows, ViewShowsPictureZipAndRtfByKind) {
         ui.clear();
         w.view().print();
         ASSERT_FALSE(ui.boxes().empty());
-        EXPECT_EQ(ui.boxes().back().text, "DocType = 7");
+        EXPECT_EQ(ui.boxes().back().text,
+                  "Печать документа этого вида не предусмотрена.||Подробности: DocType = 7");
         shot(&w, "ed501_view_rtf");
     }
 }

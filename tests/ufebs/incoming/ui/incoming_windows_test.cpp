@@ -99,7 +99,7 @@ TEST(IncomingWindows, PaymentPacketByReferenceShowsItsPayments) {
                   "Количество:", "Общая сумма:", "Признак системы обработки:", "SessionID", "КА"}));
     // Another kind under that reference: the message, no window.
     test::ScriptedUi ui;
-    ui.on("ViewPacketESID_ByRef", "Пакет не PacketESID", BtnOk);
+    ui.on("Пакет не показан", "не пакет PacketESID", BtnOk);
     PacketViews::viewByRef(s.u, "PacketESID", "4583001999", day(), 100);
     EXPECT_EQ(ui.boxes().size(), 1u);
 }

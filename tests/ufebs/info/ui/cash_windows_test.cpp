@@ -7,6 +7,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
@@ -439,6 +440,97 @@ TEST(InfoCashWindows, TheCompilerListInsertsFromTheSettingsChoices) {
     buttonText(pick, "Выбрать")->click();
     EXPECT_EQ(pick.result(), 1);
     EXPECT_EQ(pick.chosen(), 1);
+}
+
+// A row of the cash order whose amount is no amount is refused in its own window: the window
+// stays open with what was typed, the box names the field, and a right amount then adds it.
+TEST(InfoCashWindows, ACashRowWithAWrongAmountStaysOpenAsTyped) {
+    Bank b;
+    gED462 r;
+    Ed462Choices c;
+    mED462Defaults(b.u, r, c);
+    r.PQCASH.clear();
+    Ed462EditWindow w(b.u, r, c);
+    w.show();
+    bool stepped = false;
+    test::whenModal<InfoFormWindow>([&](InfoFormWindow* f) {
+        stepped = true;
+        auto* sum = f->findChild<QLineEdit*>(QStringLiteral("Сумма:"));
+        ASSERT_NE(sum, nullptr);
+        for (const char* wrong : {"сто", "1.2.3", "12,5,0", "1-2"}) {
+            SCOPED_TRACE(wrong);
+            b.ui.clear();
+            sum->setText(qs(wrong));
+            buttonText(*f, "Сохранить")->click();
+            EXPECT_TRUE(f->isVisible());
+            ASSERT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
+            EXPECT_EQ(b.ui.boxes()[0].text,
+                      std::string("Неверная сумма в поле \"Сумма:\": ") + wrong);
+            EXPECT_EQ(fromQs(sum->text()), wrong);
+        }
+        b.ui.clear();
+        sum->setText(QStringLiteral("1 500,25"));
+        buttonText(*f, "Сохранить")->click();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_TRUE(b.ui.boxes().empty()) << b.ui.transcript();
+    });
+    w.menuItem(0, 1);
+    EXPECT_TRUE(stepped);
+    ASSERT_EQ(r.PQCASH.size(), 1u);
+    EXPECT_EQ(r.PQCASH[0].SUM.text(), "1500.25");
+}
+
+// The information requests hold the BIC and the UIS typed in their form: a wrong one is
+// refused there, the form staying open with what was typed and the box naming the field.
+TEST(InfoCashWindows, ARequestFormRefusesAWrongBicOrUisInPlace) {
+    Bank b;
+    struct Typing : InfoCashWindows {
+        test::ScriptedUi* ui = nullptr;
+        std::string field;
+        std::vector<std::string> wrongs;
+        int refused = 0;
+        int view(cUFEBC&, InfoViewModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+        int form(cUFEBC&, InfoFormModel& m) override {
+            InfoFormWindow w(m);
+            w.show();
+            auto* e = w.findChild<QLineEdit*>(qs(field));
+            if (!e) {
+                ADD_FAILURE() << "no field " << cp1251ToUtf8(field);
+                return 0;
+            }
+            for (const std::string& wrong : wrongs) {
+                SCOPED_TRACE(wrong);
+                ui->clear();
+                e->setText(qs(wrong));
+                w.create();
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(fromQs(e->text()), wrong);
+                const auto boxes = ui->boxes();
+                if (boxes.size() != 1) {
+                    ADD_FAILURE() << ui->transcript();
+                    continue;
+                }
+                const std::string named = field.substr(0, field.size() - 1); // without ":"
+                EXPECT_EQ(boxes[0].text.rfind(named, 0), 0u) << ui->transcript();
+                EXPECT_NE(boxes[0].text.find(wrong), std::string::npos) << ui->transcript();
+                ++refused;
+            }
+            return 0; // then the operator gives up: nothing is made
+        }
+    } typing;
+    typing.ui = &b.ui;
+    InfoCashWindows* before = InfoCashWindows::bind(&typing);
+    typing.field = "БИК Участника, по счету которого производится запрос:";
+    typing.wrongs = {"12345", "04452599x", "0445259991"};
+    EXPECT_EQ(mCreateED801(b.u), 0);
+    EXPECT_EQ(typing.refused, 3);
+    typing.refused = 0;
+    typing.field = "УИС Профиля Участника:";
+    typing.wrongs = {"452599900", "45259990x0", "4525 99900"};
+    EXPECT_EQ(mCreateED806(b.u), 0);
+    EXPECT_EQ(typing.refused, 3);
+    InfoCashWindows::bind(before);
 }
 
 // The directory's detail window of one entry: the participant, the SWIFT BICs, the

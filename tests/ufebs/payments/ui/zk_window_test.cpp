@@ -119,7 +119,8 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     ASSERT_EQ(boxes.size(), 4u) << ui.transcript();
     EXPECT_EQ(boxes[0].text, "Успешная проверка ЗК");
     EXPECT_EQ(boxes[1].text, "Поверка ЗК не прошла");
-    EXPECT_EQ(boxes[2].text, "1|1|05.03.2026|09:30:00||CN=Банк||||GOST R 34.10-2012||||");
+    EXPECT_EQ(boxes[2].text, "Сведения о подписи защитного кода:|1|1|05.03.2026|09:30:00||CN=Банк||||"
+                             "GOST R 34.10-2012||||");
     EXPECT_EQ(boxes[3].text, boxes[2].text);
     EXPECT_EQ(isvk.infos, 2);
 
@@ -138,7 +139,7 @@ TEST(ZkWindow, PaymentsCodeBesideItsTextWithCheckAndSignatureData) {
     EXPECT_EQ(none[1].caption, "Данные подписи");
     EXPECT_EQ(none[1].text, "Клиент транспортного сервера не запущен: данные подписи защитного "
                             "кода не прочитать.||Подробности: self.pcISVK &= NULL");
-    EXPECT_EQ(none[2].text, "0|0|" + std::string(11, '|'));
+    EXPECT_EQ(none[2].text, "Сведения о подписи защитного кода:|0|0|" + std::string(11, '|'));
 }
 
 } // namespace

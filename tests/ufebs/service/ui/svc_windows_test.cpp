@@ -656,7 +656,8 @@ TEST_F(ServiceWindows, SwiftErrorNoticeShowsErrorsUnderTheirMessage) {
     EXPECT_EQ(tree->rows[2], (std::vector<std::string>{"SWIFT Error", "T13", "Ошибка T13"}));
     const auto boxes = ui.boxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].caption, "T13");
+    EXPECT_EQ(boxes[0].caption, "Ошибка SWIFT");
+    EXPECT_EQ(boxes[0].text, "Сообщение SWIFT отвергнуто, код ошибки T13:|Ошибка T13");
 }
 
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
