@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "platform/ui/fit_text.h"
 #include <QPlainTextEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -33,6 +35,7 @@ QLineEdit* shown(const std::string& value, QWidget* parent) {
     auto* e = new QLineEdit(qs(value), parent);
     e->setReadOnly(true);
     e->setCursorPosition(0);
+    kit::fitEntryTo(e, e->text()); // a sum, a date, an account shows whole
     return e;
 }
 
