@@ -83,7 +83,7 @@ std::string Ed501View::writeDocumentFile() {
     if (fs::exists(path))
         (void)fs::removeFile(path);
     if (!fs::writeAll(path, doc)) {
-        message("", "Файл не записан: " + path, Icon::Error);
+        message("Просмотр ED501", "Файл не записан: " + path, Icon::Error);
         return {};
     }
     return path;
@@ -111,7 +111,7 @@ int Ed501View::openMember(std::string_view name) {
 int Ed501View::openDocument() {
     const std::string name = "document" + kind.extension;
     if (kind.extension.empty() || !cBSZIP::isDocumentType(name)) {
-        message("",
+        message("Просмотр ED501",
                 "Документ не открыт: его вид не относится к документам (pdf, txt, xml, doc, "
                 "xls ...)",
                 Icon::Warning);
@@ -159,7 +159,7 @@ int Ed501View::saveAs(std::string_view proposed, std::string_view bytes) {
     if (!folderOfFile.empty())
         (void)fs::createFolders(folderOfFile);
     if (!fs::writeAll(chosen.front(), bytes)) {
-        message("", "Файл не записан: " + chosen.front(), Icon::Error);
+        message("Просмотр ED501", "Файл не записан: " + chosen.front(), Icon::Error);
         return -1;
     }
     return 0;
@@ -177,7 +177,7 @@ Queue<tqEDLog> Ed501View::history() const {
 
 int Ed501View::print() {
     if (kind.number != 0) {
-        message("", "DocType = " + std::to_string(kind.number), Icon::Warning);
+        message("Просмотр ED501", "DocType = " + std::to_string(kind.number), Icon::Warning);
         return -1;
     }
     return RnpReports::print(ed501Pages(u_, r_, att, doc), "ED501");
