@@ -193,10 +193,10 @@ int textRoom(const QLineEdit* e) {
 
 // The part of a read-only value an entry cuts, in pixels (0 when it shows whole).
 int valueCut(const QLineEdit* e) {
-    if (!e->isReadOnly() || e->echoMode() != QLineEdit::Normal || e->text().isEmpty() ||
+    if (!e->isReadOnly() || e->echoMode() != QLineEdit::Normal ||
         e->text().size() > kWholeValueLength)
         return 0;
-    return std::max(0, e->fontMetrics().horizontalAdvance(e->text()) - textRoom(e));
+    return textCut(e);
 }
 
 // Lays out `root` and everything in it again, from the top down, shown or not.
@@ -373,6 +373,12 @@ private:
 };
 
 } // namespace
+
+int textCut(const QLineEdit* e) {
+    if (e->text().isEmpty())
+        return 0;
+    return std::max(0, e->fontMetrics().horizontalAdvance(e->text()) - textRoom(e));
+}
 
 std::vector<std::string> layoutFaults(QWidget* window) {
     std::vector<std::string> out;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace tq::test {
@@ -27,6 +28,9 @@ std::vector<std::string> layoutFaults(QWidget* window);
 
 // A test that calls layoutFaults on a window itself keeps the check off it when it shows.
 void lookAtLayoutMyself(QWidget* window);
+
+// The pixels of its text a line entry cannot show at once (0 when the text shows whole).
+int textCut(const QLineEdit* e);
 
 // Saves a picture of `w` under the build folder as `name` for review; gives its path.
 std::string grabTo(QWidget& w, const std::string& name);
