@@ -246,6 +246,7 @@ EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
     fileRow->addWidget(file_);
     QLineEdit* id = shown(std::to_string(m.fileId), host());
     id->setMaximumWidth(70);
+    kit::fitEntryTo(id, QString(10, QLatin1Char('9'))); // a file number of up to 10 digits
     fileRow->addWidget(id);
     fileRow->addWidget(shown(m.fileName, host()), 1);
     v_->addLayout(fileRow);
