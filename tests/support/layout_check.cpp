@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -171,6 +173,32 @@ void columnFaults(QAbstractItemView* v, const std::string& what,
     }
 }
 
+// A read-only entry shows a value the operator cannot scroll by typing: a value up to this many
+// characters (a date, a time, a sum, an account, a fingerprint, an identifier) shows whole.
+constexpr int kWholeValueLength = 40;
+
+// The pixels a line entry has for its text: its contents less the frame, its text margins and
+// the margin the entry keeps on either side of the text.
+int textRoom(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->contentsRect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    r = r.marginsRemoved(e->textMargins());
+    return r.width() - 2 * 2;
+}
+
+// The part of a read-only value an entry cuts, in pixels (0 when it shows whole).
+int valueCut(const QLineEdit* e) {
+    if (!e->isReadOnly() || e->echoMode() != QLineEdit::Normal ||
+        e->text().size() > kWholeValueLength)
+        return 0;
+    return textCut(e);
+}
+
 // Lays out `root` and everything in it again, from the top down, shown or not.
 void settle(QWidget* root) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -231,6 +259,11 @@ void checkNow(QWidget* window, const QString& title, std::set<std::string>& seen
             fault(describe(w, window) + " is cut off (" + std::to_string(shown.width()) + "x" +
                   std::to_string(shown.height()) + " of " + std::to_string(full.width()) + "x" +
                   std::to_string(full.height()) + " shown)");
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !full.isEmpty())
+            if (const int cut = valueCut(e))
+                fault(describe(w, window) + " cuts its read-only value (" +
+                      std::to_string(textRoom(e)) + " px for " +
+                      std::to_string(textRoom(e) + cut) + ")");
         if (auto* v = qobject_cast<QAbstractItemView*>(w))
             columnFaults(v, describe(w, window), fault);
         if (auto* b = qobject_cast<QPushButton*>(w);
@@ -340,6 +373,12 @@ private:
 };
 
 } // namespace
+
+int textCut(const QLineEdit* e) {
+    if (e->text().isEmpty())
+        return 0;
+    return std::max(0, e->fontMetrics().horizontalAdvance(e->text()) - textRoom(e));
+}
 
 std::vector<std::string> layoutFaults(QWidget* window) {
     std::vector<std::string> out;

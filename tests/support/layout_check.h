@@ -7,7 +7,8 @@
 // A visible input control (entry, button, check box, list, drop list, spin, text) is at fault
 // when its parent or the window cuts it, when it lies on another input control or on a text
 // label, or when a button or check box is narrower than its text. A window larger than the
-// screen it opens on is at fault, and so is a page of fields that scrolls sideways in it. A list's column is at fault
+// screen it opens on is at fault, and so is a page of fields that scrolls sideways in it, and a
+// read-only entry too narrow for its value (up to 40 characters). A list's column is at fault
 // when it is narrower than its heading or than its rows (up to a limit; longer texts are cut
 // on purpose). A fault fails the test that
 // showed the window. With TQ_LAYOUT_SHOTS set to a folder, each window and page looked at is
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace tq::test {
@@ -26,6 +28,9 @@ std::vector<std::string> layoutFaults(QWidget* window);
 
 // A test that calls layoutFaults on a window itself keeps the check off it when it shows.
 void lookAtLayoutMyself(QWidget* window);
+
+// The pixels of its text a line entry cannot show at once (0 when the text shows whole).
+int textCut(const QLineEdit* e);
 
 // Saves a picture of `w` under the build folder as `name` for review; gives its path.
 std::string grabTo(QWidget& w, const std::string& name);

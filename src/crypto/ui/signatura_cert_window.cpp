@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "platform/ui/fit_text.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -26,6 +27,8 @@ void showField(kit::Form& f, std::string_view prompt, std::string_view value) {
     f.text(prompt);
     auto* e = new QLineEdit(qs(value));
     e->setReadOnly(true);
+    e->setCursorPosition(0);
+    kit::fitEntryTo(e, e->text()); // a fingerprint, a serial number, a date shows whole
     f.add(e, true);
 }
 

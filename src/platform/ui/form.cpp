@@ -1,6 +1,9 @@
 #include "platform/ui/form.h"
+#include "platform/clock.h"
+#include "platform/picture.h"
 
 #include "platform/ui/dialog_units.h"
+#include "platform/ui/fit_text.h"
 #include "platform/ui/qt_text.h"
 
 #include <QComboBox>
@@ -114,6 +117,18 @@ bool longTextPicture(std::string_view picture) {
     return n >= 128;
 }
 
+// The longest text a date or a time picture shows (empty for other pictures).
+QString longestDateOrTime(std::string_view picture) {
+    switch (pictureKind(picture)) {
+    case 'd':
+        return qs(formatPicture(picture, std::to_string(dateFromYmd(2028, 12, 28))));
+    case 't':
+        return qs(formatPicture(picture, std::to_string(clockFromHms(23, 58, 58))));
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 Entry* Form::entry(std::string_view prompt, FieldRef f, std::string_view picture, int width) {
@@ -127,6 +142,9 @@ Entry* Form::entry(std::string_view prompt, FieldRef f, std::string_view picture
         e->setFixedWidth(dialogUnitsX(e, width));
     else if (width > 0)
         e->setMinimumWidth(dialogUnitsX(e, width));
+    // A date or a time shows whole, whatever width its window gives it.
+    if (const QString longest = longestDateOrTime(picture); width > 0 && !longest.isEmpty())
+        fitEntryTo(e, longest);
     grid_->addWidget(e, gridRow_, 1, fixed ? Qt::AlignLeft : Qt::Alignment());
     entries_.push_back(e);
     return e;

@@ -131,7 +131,7 @@ bool Ed501Editor::loadFile(std::string_view path) {
         return false;
     clearDocument();
     if (size > kEd501DocumentLimit) {
-        message("",
+        message("Создание ED501",
                 "Файл слишком велик " + std::to_string(size) + "|Ограничено " +
                     std::to_string(kEd501DocumentLimit),
                 Icon::Warning);
@@ -195,7 +195,7 @@ int Ed501Editor::create() {
         return 0;
     }
     if (u_.PQED && u_.PQED->find(EDAUTHOR, EDDATE, EDNO)) {
-        message("", "ED с номерм " + std::to_string(EDNO) + " уже существует", Icon::Warning);
+        message("Создание ED501", "ED с номерм " + std::to_string(EDNO) + " уже существует", Icon::Warning);
         return 0;
     }
     Ed501Letter l;
@@ -208,14 +208,14 @@ int Ed501Editor::create() {
     l.attachment = attachment.substr(0, std::strlen(attachment.c_str()));
     l.document = loadedSize ? document : document.substr(0, std::strlen(document.c_str()));
     if (l.document.size() > kEd501DocumentLimit) {
-        message("",
+        message("Создание ED501",
                 "Документ слишком велик " + std::to_string(l.document.size()) + "|Ограничено " +
                     std::to_string(kEd501DocumentLimit),
                 Icon::Warning);
         return 0;
     }
     if (l.attachment.size() > kEd501AttachmentLimit) {
-        message("",
+        message("Создание ED501",
                 "Приложение слишком велико " + std::to_string(l.attachment.size()) +
                     "|Ограничено " + std::to_string(kEd501AttachmentLimit),
                 Icon::Warning);

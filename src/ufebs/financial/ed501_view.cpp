@@ -111,7 +111,7 @@ int Ed501View::openMember(std::string_view name) {
 int Ed501View::openDocument() {
     const std::string name = "document" + kind.extension;
     if (kind.extension.empty() || !cBSZIP::isDocumentType(name)) {
-        message("",
+        message("Просмотр ED501",
                 "Документ не открыт: его вид не относится к документам (pdf, txt, xml, doc, "
                 "xls ...)",
                 Icon::Warning);

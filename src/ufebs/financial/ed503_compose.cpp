@@ -158,8 +158,9 @@ void Ed503Composition::mLookupByUIS() {
 
 void Ed503Composition::mLookupBySWIFTBIC() {
     if (ED.RECEIVERSWIFTBIC.empty()) {
-        message("", "Получатель не найден: не задан SWIFT BIC получателя.||Подробности: "
-                    "ReceiverSWIFTBIC = \"\"");
+        message("Создание ED503",
+                "Получатель не найден: не задан SWIFT BIC получателя.||Подробности: "
+                "ReceiverSWIFTBIC = \"\"");
         return;
     }
     for (const FinSwiftBic& b : BICS)
@@ -343,7 +344,7 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
                                    std::string& uis, std::string& body) {
     fs::Info info;
     if (fs::stat(f.path, info) && info.size > kMtTextMax) {
-        message("", "Шаблон " + f.name + " больше " + std::to_string(kMtTextMax) +
+        message("Создание ED503", "Шаблон " + f.name + " больше " + std::to_string(kMtTextMax) +
                         " байт: сообщение не помещается в ED503");
         return -1;
     }
@@ -351,7 +352,7 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
     if (!fs::readAll(f.path, text) || text.empty())
         return -1;
     if (text.size() > kMtTextMax) {
-        message("", "Шаблон " + f.name + " больше " + std::to_string(kMtTextMax) +
+        message("Создание ED503", "Шаблон " + f.name + " больше " + std::to_string(kMtTextMax) +
                         " байт: сообщение не помещается в ED503");
         return -1;
     }
@@ -362,7 +363,7 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
     // The name's parts go into the MT's application header and the envelope: each must be of its
     // form, so that no byte of a name can end a block or open another.
     if (!templateNameReads(type, bic, uis)) {
-        message("", "Шаблон " + edShownValue(f.name) +
+        message("Создание ED503", "Шаблон " + edShownValue(f.name) +
                         ": имя файла не вида MTnnn_SWIFTBIC_УИС.txt, шаблон не взят");
         return -1;
     }
@@ -380,14 +381,14 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
     // The text block holds the body: a brace in it could close the block and carry blocks of
     // its own (a forged trailer), and the SWIFT character set has none.
     if (body.find_first_of("{}") != std::string::npos) {
-        message("", "Шаблон " + edShownValue(f.name) +
+        message("Создание ED503", "Шаблон " + edShownValue(f.name) +
                         ": в тексте сообщения есть знаки { или }, шаблон не взят");
         return -1;
     }
     // The cap holds for the message as it goes, after the placeholders were filled.
     const std::size_t size = mtText(type, sessionText(0), "{3:}", body, "{5:}").size();
     if (size > kMtTextMax) {
-        message("", "Сообщение по шаблону " + edShownValue(f.name) + " больше " +
+        message("Создание ED503", "Сообщение по шаблону " + edShownValue(f.name) + " больше " +
                         std::to_string(kMtTextMax) + " байт: сообщение не помещается в ED503");
         return -1;
     }
@@ -472,7 +473,7 @@ int Ed503Composition::mImportMTText(std::string& text) {
     if (r == 0)
         return 0;
     if (full) {
-        message("", "Импортированное сообщение SWIFT больше " + std::to_string(kMtTextMax - 1) +
+        message("Создание ED503", "Импортированное сообщение SWIFT больше " + std::to_string(kMtTextMax - 1) +
                         " байт: оно не помещается в ED503 и не добавлено");
         return 0;
     }
@@ -483,7 +484,7 @@ int Ed503Composition::mImportMTText(std::string& text) {
 
 int Ed503Composition::mLoadMTFile() {
     if (!ED.PQSWIFTCONTAINER.empty()) {
-        message("", "Одно ED503 - одно сообщение SWIFT");
+        message("Создание ED503", "Одно ED503 - одно сообщение SWIFT");
         return 0;
     }
     std::string text;
@@ -495,11 +496,11 @@ int Ed503Composition::mLoadMTFile() {
 
 int Ed503Composition::addImported(std::string text) {
     if (!ED.PQSWIFTCONTAINER.empty()) {
-        message("", "Одно ED503 - одно сообщение SWIFT");
+        message("Создание ED503", "Одно ED503 - одно сообщение SWIFT");
         return 0;
     }
     if (text.size() >= kMtTextMax) {
-        message("", "Сообщение SWIFT больше " + std::to_string(kMtTextMax - 1) +
+        message("Создание ED503", "Сообщение SWIFT больше " + std::to_string(kMtTextMax - 1) +
                         " байт: оно не помещается в ED503 и не добавлено");
         return 0;
     }
@@ -514,7 +515,7 @@ int Ed503Composition::addImported(std::string text) {
             mLookupBySWIFTBIC();
         }
     } else {
-        message("", "Не найдена подстрока \"{2:I\"");
+        message("Создание ED503", "Не найдена подстрока \"{2:I\"");
     }
     const std::string tsn = sessionText(mNewSessionNum());
     r.TERMINALSESSIONNUM = tsn;
@@ -527,7 +528,7 @@ int Ed503Composition::addImported(std::string text) {
     }
     // What the bank's procedure gave is sent as it stands: a text cut short goes no further.
     if (!finMtWhole(text)) {
-        message("", "Импортированное сообщение SWIFT не цельное (блок 4 не закрыт \"-}\" или "
+        message("Создание ED503", "Импортированное сообщение SWIFT не цельное (блок 4 не закрыт \"-}\" или "
                     "скобки блоков не парные): оно не добавлено");
         return 0;
     }
@@ -540,7 +541,7 @@ int Ed503Composition::addImported(std::string text) {
 
 bool Ed503Composition::bicsFilled() const {
     if (ED.RECEIVERSWIFTBIC.empty() || ED.SENDERSWIFTBIC.empty()) {
-        message("", "SWIFT BIC д.б. заполнены и у отправителя и у получателя");
+        message("Создание ED503", "SWIFT BIC д.б. заполнены и у отправителя и у получателя");
         return false;
     }
     return true;
@@ -561,7 +562,7 @@ void Ed503Composition::addTest(std::string_view type, uint32_t session, std::str
 int Ed503Composition::mAddTestMT103() {
     const uint32_t s = mNewSessionNum();
     if (!ED.PQSWIFTCONTAINER.empty()) {
-        message("", "Одна Запись уже есть");
+        message("Создание ED503", "Одна Запись уже есть");
         return 0;
     }
     if (!bicsFilled())
@@ -599,7 +600,7 @@ int Ed503Composition::mAddTestMT103() {
 
 int Ed503Composition::mAddTestMT320() {
     if (ED.PQSWIFTCONTAINER.size() >= 2) {
-        message("", "Две Записи уже есть");
+        message("Создание ED503", "Две Записи уже есть");
         return 0;
     }
     if (!bicsFilled())
@@ -627,7 +628,7 @@ int Ed503Composition::mAddTestMT320() {
 
 int Ed503Composition::mAddTestMT399() {
     if (ED.PQSWIFTCONTAINER.size() >= 3) {
-        message("", "Три Записи уже есть");
+        message("Создание ED503", "Три Записи уже есть");
         return 0;
     }
     if (!bicsFilled())
@@ -640,7 +641,7 @@ int Ed503Composition::mAddTestMT399() {
 
 int Ed503Composition::mAddTestMT199() {
     if (!ED.PQSWIFTCONTAINER.empty()) {
-        message("", "Одна Запись уже есть");
+        message("Создание ED503", "Одна Запись уже есть");
         return 0;
     }
     if (!bicsFilled())

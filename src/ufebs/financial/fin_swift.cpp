@@ -324,7 +324,7 @@ int finCreateED503(cUFEBC& u) {
         return 0;
     std::vector<FinSwiftBic> bics = finSwiftBicList(u);
     if (bics.empty()) {
-        message("", "Справочник УИС - SWIFT BIC пуст. Возможно, не получен ED574");
+        message("Создание ED503", "Справочник УИС - SWIFT BIC пуст. Возможно, не получен ED574");
         return 0;
     }
     FinSwiftWindows* w = FinSwiftWindows::bound();

@@ -7,6 +7,7 @@
 #include "platform/ui/platform_windows.h"
 #include "platform/ui_port.h"
 #include "platform/ui/qt_date.h"
+#include "support/layout_check.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -266,6 +267,37 @@ TEST(Kit, LongTextEntriesTakeTheWindowsWidth) {
     settle();
     EXPECT_GE(path->width(), dialogUnitsX(path, 100));
     w.close();
+}
+
+// A date or a time shows whole in the width its window gives it, however narrow, read-only
+// (the operator cannot scroll it) or not; other fields keep the width asked for.
+TEST(Kit, DatesAndTimesShowWholeInTheWidthTheirWindowGives) {
+    struct Case {
+        const char* picture;
+        int width;
+    } const cases[] = {{"@d06.", 50}, {"@d06.b", 30}, {"@d6.", 40}, {"@d06", 10},
+                       {"@t4.", 40}, {"@t4.b", 20},  {"@t1.", 10}, {"@t4", 30}};
+    for (bool readOnly : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.width) +
+                         (readOnly ? " read-only" : ""));
+            kt::Row rec;
+            const bool date = c.picture[1] == 'd';
+            rec.DATE = date ? tq::dateFromYmd(2026, 12, 28) : tq::clockFromHms(23, 58, 48);
+            Window w("Проба");
+            Entry* e = w.entry("Когда", field(rec, "DATE"), c.picture, c.width);
+            e->load();
+            e->setReadOnly(readOnly);
+            Entry* code = w.entry("Код:", field(rec, "LEVEL"), "@n6", 30);
+            w.button("Закрыть", [&w] { w.closeWith(0); });
+            w.show();
+            settle();
+            EXPECT_EQ(e->text().size(), date ? 10 : (c.picture[2] == '1' ? 5 : 8))
+                << e->text().toStdString();
+            EXPECT_EQ(tq::test::textCut(e), 0) << e->text().toStdString() << " in " << e->width();
+            EXPECT_EQ(code->width(), dialogUnitsX(code, 30));
+            w.close();
+        }
 }
 
 TEST(Kit, DateFieldsCrossBetweenDayNumbersAndQtDates) {

@@ -775,7 +775,7 @@ struct AcceptAll : FinSwiftWindows {
     }
 };
 
-TEST(FinSwiftRequests, CreationsHandOverAndRefuseWithoutADay) {
+TEST(FinSwiftRequests, CreationsHandOverAndRefuseWithoutADayOrBook) {
     Cosmos c;
     test::ScriptedUi ui;
     ui.allowAll();
@@ -788,6 +788,10 @@ TEST(FinSwiftRequests, CreationsHandOverAndRefuseWithoutADay) {
     EXPECT_EQ(Handed::text.find("EDRefID"), std::string::npos);
     EXPECT_NE(edRegistry().create(c.u, "ED540"), 0);
     EXPECT_EQ(Handed::type, "ED540");
+    // Without the SWIFT BIC book the box names the window it keeps from opening.
+    ui.clear();
+    EXPECT_EQ(edRegistry().create(c.u, "ED503"), 0);
+    EXPECT_TRUE(said(ui, "Создание ED503: Справочник УИС - SWIFT BIC пуст")) << ui.transcript();
     c.u.LDATE = 0;
     ui.clear();
     EXPECT_EQ(edRegistry().create(c.u, "ED540"), 0);

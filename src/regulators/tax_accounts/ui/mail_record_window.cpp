@@ -1,5 +1,7 @@
 #include "regulators/tax_accounts/ui/mail_record_window.h"
 
+#include "platform/ui/fit_text.h"
+
 #include <QCheckBox>
 #include <QFont>
 #include <QLineEdit>
@@ -17,10 +19,12 @@ MailRecordWindow::MailRecordWindow(cEXD_eMail& mail, const tqEMail& rec, Mode mo
       mail_(mail), rec_(rec), mode_(mode) {
     setObjectName(u"MailRecordWindow"_qs);
     ZN_EXD_eMailData& d = rec_.D;
-    entry("ID", kit::field(d, "ID"), "@n11", 40);
+    // Identifiers of up to 11 digits show whole (the window shows, it does not edit).
+    const QString longestId = QString(11, QLatin1Char('9'));
+    kit::fitEntryTo(entry("ID", kit::field(d, "ID"), "@n11", 40), longestId);
     entry("Ключ", kit::field(d, "SZKEY"), "@s30");
     entry("Название", kit::field(d, "SZDESC"), "@s63");
-    entry("Отправитель", kit::field(d, "ID_EMAILLIST"), "@n11", 40);
+    kit::fitEntryTo(entry("Отправитель", kit::field(d, "ID_EMAILLIST"), "@n11", 40), longestId);
     entry("Статус", kit::field(d, "LSTATUS"), "@n2", 20);
     entry("Создано", kit::field(d, "LDATECREATE"), "@d06.", 50);
     entry("", kit::field(d, "LTIMECREATE"), "@t4.", 40);

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "platform/ui/fit_text.h"
 #include <QPlainTextEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -33,6 +35,7 @@ QLineEdit* shown(const std::string& value, QWidget* parent) {
     auto* e = new QLineEdit(qs(value), parent);
     e->setReadOnly(true);
     e->setCursorPosition(0);
+    kit::fitEntryTo(e, e->text()); // a sum, a date, an account shows whole
     return e;
 }
 
@@ -243,6 +246,7 @@ EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
     fileRow->addWidget(file_);
     QLineEdit* id = shown(std::to_string(m.fileId), host());
     id->setMaximumWidth(70);
+    kit::fitEntryTo(id, QString(10, QLatin1Char('9'))); // a file number of up to 10 digits
     fileRow->addWidget(id);
     fileRow->addWidget(shown(m.fileName, host()), 1);
     v_->addLayout(fileRow);

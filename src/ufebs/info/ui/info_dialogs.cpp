@@ -10,6 +10,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/info/info_frame.h"
+#include "platform/ui/fit_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,6 +391,12 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     method_ = field(d.DEPOSITOPMETHOD.str(), g, false);
     method_->setMaximumWidth(60);
     methodText_ = field(d.SZDEPOSITOPMETHOD.str(), g);
+    // Wide enough for the text of every method the operator may choose.
+    for (const char* code : {"0", "1", "2", "3"}) {
+        std::string text;
+        mGetDepositOpMethodText(code, text);
+        kit::fitEntryTo(methodText_, qs(text));
+    }
     auto* pick = new QPushButton(QStringLiteral("..."), g);
     auto* mbox = new QWidget(g);
     auto* mh = new QHBoxLayout(mbox);
@@ -412,6 +419,7 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     kind_->setView(kindView);
     kind_->setModelColumn(0);
     kindText_ = field(d.SZDEPOSITOPKIND.str(), g);
+    kit::fitEntryTo(kindText_, kindText_->text());
     gf->addRow(qs("Срок депозита/Стандартное условие:"), withLabel(kind_, new QLabel(g), g));
     gf->addRow(QString(), kindText_);
     sum_ = field(d.APPLICATIONSUM.text(), g, false);

@@ -5,11 +5,15 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ed_frame.h"
+#include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/core/ui/ed_view_window.h"
+#include "support/layout_check.h"
 #include "ufebs/core/ui/ufebs_core_windows.h"
 #include "ufebs/incoming/answers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -81,6 +85,47 @@ TEST(EdViewWindow, ShowsTheTableRowsAndTheAcceptHint) {
     v.mode = 0;
     EdViewWindow w0(v);
     EXPECT_EQ(w0.acceptButton(), nullptr);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// A message's view shows its values whole in their longest forms, with or without a caption
+// beside them and in a group or not: the operator cannot scroll a read-only value.
+TEST(EdFrameWindowValues, SumsAccountsDatesAndTheFileNumberShowWhole) {
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"Sum", "999999999999999.99"},  {"SumPT", "100.00"},
+        {"PayerPersonalAcc", "40702810900000000001"},
+        {"EDDate", "28.12.2026"},       {"EDTime", "23:58:48"},
+        {"EDAuthor", "4525000000"},     {"BIC", "044525000"}};
+    EdFrameModel m;
+    m.title = "ED274 Проба";
+    m.fileId = 2147483647;
+    m.fileName = "C:\\day\\ED274.xml";
+    EdFrameGroup plain, boxed;
+    boxed.title = "Реквизиты";
+    for (const auto& [label, value] : values) {
+        plain.rows.push_back({label, value});
+        boxed.rows.push_back({label, value});
+        // A long caption beside the value takes the room it leaves, never the value's own.
+        boxed.rows.back().caption = "Сумма, предъявленная к акцепту, с пояснением в одну строку";
+    }
+    m.tabs.front().groups = {plain, boxed};
+    EdFrameWindow w(m);
+    w.show();
+    QApplication::processEvents();
+    int seen = 0;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (e->text().contains(QLatin1Char('\\')))
+            continue; // the file's path takes what the row leaves
+        ++seen;
+        EXPECT_EQ(test::textCut(e), 0) << fromQs(e->text()) << " in " << e->width() << " px";
+    }
+    EXPECT_EQ(seen, 2 * static_cast<int>(values.size()) + 1);
+    w.close();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "regulators/cbr_reports/containers/ui/transport_viewer_window.h"
 
 #include "platform/ui/kit.h"
+#include "platform/ui/fit_text.h"
 #include "platform/ui/qt_text.h"
 
 #include <QFont>
@@ -13,11 +14,6 @@
 #include <algorithm>
 
 namespace tq::modules::cbr_reports {
-
-namespace {
-// What an entry needs beyond its text (frame and margins), and the widest value shown whole.
-constexpr int kValueMargin = 10, kLongestWholeValue = 620;
-} // namespace
 
 TransportViewerWindow::TransportViewerWindow(std::string_view title,
                                              const std::vector<std::pair<std::string, Pairs>>& tabs,
@@ -60,9 +56,7 @@ TransportViewerWindow::TransportViewerWindow(std::string_view title,
                 e->setReadOnly(true);
                 e->setCursorPosition(0); // a long value shows its beginning
                 // A value (an identifier, a date and time) shows whole up to half a screen.
-                e->setMinimumWidth(
-                    std::min(e->fontMetrics().horizontalAdvance(e->text()) + kValueMargin,
-                             kLongestWholeValue));
+                kit::fitEntryTo(e, e->text());
                 v = e;
             }
             if (std::find(red.begin(), red.end(), label) != red.end())
