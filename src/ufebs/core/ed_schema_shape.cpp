@@ -76,27 +76,18 @@ constexpr ShapePattern kPatterns[] = {TQ_SHAPE_PATTERNS};
 constexpr ShapeState kStates[] = {TQ_SHAPE_STATES};
 constexpr ShapeMove kMoves[] = {TQ_SHAPE_MOVES};
 
-// The children an element was given are marked in one word: no shape has more than 64.
-constexpr bool childrenFitAWord() {
+// The children an element was given and the attributes it has are marked in one word each: no
+// shape has more than 64 of either.
+constexpr bool marksFitAWord() {
     for (const ShapeNode& n : kNodes)
-        if (n.children > 64)
+        if (n.children > 64 || n.attrs > 64)
             return false;
     return true;
 }
-static_assert(childrenFitAWord());
+static_assert(marksFitAWord());
 
 constexpr std::string_view kEdSpace = "urn:cbr-ru:ed:v2.0";
 constexpr std::string_view kSignatureSpace = "urn:cbr-ru:dsig:v1.1";
-
-// The children an element was given and the attributes it has are marked in one word each: no
-// shape has more than 64 of either.
-constexpr bool attributesFitAWord() {
-    for (const ShapeNode& n : kNodes)
-        if (n.attrs > 64)
-            return false;
-    return true;
-}
-static_assert(attributesFitAWord());
 
 // A received value as its type reads it: the references of the first 128 characters read
 // (into `hold` when there are any).
