@@ -114,8 +114,12 @@ test)
     build_all
     say "running the tests"
     (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
-    sanitizer_tests
     fuzz_tests
+    # A CI machine's disk holds one tree at a time: the plain one has served its turn.
+    if [ "${CI:-}" = "true" ]; then
+        rm -rf "$build"
+    fi
+    sanitizer_tests
     ;;
 *)
     echo "usage: $0 run|test" >&2
