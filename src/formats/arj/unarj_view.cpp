@@ -54,14 +54,14 @@ int cUnArj::mARJ_ViewMember(std::string_view fileName, const qArjList& entry, in
 int cUnArj::mARJ_ExternalView(const qArjList& entry, const std::string& block) {
     if (!PTRVIEWCLASS) {
         message("Файл архива не показан",
-                "Просмотр файла архива не подключен в этой части программы.||Подробности: Не "
+                "Для файлов этого архива здесь не задан просмотр.||Подробности: Не "
                 "задан класс для запуска",
                 Icon::Warning);
         return -1;
     }
     if (!PTRVIEWFUNCTION) {
         message("Файл архива не показан",
-                "Просмотр файла архива не подключен в этой части программы.||Подробности: Не "
+                "Для файлов этого архива здесь не задан просмотр.||Подробности: Не "
                 "задана функция для запуска",
                 Icon::Warning);
         return -2;
