@@ -399,17 +399,25 @@ struct RawWalk {
     }
 };
 
-void BM_WalkReportsBackwards(benchmark::State& state) {
+// The layer's walk file opened in `f` beside raw SQLite's statement; false (the benchmark
+// skipped) when either is not open.
+bool openedWalks(benchmark::State& state, isam::IsamFile& f, const RawWalk& raw) {
     const char* owner = ownerOf(state);
-    isam::IsamFile f(sentTable());
     const std::string path = layerWalkFile(owner);
+    if (path.empty() || f.open(path, owner) != isam::Ok || !raw.st) {
+        state.SkipWithError("open");
+        return false;
+    }
+    return true;
+}
+
+void BM_WalkReportsBackwards(benchmark::State& state) {
+    isam::IsamFile f(sentTable());
     RawWalk raw(rawWalkFile(), std::string("SELECT ") + kColumns +
                                    " FROM rec ORDER BY OKUD DESC,RNKO DESC,DTMO DESC,DTMF DESC,"
                                    "r DESC");
-    if (path.empty() || f.open(path, owner) != isam::Ok || !raw.st) {
-        state.SkipWithError("open");
+    if (!openedWalks(state, f, raw))
         return;
-    }
     walkBesideRaw(
         state, raw.db,
         [&](WalkDigest& d) {
@@ -429,15 +437,11 @@ void BM_WalkReportsBackwards(benchmark::State& state) {
 }
 
 void BM_WalkPerForm(benchmark::State& state) {
-    const char* owner = ownerOf(state);
     isam::IsamFile f(sentTable());
-    const std::string path = layerWalkFile(owner);
     RawWalk raw(rawWalkFile(), std::string("SELECT ") + kColumns +
                                    " FROM rec WHERE ID_List<>0 AND ID_List>=? ORDER BY ID_List,r");
-    if (path.empty() || f.open(path, owner) != isam::Ok || !raw.st) {
-        state.SkipWithError("open");
+    if (!openedWalks(state, f, raw))
         return;
-    }
     walkBesideRaw(
         state, raw.db,
         [&](WalkDigest& d) {
