@@ -512,10 +512,11 @@ TEST(XmlParse, StrictDocumentsHoldOneRootAndNoDeclarations) {
         y.FSTRICT = 1;
         tqXML fq;
         EXPECT_EQ(y.mXML_NextFile(fq, (dir / "d.xml").string()), c.strictRc);
-        if (lint)
+        if (lint) {
             EXPECT_EQ(tq::test::run({"xmllint", "--noout", "--nonet", (dir / "d.xml").string()})
                               .exitCode == 0,
                       c.strictRc == 0 || std::string_view(c.what) == "DOCTYPE");
+        }
         // The lax reader reads on past a second root, text outside it and an unknown entity.
         cXML lax;
         lax.FSTRICT = 0;
@@ -524,8 +525,9 @@ TEST(XmlParse, StrictDocumentsHoldOneRootAndNoDeclarations) {
             std::string_view(c.what).find("declaration") == std::string_view::npos &&
             std::string_view(c.what).find("end tag") == std::string_view::npos &&
             std::string_view(c.what).find("no name") == std::string_view::npos &&
-            std::string_view(c.what).find("cut") == std::string_view::npos)
+            std::string_view(c.what).find("cut") == std::string_view::npos) {
             EXPECT_EQ(lax.mBuff2XML(lq, "R", c.text, "f"), 0);
+        }
     }
     // The tag walk holds a text to one root unless its caller says it is a run of elements.
     cXML x;

@@ -129,10 +129,11 @@ TEST_F(NotaryXml, TheWriterLeavesOutEmptyPartsAndRefusesWhatItCannotBuild) {
         EXPECT_EQ(ui.boxes()[0].caption, "Уведомление не записано");
         EXPECT_NE(ui.boxes()[0].text.find(c.says), std::string::npos) << ui.transcript();
         // What was found wrong follows the Russian sentence.
-        if (std::string_view(c.says).starts_with("Недопустимое имя") == false)
+        if (std::string_view(c.says).starts_with("Недопустимое имя") == false) {
             EXPECT_NE(ui.boxes()[0].text.find("||Подробности: " + std::string(c.says)),
                       std::string::npos)
                 << ui.transcript();
+        }
     }
 }
 

@@ -217,8 +217,9 @@ TEST(ChunkText, NextBlockIsWhereTheNextBlockStands) {
                 ++refused;
                 // Refused only when `most` bytes would not have fitted where the block stands,
                 // or the block stands at the start of a fresh chunk.
-                if (b != chunk + chunks::kHead)
+                if (b != chunk + chunks::kHead) {
                     EXPECT_GT(b + most, chunk + chunks::kChunk) << i;
+                }
             }
         }
         EXPECT_GT(answered, 1000);

@@ -146,9 +146,10 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
         EXPECT_NE(said.find(c.rule), std::string::npos) << c.kind << " " << c.value << ": " << said;
         // Every refusal names its field (without the prompt's colon or star) first.
         EXPECT_EQ(said.find_first_of(":"), said.find(": ")) << said;
-        if (*c.value && std::string_view(c.value).find_first_not_of(' ') != std::string::npos)
+        if (*c.value && std::string_view(c.value).find_first_not_of(' ') != std::string::npos) {
             EXPECT_NE(said.find("Введено \"" + std::string(c.value) + "\""), std::string::npos)
                 << said;
+        }
     }
     EXPECT_EQ(regn("12345").rfind("Рег.номер: ", 0), 0u);
     EXPECT_EQ(ddate("2026AB99").rfind("DTMO: ", 0), 0u);

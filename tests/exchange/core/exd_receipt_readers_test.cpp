@@ -170,7 +170,7 @@ TEST(MarkedValues, UnescapeTurnsPairsIntoLineEnds) {
 
 // Undone while copied, a stored text reads as undone in place, whatever its bars.
 TEST(MarkedValues, UnescapeWhileCopyingMatchesUnescapeInPlace) {
-    for (const std::string stored :
+    for (const std::string& stored :
          {std::string(), std::string("|"), std::string("||"), std::string("|||"),
           std::string("||||"), std::string("a||b|||c|"), std::string("|x||y|"),
           std::string("no bars at all"), std::string("end||"), std::string("\0||\0", 4),

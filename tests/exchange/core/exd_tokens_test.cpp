@@ -180,8 +180,9 @@ TEST_F(Tokens, EveryFieldToken) {
             c = char(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_EQ(expand("~" + lower + "~", 0), value) << lower;
         if (token.rfind("KFM", 0) == 0 || token.rfind("FNS", 0) == 0 ||
-            token.rfind("FTS", 0) == 0 || token.rfind("CRY", 0) == 0)
+            token.rfind("FTS", 0) == 0 || token.rfind("CRY", 0) == 0) {
             EXPECT_EQ(expand("~SZ" + token + "~", 0), value) << "SZ" << token;
+        }
     }
     EXPECT_EQ(expand("~SelectedFile[6]~", 0), "6");
     exd->SZNUMFIL = "7";

@@ -484,8 +484,9 @@ TEST_F(FormRun, APowerCutNeverLeavesAReportWithoutItsSentRecord) {
         cut.cutAt(runForm, n);
         cut.rebuild();
         const std::size_t placed = outgoing().size();
-        if (placed > 0)
+        if (placed > 0) {
             EXPECT_EQ(sentRecords(), 1u) << "a report without its sent record";
+        }
         // The next run: one report out and one record.
         if (placed == 0 || sentRecords() == 0) {
             auto r = test::run(runForm);

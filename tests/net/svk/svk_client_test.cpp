@@ -261,8 +261,9 @@ TEST(SvkClient, ConnectionStateSaysTheServerRefusedTheAuthorisation) {
         for (const std::string& st : states) {
             refusedWhileUp |= st == "3 На связи с банком: сервер не принял авторизацию";
             // Once refused, the bank is never shown plainly on line.
-            if (refusedWhileUp)
+            if (refusedWhileUp) {
                 EXPECT_NE(st, "3 На связи с банком");
+            }
         }
         EXPECT_TRUE(refusedWhileUp) << ::testing::PrintToString(states);
         EXPECT_EQ(s.statusText.view(), "Соединения нет: сервер не принял авторизацию");

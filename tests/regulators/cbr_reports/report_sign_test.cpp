@@ -165,7 +165,7 @@ TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
 
     // A journal that refuses the record: no file for the transport and no record; with the
     // journal back the sample goes out again.
-    fs::removeFile(path);
+    ASSERT_TRUE(fs::removeFile(path));
     {
         test::RefusedJournal refused(exd->journal(), "px_EXDSent");
         ui.on("", "", BtnOk);

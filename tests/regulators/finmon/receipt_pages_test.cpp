@@ -121,8 +121,9 @@ TEST_F(ReceiptPages, EachTypePrintsItsSections) {
         for (const std::string& w : c.want)
             EXPECT_NE(text.find(w), std::string::npos) << cp1251ToUtf8(w) << "\n"
                                                        << cp1251ToUtf8(text);
-        if (c.type == 6) // of the files the receipt lists, only the printed one's line
+        if (c.type == 6) { // of the files the receipt lists, only the printed one's line
             EXPECT_EQ(text.find("SBC01_0002.txt"), std::string::npos) << cp1251ToUtf8(text);
+        }
     }
 }
 

@@ -260,8 +260,9 @@ TEST(GarantXml, AValueItsFieldCannotHoldRefusesTheFileAndNothingIsWritten) {
         test::writeFile(in, text);
         auto r = test::tqtool({"bg-write", in, out});
         EXPECT_EQ(r.exitCode, 1);
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(r.err.find(test::utf8(c.message)), std::string::npos) << r.err;
+        }
         EXPECT_FALSE(std::filesystem::exists(out));
         cEXD_BG bg;
         gGarant g;

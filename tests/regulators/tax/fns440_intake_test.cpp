@@ -449,8 +449,9 @@ TEST_F(Fns440Intake, AutomaticConfirmationInTheFormsFolder) {
         EXPECT_GT(lists.qKVT[1].ID_SENT, 0) << ui.transcript();
         EXPECT_TRUE(logged(c.logged));
         EXPECT_EQ(sfs::is_regular_file(pb1), !c.blocked);
-        if (!c.blocked)
+        if (!c.blocked) {
             EXPECT_EQ(pb1Code(pb1), "01");
+        }
     }
 }
 

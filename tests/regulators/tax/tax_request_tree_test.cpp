@@ -198,10 +198,12 @@ TEST_F(RequestTree, RefusedTextsAreToldAndLeftOut) {
         const int32_t id = sent(okud.c_str(), "20240301");
         const std::string name = std::string(c.is440 ? "RPO1_" : "RPO0_") + std::to_string(n);
         text(id, c.is440 ? 24 : 6, c.text, name.c_str());
-        if (c.is440 && c.why && std::string(c.why) == "схеме")
+        if (c.is440 && c.why && std::string(c.why) == "схеме") {
             EXPECT_FALSE(test::fns440::keepsSchemaQuietly(c.text, "РЕШНОПРИОС")) << c.what;
-        if (c.is440 && !c.why)
+        }
+        if (c.is440 && !c.why) {
             EXPECT_TRUE(test::fns440::keepsSchema(c.text, "РЕШНОПРИОС"));
+        }
     }
     cExd440PRequestTree t(*exd, form);
     t.from = dateFromYmd(2024, 1, 1);

@@ -237,12 +237,13 @@ TEST(EdOutgoingCheck, AValueOfManyAmpersandsIsReadOnceOver) {
                   "Неверное значение поля EDInquiryCode: ED202: \"" + c.v + "\"");
         // Every "&" without a ";" after it is a character of its own: far past the 700 of
         // the annotation.
-        if (!c.endsInSemicolon)
+        if (!c.endsInSemicolon) {
             EXPECT_EQ(edOutgoingFault("<ED274 " + key +
                                           " EDReceiver=\"4583001999\" InfoCode=\"1\"><Annotation>" +
                                           c.v + "</Annotation>" + ref + "</ED274>",
                                       "ED274"),
                       "Неверное значение поля Annotation: ED274: \"" + c.v + "\"");
+        }
     }
 }
 

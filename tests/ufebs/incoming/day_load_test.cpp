@@ -526,10 +526,11 @@ TEST(DayLoad, DamagedFileIsRefusedWhole) {
         SCOPED_TRACE(c.what);
         SampleDay s;
         test::writeFile(s.file("ED206_05_000000096.xml"), c.text);
-        if (lint)
+        if (lint) {
             EXPECT_NE(test::run({"xmllint", "--noout", s.file("ED206_05_000000096.xml").string()})
                           .exitCode,
                       0);
+        }
         Day d(s);
         d.load();
         EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 96));

@@ -1067,15 +1067,17 @@ TEST(SendEDPowerCut, TheDayCopyNeverSaysAMessageWentThatDidNotReachTheGateway) {
         // (a writer's hidden temporary file may stand there empty: the next writer removes it)
         for (const fsys::path& p : {day, gate})
             for (const auto& e : fsys::directory_iterator(p))
-                if (e.path().filename().string()[0] != '.')
+                if (e.path().filename().string()[0] != '.') {
                     EXPECT_GT(fsys::file_size(e.path()), 0u) << e.path();
+                }
         if (fsys::exists(day / copy)) {
             EXPECT_EQ(test::readFile(day / copy), test::readFile(gate / copy)) << "day copy without the gate's";
         }
-        if (fsys::exists(gate / copy))
+        if (fsys::exists(gate / copy)) {
             EXPECT_EQ(test::readFile(gate / copy), test::readFile(day / copy).empty()
                                                        ? test::readFile(gate / copy)
                                                        : test::readFile(day / copy));
+        }
         // The next run: the message goes out unless it is out already, once and whole.
         if (fsys::exists(out / "ED999_1.xml"))
             (void)test::run({send.begin(), send.end()});

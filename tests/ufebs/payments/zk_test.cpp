@@ -139,8 +139,9 @@ TEST_F(Zk, EveryTypesProtectionCodeIsFoundWhereItsTableHoldsIt) {
         EdType unregistered = *t;
         unregistered.offSigValue = EdType::kOffUnknown;
         EXPECT_EQ(edSigValue(unregistered, a.rec.get()), scanned) << t->name;
-        if (const ZkText* z = zkSpec(t->name) ? zkText(t->name, *t->table) : nullptr)
+        if (const ZkText* z = zkSpec(t->name) ? zkText(t->name, *t->table) : nullptr) {
             EXPECT_EQ(z->sigValue(a.rec.get()), scanned) << t->name;
+        }
     }
     EXPECT_TRUE(edSigValue(edRegistry().make("ED101")));
     EdType bare;

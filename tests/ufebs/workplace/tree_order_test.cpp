@@ -214,8 +214,9 @@ TEST(DayTreeOrder, BanksClientsAndCreditsDebitsKeepTheirOrderAndLinks) {
                 << i;
             EXPECT_EQ(got.SZACC.view(), rows[i].SZACC.view()) << i;
             EXPECT_EQ(got.KEY1.view(), rows[i].KEY1.view()) << i;
-            if (got.LEVEL == -1)
+            if (got.LEVEL == -1) {
                 EXPECT_EQ(got.SZCLIENNAME.view(), rows[i].SZCLIENNAME.view()) << i;
+            }
         }
     }
 

@@ -832,9 +832,10 @@ TEST(KeySelectWindow, KeysOfAnotherSeriesThanTheirPartnerAreGreyAndChoosingOneAs
         // The note names the partner's series wherever keys are marked, and only there.
         const bool marks = std::find(c.grey.begin(), c.grey.end(), true) != c.grey.end();
         EXPECT_EQ(says(w, "подходят ключи серии"), marks);
-        if (marks)
+        if (marks) {
             EXPECT_TRUE(says(w, "настройки \"Шифровать ключом\" подходят ключи серии " +
                                     KeySelectWindow::seriesOf(c.partner)));
+        }
     }
 
     // Choosing a key of another series asks; "Нет" keeps the list open, "Да" takes the key.

@@ -307,11 +307,12 @@ TEST_F(IntakeFullDiskTest, ReceiptsStayForTheNextRun) {
             EXPECT_NE(full.exitCode, 0) << context;
         }
         // Whatever the run did, a receipt left the receive folder only for the archive.
-        if (full.exitCode != 0)
+        if (full.exitCode != 0) {
             for (const auto& [name, bytes] : originals)
                 EXPECT_TRUE(readFile(in / name) == bytes ||
                             readFile(arh / "2024" / name) == bytes)
                     << context << " " << name;
+        }
         small->release();
         RunResult next = run(intake());
         EXPECT_EQ(next.exitCode, 0) << context << next.err << cp1251ToUtf8(next.out);

@@ -41,10 +41,11 @@ TEST(IntakeSettings, AnUnusableTransportSettingIsNamedAndTheRunRefused) {
         const std::string log = cp1251ToUtf8(r.out);
         EXPECT_NE(log.find(test::utf8(u8"Настройка ") + c.named), std::string::npos) << log;
         // A refused kind of transport names the field on screen that chooses it.
-        if (c.box)
+        if (c.box) {
             EXPECT_NE(log.find(test::utf8(u8"выберите \"Транспорт:\" на вкладке \"Банк\"")),
                       std::string::npos)
                 << log;
+        }
     }
     // A receive folder that is there is searched as before.
     test::writeFile(ini, "[EXD]\r\nszBankRegn=1234\r\nszTransportType=2\r\nszPSD_Receive=" +

@@ -288,8 +288,9 @@ TEST_F(StepEditorWindowTest, KeyCardsLeaveTheirPageImagesBesideTheKeys) {
         auto* printer = w->findChild<QComboBox*>(u"Printer"_qs);
         ASSERT_NE(printer, nullptr);
         EXPECT_EQ(std::size_t(printer->count()), printers::list().size());
-        if (!printers::defaultPrinter().empty())
+        if (!printers::defaultPrinter().empty()) {
             EXPECT_EQ(fromQs(printer->currentText()), printers::defaultPrinter());
+        }
         test::whenOpen<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
             previewed = true;
             p->closeWith(2);

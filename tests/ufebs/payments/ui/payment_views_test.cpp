@@ -320,8 +320,9 @@ TEST(PaymentViews, TheSourceFileButtonOpensTheFileTheMessageCameIn) {
         });
         edRegistry().view(f.u, a, c.mode);
         EXPECT_EQ(shown, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(tip, "Просмотр исходного файла средствами ОС");
+        }
     }
     // Each shown button opened the message's file.
     EXPECT_EQ(ui.opened, std::vector<std::string>(4, "/in/ed.xml"));

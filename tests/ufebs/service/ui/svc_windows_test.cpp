@@ -542,8 +542,9 @@ TEST_F(ServiceWindows, NoticesShowTheirOwnLabelsGroupsAndTexts) {
         }
     EXPECT_EQ(lines, 11u);
     for (const auto& tab : m219.tabs)
-        if (tab.title == "Таблица")
+        if (tab.title == "Таблица") {
             EXPECT_TRUE(tab.groups.front().list.fixedPitch);
+        }
     EXPECT_EQ(text.rfind("Ведомость 0401318\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\nИтого 10"), std::string::npos);
     EdFrameWindow w(m219);
@@ -924,10 +925,12 @@ TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
     for (const auto& tab : m.tabs)
         for (const auto& g : tab.groups)
             for (const auto& r : g.rows) {
-                if (r.label == "Номер р/д" || r.label == "Сумма")
+                if (r.label == "Номер р/д" || r.label == "Сумма") {
                     EXPECT_FALSE(r.off) << r.label;
-                if (r.label == "Счет Плательщика:" || r.label == "Дата выписки р/д")
+                }
+                if (r.label == "Счет Плательщика:" || r.label == "Дата выписки р/д") {
                     EXPECT_TRUE(r.off) << r.label;
+                }
                 greyed += r.off;
             }
     EXPECT_EQ(greyed, 6);
