@@ -399,8 +399,11 @@ int64_t readCalls() {
 // opened once: `ours(digest)` and `raw(digest)` each walk once. On an encrypted file the floor
 // of the walk is shown too: raw SQLite's walk and the decryption of every page it read from
 // the file ("pages_read", the misses of its page cache, which the layer's cache of the same
-// size has as well), "floor_over_raw" and "layer_over_floor" from the medians; "layer_reads" and
-// "raw_reads" are the read calls of the last pass of each side (one a page missed).
+// size has as well), "floor_over_raw" and "layer_over_floor" the medians of the pairs of passes
+// (each pass of raw SQLite with the decryption its floor adds, beside the pass of the layer next
+// to it, as "layer_over_raw" is, so that a change of the machine's load between pairs does not
+// move them); "layer_reads" and "raw_reads" are the read calls of the last pass of each side
+// (one a page missed).
 template <class Ours, class Raw>
 void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& raw) {
     // What the last pass of each side read, and the fewest records any pass of it read.
@@ -408,12 +411,20 @@ void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& r
     int64_t oFewest = kRecords, pFewest = kRecords;
     int pagesRead = 0;
     int64_t layerReads = 0, rawReads = 0;
+    // The time of each pass of each side, in the order they ran.
+    std::vector<double> layerMs, rawMs;
+    const auto msSince = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
+    };
     tqbench::alternatePasses(
         state, "layer",
         [&] {
             o = {};
             layerReads = readCalls();
+            const auto t0 = std::chrono::steady_clock::now();
             ours(o);
+            layerMs.push_back(msSince(t0));
             layerReads = readCalls() - layerReads;
             oFewest = std::min(oFewest, o.n);
         },
@@ -423,7 +434,9 @@ void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& r
             sqlite3_db_status(rawDb, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 1);
             p = {};
             rawReads = readCalls();
+            const auto t0 = std::chrono::steady_clock::now();
             raw(p);
+            rawMs.push_back(msSince(t0));
             rawReads = readCalls() - rawReads;
             sqlite3_db_status(rawDb, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 1);
             pFewest = std::min(pFewest, p.n);
@@ -439,12 +452,22 @@ void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& r
         return;
     }
     if (state.range(0)) {
-        const double floorMs = state.counters["raw_ms"] + decryptMs(pagesRead);
+        const double decrypt = decryptMs(pagesRead);
+        std::vector<double> floorOverRaw, layerOverFloor;
+        for (std::size_t i = 0; i < layerMs.size() && i < rawMs.size(); ++i) {
+            floorOverRaw.push_back((rawMs[i] + decrypt) / rawMs[i]);
+            layerOverFloor.push_back(layerMs[i] / (rawMs[i] + decrypt));
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        state.counters["decrypt_ms"] = decrypt;
         state.counters["pages_read"] = pagesRead;
         state.counters["layer_reads"] = static_cast<double>(layerReads);
         state.counters["raw_reads"] = static_cast<double>(rawReads);
-        state.counters["floor_over_raw"] = floorMs / state.counters["raw_ms"];
-        state.counters["layer_over_floor"] = state.counters["layer_ms"] / floorMs;
+        state.counters["floor_over_raw"] = median(floorOverRaw);
+        state.counters["layer_over_floor"] = median(layerOverFloor);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -555,13 +578,13 @@ BENCHMARK(BM_WalkReportsBackwards)
     ->ArgName("encrypted")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm)
     ->ArgName("encrypted")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(5)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
