@@ -1,13 +1,16 @@
 // The journal's keyed-record layer beside raw SQLite doing the same work, the two timed in
 // alternate passes in the same run (bench_pairs.h): 5,000 sent records added one transaction
-// each (each commit synced), 1,000,000 in one batch, then a walk backwards through the report
-// key and a walk through the records of each form. Every case runs on a plain file and on an
+// each (each commit synced) to a file that holds 1,000,000 already, 1,000,000 in one batch to an
+// empty file, then a walk backwards through the report key and a walk through the records of
+// each form. Every case runs on a plain file and on an
 // encrypted one (argument "encrypted"), each beside raw SQLite on a plain file with the same
 // indexes, WAL, synced commits and the page cache the layer keeps. Each reports the medians of
 // its passes ("layer_ms", "raw_ms") and of their ratios ("layer_over_raw"; the goal is 1.20 at
 // most); on an encrypted file a walk also shows its floor, raw SQLite's walk with every page it
-// read decrypted once. Every pass is checked: the adds by the rows each file holds afterwards and
-// the last record read back, the walks by their count and by the records' order, which must be raw
+// read decrypted once, and the reads each side made of its file ("layer_reads", "raw_reads": the
+// layer reads no page more than raw SQLite, so each of those pages is decrypted once and no page
+// twice). Every pass is checked: the adds by the rows each file holds afterwards and the last
+// record read back, the walks by their count and by the records' order, which must be raw
 // SQLite's.
 #include "bench_count.h"
 #include "bench_pairs.h"
@@ -23,7 +26,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -78,22 +83,31 @@ const char* ownerOf(const benchmark::State& state) {
     return state.range(0) ? kOwner : "";
 }
 
+// The identifiers of the records a pass adds: 1 to 1,000,000 in one batch to an empty file, the
+// next 5,000 after the highest in the file when each is added on its own.
+struct AddRun {
+    bool batch;
+    int first;
+    int count() const { return batch ? kRecords : kEachRecords; }
+    int last() const { return first + count() - 1; }
+};
+
 // Adds the records to an open file through the layer, in one batch or each on its own.
-bool layerAdd(isam::IsamFile& f, bool batch) {
-    if (batch && f.begin() != isam::Ok)
+bool layerAdd(isam::IsamFile& f, AddRun run) {
+    if (run.batch && f.begin() != isam::Ok)
         return false;
-    for (int i = 1; i <= (batch ? kRecords : kEachRecords); ++i) {
+    for (int i = run.first; i <= run.last(); ++i) {
         ZN_EXDSent r = sentRecord(i);
         if (f.add(&r) != isam::Ok)
             return false;
     }
-    return !batch || f.commit() == isam::Ok;
+    return !run.batch || f.commit() == isam::Ok;
 }
 
 // A new file of the records, in one batch.
 bool layerFill(const std::string& path, const char* owner) {
     isam::IsamFile f(sentTable());
-    return f.create(path, owner) == isam::Ok && layerAdd(f, true) && f.close() == isam::Ok;
+    return f.create(path, owner) == isam::Ok && layerAdd(f, {true, 1}) && f.close() == isam::Ok;
 }
 
 // The file the walks read: made once, before the first walk that needs it.
@@ -156,14 +170,14 @@ sqlite3* rawOpen(const std::string& path, bool create) {
 }
 
 // Adds the records to an open raw file, in one batch or each on its own.
-bool rawAddTo(sqlite3* db, bool batch) {
+bool rawAddTo(sqlite3* db, AddRun run) {
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("INSERT INTO rec(") + kColumns +
                       ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
-    if (ok && batch)
+    if (ok && run.batch)
         ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (int i = 1; ok && i <= (batch ? kRecords : kEachRecords); ++i) {
+    for (int i = run.first; ok && i <= run.last(); ++i) {
         ZN_EXDSent r = sentRecord(i);
         int n = 1;
         sqlite3_bind_int(st, n++, r.ID);
@@ -182,7 +196,7 @@ bool rawAddTo(sqlite3* db, bool batch) {
         ok = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_reset(st);
     }
-    if (ok && batch)
+    if (ok && run.batch)
         ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_finalize(st);
     return ok;
@@ -191,7 +205,7 @@ bool rawAddTo(sqlite3* db, bool batch) {
 // A new raw file of the records, in one batch.
 bool rawFill(const std::string& path) {
     sqlite3* db = rawOpen(path, true);
-    const bool ok = rawAddTo(db, true);
+    const bool ok = rawAddTo(db, {true, 1});
     return sqlite3_close(db) == SQLITE_OK && ok;
 }
 
@@ -253,49 +267,83 @@ struct WalkDigest {
     }
 };
 
-// The records added through the layer and by raw SQLite, each side into a file made empty
-// before each of its passes (outside the time), every commit synced on both.
+// A copy of `from` at `to`, on the disk before it returns: no write of it is left for the synced
+// commits of a pass to wait on.
+bool copySynced(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    for (const char* s : {"", "-wal", "-shm"})
+        std::filesystem::remove(to + s, ec);
+    if (from.empty() || !std::filesystem::copy_file(
+                            from, to, std::filesystem::copy_options::overwrite_existing, ec))
+        return false;
+    const int fd = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// The records added through the layer and by raw SQLite, every commit synced on both. In one
+// batch each pass adds 1,000,000 records to a file made empty before it (outside the time); one
+// by one, both files start as copies of the walks' files of 1,000,000 records, and each pass adds
+// the 5,000 records that follow the ones its side's last pass added.
 void addsBesideRaw(benchmark::State& state, bool batch) {
     const char* owner = ownerOf(state);
     const std::string layerPath = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
                                   (*owner ? "_enc.sqlite" : ".sqlite");
     const std::string rawPath = benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite");
-    bool ok = true;
+    bool ok = batch ||
+              (copySynced(layerWalkFile(owner), layerPath) && copySynced(rawWalkFile(), rawPath));
+    // The first identifier each side's next pass adds.
+    int layerNext = batch ? 1 : kRecords + 1, rawNext = layerNext;
     tqbench::alternatePassesEachFrom(
         state,
         [&] {
+            if (!batch)
+                return;
             isam::IsamFile f(sentTable());
             ok = ok && f.create(layerPath, owner) == isam::Ok && f.close() == isam::Ok;
         },
         "layer",
         [&] {
             isam::IsamFile f(sentTable());
-            ok = ok && f.open(layerPath, owner) == isam::Ok && layerAdd(f, batch) &&
+            const AddRun run{batch, batch ? 1 : layerNext};
+            ok = ok && f.open(layerPath, owner) == isam::Ok && layerAdd(f, run) &&
                  f.close() == isam::Ok;
+            layerNext = run.last() + 1;
         },
-        [&] { ok = ok && sqlite3_close(rawOpen(rawPath, true)) == SQLITE_OK; }, "raw",
         [&] {
+            if (batch)
+                ok = ok && sqlite3_close(rawOpen(rawPath, true)) == SQLITE_OK;
+        },
+        "raw",
+        [&] {
+            const AddRun run{batch, batch ? 1 : rawNext};
             sqlite3* db = rawOpen(rawPath, false);
-            ok = ok && rawAddTo(db, batch);
+            ok = ok && rawAddTo(db, run);
             ok = sqlite3_close(db) == SQLITE_OK && ok;
+            rawNext = run.last() + 1;
         },
         "layer_over_raw");
     if (!ok) {
         state.SkipWithError("an add failed");
         return;
     }
-    // Each file opened again holds every row its last pass added, the last one whole.
-    const int added = batch ? kRecords : kEachRecords;
+    // Each file opened again holds every row it was given and every row its passes added, the
+    // last one whole.
+    const int last = layerNext - 1;
     bool lastWhole = false;
-    const int64_t rows = layerRowsBack(layerPath, owner, added, lastWhole);
-    if (!tqbench::countIs(state, "rows", static_cast<std::size_t>(rows), added) ||
-        !tqbench::countIs(state, "raw_rows", static_cast<std::size_t>(rawRows(rawPath)), added))
+    const int64_t rows = layerRowsBack(layerPath, owner, last, lastWhole);
+    if (!tqbench::countIs(state, "rows", static_cast<std::size_t>(rows), last) ||
+        !tqbench::countIs(state, "raw_rows", static_cast<std::size_t>(rawRows(rawPath)),
+                          rawNext - 1))
         return;
     if (!lastWhole) {
         state.SkipWithError("the last record added does not read back as it was added");
         return;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(added));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<int64_t>(batch ? kRecords : kEachRecords));
 }
 
 void BM_AddEach(benchmark::State& s) {
@@ -322,8 +370,8 @@ double decryptMs(int64_t pages) {
             std::memcpy(tweak, &n, sizeof n);
             int outl = 0;
             if (EVP_CipherInit_ex(c, nullptr, nullptr, nullptr, tweak, 0) != 1 ||
-                     EVP_CipherUpdate(c, page.data(), &outl, page.data(),
-                                      static_cast<int>(page.size())) != 1)
+                EVP_CipherUpdate(c, page.data(), &outl, page.data(),
+                                 static_cast<int>(page.size())) != 1)
                 break;
         }
         benchmark::DoNotOptimize(page.data());
@@ -336,22 +384,48 @@ double decryptMs(int64_t pages) {
     return best;
 }
 
+// The read calls this process made so far, by the kernel's count; -1 when it does not say.
+int64_t readCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    int64_t value = 0;
+    while (io >> name >> value)
+        if (name == "syscr:")
+            return value;
+    return -1;
+}
+
 // A walk of the layer beside the same walk by raw SQLite, each over its file of the records,
 // opened once: `ours(digest)` and `raw(digest)` each walk once. On an encrypted file the floor
 // of the walk is shown too: raw SQLite's walk and the decryption of every page it read from
 // the file ("pages_read", the misses of its page cache, which the layer's cache of the same
-// size has as well), "floor_over_raw" and "layer_over_floor" from the medians.
+// size has as well), "floor_over_raw" and "layer_over_floor" the medians of the pairs of passes
+// (each pass of raw SQLite with the decryption its floor adds, beside the pass of the layer next
+// to it, as "layer_over_raw" is, so that a change of the machine's load between pairs does not
+// move them); "layer_reads" and "raw_reads" are the read calls of the last pass of each side
+// (one a page missed).
 template <class Ours, class Raw>
 void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& raw) {
     // What the last pass of each side read, and the fewest records any pass of it read.
     WalkDigest o, p;
     int64_t oFewest = kRecords, pFewest = kRecords;
     int pagesRead = 0;
+    int64_t layerReads = 0, rawReads = 0;
+    // The time of each pass of each side, in the order they ran.
+    std::vector<double> layerMs, rawMs;
+    const auto msSince = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
+    };
     tqbench::alternatePasses(
         state, "layer",
         [&] {
             o = {};
+            layerReads = readCalls();
+            const auto t0 = std::chrono::steady_clock::now();
             ours(o);
+            layerMs.push_back(msSince(t0));
+            layerReads = readCalls() - layerReads;
             oFewest = std::min(oFewest, o.n);
         },
         "raw",
@@ -359,7 +433,11 @@ void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& r
             int highest = 0;
             sqlite3_db_status(rawDb, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 1);
             p = {};
+            rawReads = readCalls();
+            const auto t0 = std::chrono::steady_clock::now();
             raw(p);
+            rawMs.push_back(msSince(t0));
+            rawReads = readCalls() - rawReads;
             sqlite3_db_status(rawDb, SQLITE_DBSTATUS_CACHE_MISS, &pagesRead, &highest, 1);
             pFewest = std::min(pFewest, p.n);
         },
@@ -374,10 +452,22 @@ void walkBesideRaw(benchmark::State& state, sqlite3* rawDb, Ours&& ours, Raw&& r
         return;
     }
     if (state.range(0)) {
-        const double floorMs = state.counters["raw_ms"] + decryptMs(pagesRead);
+        const double decrypt = decryptMs(pagesRead);
+        std::vector<double> floorOverRaw, layerOverFloor;
+        for (std::size_t i = 0; i < layerMs.size() && i < rawMs.size(); ++i) {
+            floorOverRaw.push_back((rawMs[i] + decrypt) / rawMs[i]);
+            layerOverFloor.push_back(layerMs[i] / (rawMs[i] + decrypt));
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[v.size() / 2];
+        };
+        state.counters["decrypt_ms"] = decrypt;
         state.counters["pages_read"] = pagesRead;
-        state.counters["floor_over_raw"] = floorMs / state.counters["raw_ms"];
-        state.counters["layer_over_floor"] = state.counters["layer_ms"] / floorMs;
+        state.counters["layer_reads"] = static_cast<double>(layerReads);
+        state.counters["raw_reads"] = static_cast<double>(rawReads);
+        state.counters["floor_over_raw"] = median(floorOverRaw);
+        state.counters["layer_over_floor"] = median(layerOverFloor);
     }
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
@@ -470,31 +560,31 @@ void BM_WalkPerForm(benchmark::State& state) {
 
 } // namespace
 
-// Argument "encrypted": 0 the plain file, 1 the encrypted one. Two pairs of passes a run, the
-// first with the layer first, the second with raw SQLite first.
+// Argument "encrypted": 0 the plain file, 1 the encrypted one. Pairs of passes, every other one
+// with raw SQLite first; an odd number of them, so that the medians are passes' own figures.
 BENCHMARK(BM_AddEach)
     ->ArgName("encrypted")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(2)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddBatch)
     ->ArgName("encrypted")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(2)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkReportsBackwards)
     ->ArgName("encrypted")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(2)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm)
     ->ArgName("encrypted")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(2)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
