@@ -3,6 +3,7 @@
 #include "common/xml.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -121,29 +122,111 @@ bool digitRun(std::string_view v, unsigned least, unsigned most) {
     return true;
 }
 
-// The automata's moves laid out for each state and byte, made once: a step is one look-up.
 constexpr uint16_t kNoState = 0xFFFF;
 static_assert(std::size(kStates) < kNoState);
 
-const std::vector<uint16_t>& denseMoves() {
-    static const std::vector<uint16_t> dense = [] {
-        std::vector<uint16_t> d(std::size(kStates) * 256, kNoState);
+// The automata laid out for their walk, made once: a step is one look-up, and a state from
+// which every byte it takes leads to one next state (the same for all of them) passes over a run
+// of such states at once. Its bytes are then only looked up in the run's class, each apart from
+// the others, not one state after the other: a digit of an account, a date or a number, and a
+// character of a name or a purpose, mostly stand in such runs.
+struct Automata {
+    std::vector<uint16_t> moves; // by state and byte; kNoState for none
+    // Per state: the run from it (its length and the state it ends in; 0 for none) or, for a
+    // state whose bytes all lead back to it, `loop`; and the class of bytes it takes.
+    struct Run {
+        uint16_t len = 0, end = 0, cls = 0;
+        bool loop = false;
+    };
+    std::vector<Run> runs;
+    std::vector<std::array<bool, 256>> classes;
+
+    Automata() : moves(std::size(kStates) * 256, kNoState), runs(std::size(kStates)) {
         for (std::size_t s = 0; s < std::size(kStates); ++s)
             for (std::size_t m = kStates[s].firstMove;
                  m < std::size_t(kStates[s].firstMove) + kStates[s].moves; ++m)
                 for (unsigned b = kMoves[m].least; b <= kMoves[m].most; ++b)
-                    d[s * 256 + b] = kMoves[m].next;
-        return d;
-    }();
-    return dense;
+                    moves[s * 256 + b] = kMoves[m].next;
+        // The one next state of every byte a state takes (kNoState when they lead to more than
+        // one, or it takes none), and the class of those bytes.
+        std::vector<uint16_t> only(std::size(kStates), kNoState);
+        std::vector<std::array<bool, 256>> taken(std::size(kStates));
+        for (std::size_t s = 0; s < std::size(kStates); ++s) {
+            uint16_t next = kNoState;
+            bool one = true;
+            for (unsigned b = 0; b < 256; ++b) {
+                const uint16_t t = moves[s * 256 + b];
+                taken[s][b] = t != kNoState;
+                if (t == kNoState)
+                    continue;
+                if (next != kNoState && t != next)
+                    one = false;
+                next = t;
+            }
+            if (one)
+                only[s] = next;
+        }
+        const auto classOf = [&](const std::array<bool, 256>& c) {
+            for (std::size_t k = 0; k < classes.size(); ++k)
+                if (classes[k] == c)
+                    return static_cast<uint16_t>(k);
+            classes.push_back(c);
+            return static_cast<uint16_t>(classes.size() - 1);
+        };
+        for (std::size_t s = 0; s < std::size(kStates); ++s) {
+            if (only[s] == kNoState)
+                continue;
+            Run& r = runs[s];
+            r.cls = classOf(taken[s]);
+            if (only[s] == s) {
+                r.loop = true;
+                continue;
+            }
+            // Along states that take the same bytes to one next state each, up to one that
+            // does not or that leads back to itself.
+            std::size_t at = s, len = 0;
+            while (only[at] != kNoState && only[at] != at && taken[at] == taken[s] &&
+                   len < 0xFFFF) {
+                at = only[at];
+                ++len;
+            }
+            r.len = static_cast<uint16_t>(len);
+            r.end = static_cast<uint16_t>(at);
+        }
+    }
+};
+
+const Automata& automata() {
+    static const Automata a;
+    return a;
 }
 
-// Whether the whole value matches pattern number `n` (1-based): one step a byte.
+// Whether every byte from p to e is of the class (each looked up apart).
+bool allOf(const std::array<bool, 256>& cls, const unsigned char* p, const unsigned char* e) {
+    bool all = true;
+    for (; p < e; ++p)
+        all &= cls[*p];
+    return all;
+}
+
+// Whether the whole value matches pattern number `n` (1-based).
 bool matches(uint16_t n, std::string_view v) {
-    const std::vector<uint16_t>& dense = denseMoves();
+    const Automata& a = automata();
     std::size_t state = kPatterns[n - 1].firstState;
-    for (const char c : v) {
-        state = dense[state * 256 + static_cast<unsigned char>(c)];
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* const e = p + v.size();
+    while (p < e) {
+        const Automata::Run& r = a.runs[state];
+        if (r.loop)
+            return allOf(a.classes[r.cls], p, e) && kStates[state].accepting;
+        if (r.len > 1 && e - p >= r.len) {
+            if (!allOf(a.classes[r.cls], p, p + r.len))
+                return false;
+            p += r.len;
+            state = r.end;
+            continue;
+        }
+        state = a.moves[state * 256 + *p++];
         if (state == kNoState)
             return false;
     }
