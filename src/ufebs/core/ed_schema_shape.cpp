@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -238,16 +239,39 @@ bool matches(uint16_t n, std::string_view v) {
 // type treats them.
 std::string lexicalCopy(std::string_view raw, bool attribute, uint8_t space);
 
+// Whether a value needs no change to be that value (as most do): it holds no reference (so
+// readValue() leaves it as well), no line break or tab that XML or its type's blanks change,
+// and no blank its type drops. Eight bytes at a time: a word that holds a byte below a blank,
+// an "&" or (where blanks are dropped) a blank is looked at byte by byte from its start on.
+bool plainValue(std::string_view raw, bool attribute, uint8_t space) {
+    if (space >= 2 && !raw.empty() && (raw.front() == ' ' || raw.back() == ' '))
+        return false;
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto hasByte = [&](uint64_t w, unsigned char b) {
+        const uint64_t x = w ^ (kOnes * b);
+        return (x - kOnes) & ~x & kHigh;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= raw.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, raw.data() + i, 8);
+        const uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;
+        if (below | hasByte(w, '&') | (space == 2 ? hasByte(w, ' ') : 0))
+            break;
+    }
+    for (; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '&' || c == '\r' || ((attribute || space) && (c == '\n' || c == '\t')) ||
+            (space == 2 && c == ' ' && i > 0 && raw[i - 1] == ' '))
+            return false;
+    }
+    return true;
+}
+
 // The same without a copy for a value that needs no change (as most do): `hold` keeps a changed
 // one.
 std::string_view lexical(std::string_view raw, bool attribute, uint8_t space, std::string& hold) {
-    bool plain = raw.empty() || space < 2 || (raw.front() != ' ' && raw.back() != ' ');
-    for (std::size_t i = 0; plain && i < raw.size(); ++i) {
-        const char c = raw[i];
-        plain = c != '&' && c != '\r' && !((attribute || space) && (c == '\n' || c == '\t')) &&
-                !(space == 2 && c == ' ' && i > 0 && raw[i - 1] == ' ');
-    }
-    if (plain)
+    if (plainValue(raw, attribute, space))
         return raw;
     hold = lexicalCopy(raw, attribute, space);
     return hold;
@@ -529,7 +553,9 @@ private:
 
     static int attributeFault(const ShapeAttr& s, std::string_view raw) {
         std::string hold;
-        const std::string_view v = readValue(raw, hold);
+        // A value that needs no change is read as it stands, once.
+        const bool plain = plainValue(raw, true, s.space);
+        const std::string_view v = plain ? raw : readValue(raw, hold);
         if (!s.values.empty() && !edValueListed(s.values, v))
             return kListed;
         if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
@@ -537,7 +563,7 @@ private:
         if (!s.fixed && !s.pattern1)
             return 0;
         std::string kept;
-        const std::string_view l = lexical(raw, true, s.space, kept);
+        const std::string_view l = plain ? raw : lexical(raw, true, s.space, kept);
         if (s.fixed && l != s.fixedValue)
             return kFixed;
         if (const uint16_t p = unmatched(s.pattern1, s.pattern2, l))
@@ -546,7 +572,8 @@ private:
     }
     static int textFault(const ShapeNode& n, std::string_view raw) {
         std::string hold;
-        const std::string_view v = readValue(raw, hold);
+        const bool plain = plainValue(raw, false, n.space);
+        const std::string_view v = plain ? raw : readValue(raw, hold);
         if (!n.values.empty() && !edValueListed(n.values, v))
             return kListed;
         if (n.russian && !russianText(v))
@@ -556,7 +583,8 @@ private:
         if (!n.pattern1)
             return 0;
         std::string kept;
-        if (const uint16_t p = unmatched(n.pattern1, n.pattern2, lexical(raw, false, n.space, kept)))
+        if (const uint16_t p =
+                unmatched(n.pattern1, n.pattern2, plain ? raw : lexical(raw, false, n.space, kept)))
             return kPattern + p;
         return 0;
     }

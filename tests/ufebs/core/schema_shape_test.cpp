@@ -172,6 +172,11 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          std::string(ed101(code, kBody))
              .replace(ed101(code, kBody).find("40702810000000000001"), 20, "40702K10000000000001"),
          "cbr_ed101_v2019.2.0.xsd", ""},
+        {"an account whose last digit is written by a reference",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("40702810000000000001"), 20,
+                      "4070281000000000000&#49;"),
+         "cbr_ed101_v2019.2.0.xsd", ""},
         {"a date with a letter in its last place",
          std::string(ed101(code, kBody))
              .replace(ed101(code, kBody).find("2026-03-05"), 10, "2026-03-0x"),
