@@ -371,6 +371,12 @@ public:
         uint32_t at;  // the entry, counted from the element (0 the element itself)
         int16_t node; // the shape node of the element the value belongs to
         int16_t attr; // the attribute's place among the node's; -1 the element's text
+        // The last value that kept to the rule here, where the queue holds it: a value the
+        // queue holds once for all the entries that bear it (a date, a code, a bank) is the same
+        // bytes at the same place, and keeps to the rule again. Valid for the walk it was
+        // learnt in (the queue does not change while it is walked).
+        const char* kept = nullptr;
+        uint32_t keptLen = 0;
     };
     struct Layout {
         std::vector<tqXML::HeadKey> heads;
@@ -378,8 +384,8 @@ public:
         uint32_t stamp = 0;
     };
     // The layout learnt for the node in this walk; nullptr when none was.
-    const Layout* layout(int node) const {
-        const Layout& l = layouts_[static_cast<std::size_t>(node)];
+    Layout* layout(int node) {
+        Layout& l = layouts_[static_cast<std::size_t>(node)];
         return l.stamp == stamp_ ? &l : nullptr;
     }
     Layout& learn(int node) {
@@ -603,7 +609,7 @@ private:
         if (learning_)
             return element(pos, node);
         const int level = q_.level(pos);
-        if (const NameMemo::Layout* l = memo_.layout(node)) {
+        if (NameMemo::Layout* l = memo_.layout(node)) {
             const std::size_t n = l->heads.size();
             const tqXML::Run run = q_.run(pos + 1, n);
             if (run && run.heads(l->heads.data(), n) &&
@@ -635,13 +641,18 @@ private:
     }
 
     // Whether every value the layout checks keeps to its rule.
-    bool valuesKeep(std::size_t pos, const NameMemo::Layout& l) const {
-        for (const NameMemo::Check& c : l.checks) {
+    bool valuesKeep(std::size_t pos, NameMemo::Layout& l) const {
+        for (NameMemo::Check& c : l.checks) {
             const ShapeNode& n = kNodes[c.node];
             const std::size_t at = pos + c.at;
-            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], q_.data(at)) != 0
-                            : textFault(n, q_[at].value()) != 0)
+            const std::string_view v = c.attr >= 0 ? q_.data(at) : q_[at].value();
+            if (v.data() && v.data() == c.kept && v.size() == c.keptLen)
+                continue;
+            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], v) != 0
+                            : textFault(n, v) != 0)
                 return false;
+            c.kept = v.data();
+            c.keptLen = static_cast<uint32_t>(v.size());
         }
         return true;
     }
