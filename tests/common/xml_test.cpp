@@ -2409,6 +2409,35 @@ TEST(XmlHostile, TagsOnTheUsualRoadAreHeldToXmlAsByTheGeneralRule) {
                       c.refused);
         }
     }
+    // A packet of payments damaged at random places (bytes dropped, changed to those of markup,
+    // repeated): the strict parse reads each as the traced one does.
+    std::string seed = decl + "<PacketEPD EDNo=\"1\">";
+    for (int k = 0; k < 3; ++k)
+        seed += "<ED101 EDNo=\"" + std::to_string(k + 1) +
+                "\" EDDate=\"2026-03-05\" Sum=\"100\"><AccDoc AccDocNo=\"1\"/>"
+                "<Payer INN=\"7700000000\"><Name>ООО &amp; К</Name></Payer>"
+                "<Purpose>Оплата</Purpose></ED101>\r\n";
+    seed += "</PacketEPD>";
+    uint32_t rnd = 2027;
+    const auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
+    for (int round = 0; round < 600; ++round) {
+        std::string text = seed;
+        for (int k = next() % 3; k >= 0; --k) {
+            const std::size_t at = decl.size() + next() % (text.size() - decl.size());
+            switch (next() % 3) {
+            case 0:
+                text.erase(at, 1 + next() % 4);
+                break;
+            case 1:
+                text[at] = "<>/?!-=\"' \t]&1a"[next() % 15];
+                break;
+            default:
+                text.insert(at, text.substr(at, 1 + next() % 24));
+            }
+        }
+        const std::string traced = fullParse(text, "", 1, true, dir.path());
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
+    }
 }
 
 // A day's packet parsed with its values read from the text reads back as one whose values were
