@@ -22,7 +22,7 @@
 // way (the least the load can cost while it keeps its payments as it does, before its duplicate
 // check, index, counts and packet checks). And the checked parse alone, the part of the load's
 // own parse that those checks take, and the schema shape check alone, each file held to its
-// shape right after its parse as the load holds it: with the row floor, the parts every load
+// shape right after its parse as the load holds it: with the row floor, the steps every load
 // must do, each timed alone. Apart from all that, the later load's time per payment at the four
 // sizes taken in turns, each day kept loaded in a process of its own.
 #include "common/tqxml.h"
@@ -377,7 +377,7 @@ int runChild(int payments) {
     // part of the load's own parse no load that keeps those checks can leave out, as the median
     // of its ratios to the bare parse; -1 when a parse did not find every payment.
     // Beside it the same parse of the files' texts read before (outside the timing), against
-    // the bare parse with its reads: the parse's share of the parts floor below, which holds no
+    // the bare parse with its reads: the parse's share of the steps floor below, which holds no
     // read of a file (the load reads its files its own way).
     double strictPerParse = -1, strictUnreadPerParse = -1;
     {
@@ -946,22 +946,22 @@ void BM_DayLoad(benchmark::State& state) {
     // And with each message read and kept packed by the load's own direct read, as the day keeps
     // it: the later load's ratio cannot come below this while it keeps its messages so.
     state.counters["packed_floor_per_parse"] = r.packedFloorPerParse;
-    // The parts every load must do, each timed alone the load's own way, against the parse: the
+    // The steps every load must do, each timed alone the load's own way, against the parse: the
     // parse of the files' texts with the checks that hold a received text well-formed
-    // (strict_unread_parse_per_parse: the files read before, as no part holds the load's own
+    // (strict_unread_parse_per_parse: the files read before, as no step holds the load's own
     // reads), each file held to its schema's shape (shape_check_per_parse), and the payments
-    // kept and made rows of (row_floor_per_parse less the parse with reads it includes). No part
+    // kept and made rows of (row_floor_per_parse less the parse with reads it includes). No step
     // includes another, and each is the cheapest form of it the load has: their sum is a floor
-    // of the later load's ratio, and later_per_parts_floor what the load spends beyond them.
+    // of the later load's ratio, and later_per_steps_floor what the load spends beyond them.
     if (r.shapePerParse <= 0 || r.strictUnreadPerParse <= 0) {
         state.SkipWithError("the shape check or the parse alone did not take every file");
         return;
     }
     state.counters["shape_check_per_parse"] = r.shapePerParse;
     state.counters["strict_unread_parse_per_parse"] = r.strictUnreadPerParse;
-    const double parts = r.strictUnreadPerParse + r.shapePerParse + (r.rowFloorPerParse - 1);
-    state.counters["parts_floor_per_parse"] = parts;
-    state.counters["later_per_parts_floor"] = r.laterPerParse / parts;
+    const double steps = r.strictUnreadPerParse + r.shapePerParse + (r.rowFloorPerParse - 1);
+    state.counters["steps_floor_per_parse"] = steps;
+    state.counters["later_per_steps_floor"] = r.laterPerParse / steps;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;
