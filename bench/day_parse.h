@@ -48,16 +48,17 @@ inline void parseDayInto(tq::cXML& x, tq::tqXML& q, const std::vector<std::strin
     }
 }
 
-// The day's files into one tag queue, as the day load parses them; the queue is freed outside
-// the timing. The messages (`element` elements: payments unless told) in the queue must be
-// `expected`.
+// The day's files into one tag queue, as the day load parses them (with `strict` false, the
+// bare parse: no check that the text is well-formed); the queue is freed outside the timing.
+// The messages (`element` elements: payments unless told) in the queue must be `expected`.
 inline void ourDayParse(benchmark::State& state, const std::vector<std::string>& files,
-                        std::size_t expected, const char* element = "ED101") {
+                        std::size_t expected, const char* element = "ED101",
+                        bool strict = true) {
     std::size_t found = 0;
     tq::cXML x;
     x.mInit();
     x.FXML = 1;
-    x.FSTRICT = 1; // received files: well-formed or refused, as the day load reads them
+    x.FSTRICT = strict ? 1 : 0; // received files: well-formed or refused, as the day load reads them
     tq::tqXML q;
     for (auto _ : state) {
         parseDayInto(x, q, files);

@@ -178,6 +178,12 @@ void BM_OurParse(benchmark::State& state) {
     tqbench::ourDayParse(state, dayFolder().files, kPackets * kPerPacket);
 }
 
+// The same parse without the checks of a received file: the bare parse the load is measured
+// against.
+void BM_OurBareParse(benchmark::State& state) {
+    tqbench::ourDayParse(state, dayFolder().files, kPackets * kPerPacket, "ED101", false);
+}
+
 void BM_Libxml2Parse(benchmark::State& state) {
     tqbench::libxml2DayParse(state, dayFolder().files, kPackets * kPerPacket);
 }
@@ -203,6 +209,7 @@ void BM_PaymentStatusOfTheDay(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OurBareParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DayLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DayLoadOverOurParse)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -21,8 +21,10 @@
 // once more with each payment read, its row filled and its message kept packed the load's own
 // way (the least the load can cost while it keeps its payments as it does, before its duplicate
 // check, index, counts and packet checks). And the checked parse alone, the part of the load's
-// own parse that those checks take. Apart from all that, the later load's time per payment at
-// the four sizes taken in turns, each day kept loaded in a process of its own.
+// own parse that those checks take, and the schema shape check alone, each file held to its
+// shape right after its parse as the load holds it: with the row floor, the steps every load
+// must do, each timed alone. Apart from all that, the later load's time per payment at the four
+// sizes taken in turns, each day kept loaded in a process of its own.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -31,6 +33,7 @@
 #include "shell/program.h"
 #include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ed_schema_shape.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
@@ -373,7 +376,55 @@ int runChild(int payments) {
     // names, attributes named twice, references), in rounds with the bare parse as above: the
     // part of the load's own parse no load that keeps those checks can leave out, as the median
     // of its ratios to the bare parse; -1 when a parse did not find every payment.
-    double strictPerParse = -1;
+    // Beside it the same parse of the files' texts read before (outside the timing), against
+    // the bare parse with its reads: the parse's share of the steps floor below, which holds no
+    // read of a file (the load reads its files its own way).
+    double strictPerParse = -1, strictUnreadPerParse = -1;
+    {
+        tq::cXML x;
+        x.mInit();
+        x.FXML = 1;
+        x.FSTRICT = u.PCXML->FSTRICT;
+        tq::tqXML q;
+        std::array<double, kRounds> r{}, ru{};
+        bool all = true;
+        std::vector<std::string> texts(d.files.size());
+        for (int pass = 0; pass <= kRounds; ++pass) {
+            c0 = cpuMs();
+            tqbench::parseDayInto(x, q, d.files);
+            const double taken = cpuMs() - c0;
+            all = all && tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
+            x.mFreeQueue(q);
+            for (std::size_t k = 0; k < d.files.size(); ++k)
+                (void)tq::fs::readAll(d.files[k], texts[k]);
+            c0 = cpuMs();
+            q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
+            for (std::size_t k = 0; k < d.files.size(); ++k) {
+                q.add(tq::XmlKind::File, 2, {}, "f", d.files[k]);
+                std::size_t i = 0;
+                x.mXML_FindNextTag(q, texts[k], 2, i, true);
+            }
+            const double unread = cpuMs() - c0;
+            all = all && tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
+            x.mFreeQueue(q);
+            const double plain = bareParse();
+            all = all && plain > 0;
+            if (pass > 0) {
+                r[pass - 1] = taken / plain;
+                ru[pass - 1] = unread / plain;
+            }
+        }
+        if (all) {
+            strictPerParse = median(r);
+            strictUnreadPerParse = median(ru);
+        }
+    }
+    // The schema shape check alone, as the load makes it: each file parsed by the day's parser
+    // (outside the timing), then its message or packet held to its schema's shape while the
+    // file's entries are at hand, as the load holds it right after the file's parse. In rounds
+    // with the bare parse as above, the median of its ratios; -1 when a file did not keep to its
+    // shape or the parse did not find every payment.
+    double shapePerParse = -1;
     {
         tq::cXML x;
         x.mInit();
@@ -382,11 +433,29 @@ int runChild(int payments) {
         tq::tqXML q;
         std::array<double, kRounds> r{};
         bool all = true;
-        for (int pass = 0; pass <= kRounds; ++pass) {
-            c0 = cpuMs();
-            tqbench::parseDayInto(x, q, d.files);
-            const double taken = cpuMs() - c0;
-            all = all && tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
+        for (int pass = 0; all && pass <= kRounds; ++pass) {
+            double taken = 0;
+            std::size_t kept = 0;
+            q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
+            for (const std::string& f : d.files) {
+                std::string text;
+                (void)tq::fs::readAll(f, text);
+                const std::size_t marker = q.add(tq::XmlKind::File, 2, {}, "f", f);
+                std::size_t i = 0;
+                all = all && x.mXML_FindNextTag(q, text, 2, i, true) == 0;
+                q.dropNameStarts(marker + 1, q.records(), "ed:");
+                // The check of a file is a few µs: timed by the clock a call reads without
+                // entering the system (whose own cost would be a share of such a time).
+                const auto c = std::chrono::steady_clock::now();
+                for (std::size_t pos = marker + 1; q.has(pos); ++pos)
+                    if (q.kind(pos) == tq::XmlKind::Element) {
+                        kept += tq::edSchemaShapeFault(q, pos).empty();
+                        break;
+                    }
+                taken += msSince(c);
+            }
+            all = all && kept == d.files.size() &&
+                  tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
             x.mFreeQueue(q);
             const double plain = bareParse();
             all = all && plain > 0;
@@ -394,7 +463,7 @@ int runChild(int payments) {
                 r[pass - 1] = taken / plain;
         }
         if (all)
-            strictPerParse = median(r);
+            shapePerParse = median(r);
     }
     // Warm as the later load is: the records a first pass freed are not handed back to the
     // system at the heap's top (the later load does not page-fault either: later_minor_faults),
@@ -764,12 +833,12 @@ int runChild(int payments) {
     }
     std::printf(
         "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
-        "%.4f %.4f %.4f %.4f %.4f %.4f\n",
+        "%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
         laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2,
         leastPerLibxml2, rowFloorPerParse, checkedRowFloorPerParse, loadFloorPerParse,
-        packedFloorPerParse);
+        packedFloorPerParse, shapePerParse, strictUnreadPerParse);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
@@ -778,7 +847,8 @@ struct ChildResult {
            firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, laterFaults = 0, wholeCpu = 0,
            keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0,
            leastPerLibxml2 = 0, rowFloorPerParse = 0, checkedRowFloorPerParse = 0,
-           loadFloorPerParse = 0, packedFloorPerParse = 0;
+           loadFloorPerParse = 0, packedFloorPerParse = 0, shapePerParse = 0,
+           strictUnreadPerParse = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -787,13 +857,14 @@ bool runInChild(int payments, ChildResult& r) {
         return false;
     return std::sscanf(out.c_str(),
                        "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-                       "%lf %lf %lf %lf %lf",
+                       "%lf %lf %lf %lf %lf %lf %lf",
                        &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
                        &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu,
                        &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictPerParse, &r.laterPerParse,
                        &r.laterPerLibxml2, &r.leastPerLibxml2, &r.rowFloorPerParse,
                        &r.checkedRowFloorPerParse, &r.loadFloorPerParse,
-                       &r.packedFloorPerParse) == 23;
+                       &r.packedFloorPerParse, &r.shapePerParse,
+                       &r.strictUnreadPerParse) == 25;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -875,6 +946,22 @@ void BM_DayLoad(benchmark::State& state) {
     // And with each message read and kept packed by the load's own direct read, as the day keeps
     // it: the later load's ratio cannot come below this while it keeps its messages so.
     state.counters["packed_floor_per_parse"] = r.packedFloorPerParse;
+    // The steps every load must do, each timed alone the load's own way, against the parse: the
+    // parse of the files' texts with the checks that hold a received text well-formed
+    // (strict_unread_parse_per_parse: the files read before, as no step holds the load's own
+    // reads), each file held to its schema's shape (shape_check_per_parse), and the payments
+    // kept and made rows of (row_floor_per_parse less the parse with reads it includes). No step
+    // includes another, and each is the cheapest form of it the load has: their sum is a floor
+    // of the later load's ratio, and later_per_steps_floor what the load spends beyond them.
+    if (r.shapePerParse <= 0 || r.strictUnreadPerParse <= 0) {
+        state.SkipWithError("the shape check or the parse alone did not take every file");
+        return;
+    }
+    state.counters["shape_check_per_parse"] = r.shapePerParse;
+    state.counters["strict_unread_parse_per_parse"] = r.strictUnreadPerParse;
+    const double steps = r.strictUnreadPerParse + r.shapePerParse + (r.rowFloorPerParse - 1);
+    state.counters["steps_floor_per_parse"] = steps;
+    state.counters["later_per_steps_floor"] = r.laterPerParse / steps;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;

@@ -138,11 +138,13 @@ inline const char* findValueEnd(const char* p, const char* end, char q, bool& hi
     return p;
 }
 
-// The end of a text for the strict reader's look at a whole document's tags: the first "<" at
-// or after p before end (end when there is none), and whether a byte before it is "&" (`amp`)
-// or ">" (`gt`, which a "]]>" ends in), found in the same pass.
-inline const char* findTextEnd(const char* p, const char* end, bool& amp, bool& gt) {
-    unsigned a = 0, g = 0;
+// The end of a text for the strict reader: the first "<" at or after p before end (end when
+// there is none), whether a byte before it is "&" (`amp`) or ">" (`gt`, which a "]]>" ends in)
+// and whether one is 0x80 or above (`high`, looked at only when `High`), found in the same pass.
+template <bool High>
+inline const char* findTextEndHigh(const char* p, const char* end, bool& high, bool& amp,
+                                   bool& gt) {
+    unsigned hi = 0, a = 0, g = 0;
 #if defined(__SSE2__)
     const __m128i lt = _mm_set1_epi8('<'), am = _mm_set1_epi8('&'), gr = _mm_set1_epi8('>');
     for (; end - p >= 16; p += 16) {
@@ -150,23 +152,35 @@ inline const char* findTextEnd(const char* p, const char* end, bool& amp, bool& 
         const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt)));
         const unsigned ka = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, am)));
         const unsigned kg = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gr)));
+        const unsigned h = High ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0u;
         if (m) {
             const unsigned before = (m & (0u - m)) - 1;
+            high = (hi | (h & before)) != 0;
             amp = (a | (ka & before)) != 0;
             gt = (g | (kg & before)) != 0;
             return p + __builtin_ctz(m);
         }
+        hi |= h;
         a |= ka;
         g |= kg;
     }
 #endif
     for (; p < end && *p != '<'; ++p) {
+        if (High)
+            hi |= static_cast<unsigned char>(*p) & 0x80u;
         a |= *p == '&' ? 1u : 0u;
         g |= *p == '>' ? 1u : 0u;
     }
+    high = hi != 0;
     amp = a != 0;
     gt = g != 0;
     return p;
+}
+
+// The same without `high`, for the look at a whole document's tags.
+inline const char* findTextEnd(const char* p, const char* end, bool& amp, bool& gt) {
+    bool high;
+    return findTextEndHigh<false>(p, end, high, amp, gt);
 }
 
 // Whether the bytes at a agree with those at b where `mask` has a bit (bit k for byte k, at most
@@ -200,6 +214,30 @@ struct NameStops {
     constexpr NameStops() { t[' '] = t['\r'] = t['\n'] = t['\t'] = t['/'] = t['>'] = true; }
 };
 constexpr NameStops kNameStops;
+
+// What a byte may be in a name as strictTags() reads it: 1 a first byte, 2 a later one only.
+struct TagNameBytes {
+    std::array<uint8_t, 256> t{};
+    constexpr TagNameBytes() {
+        for (int c = 0; c < 256; ++c)
+            t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+                           c >= 0x80
+                       ? 1
+                   : (c >= '0' && c <= '9') || c == '-' || c == '.' ? 2
+                                                                    : 0;
+    }
+};
+constexpr TagNameBytes kTagNameBytes;
+
+// Whether the n bytes at p make a name as strictTags() reads one.
+inline bool tagName(const char* p, std::size_t n) {
+    if (n == 0 || kTagNameBytes.t[static_cast<unsigned char>(p[0])] != 1)
+        return false;
+    for (std::size_t k = 1; k < n; ++k)
+        if (!kTagNameBytes.t[static_cast<unsigned char>(p[k])])
+            return false;
+    return true;
+}
 
 // Bytes that end an attribute name read in bulk: blanks and every byte up to " ", the bytes of
 // markup and the quotes.
@@ -525,6 +563,9 @@ public:
         strict_ = x.FSTRICT != 0;
         kept_ = q.inSource(s_, n_);
         tracing_ = x.FLOG != 0 && x.HFLOG;
+        // Only a strict scan of a whole document looks at its tags; a traced one reads every
+        // tag by the general rule, which proves nothing of them.
+        irregular_ = tracing_ || !strict_ || !document_;
         // The thread's name slots, unless a scan of this thread is under way (a parse started
         // from a streaming queue's sink): that one gets slots of its own.
         thread_local NameTable threadNames;
@@ -543,6 +584,13 @@ public:
     XmlScan& operator=(const XmlScan&) = delete;
 
     int findNextTag(int d, std::size_t& i);
+
+    // FSTRICT, a whole document read from its start: every tag the scan met was read on its
+    // usual road, which takes only tags as XML writes them (a name, each attribute after a
+    // blank, a name, "=" and a quoted value, no blanks around the "="; an end tag that repeats
+    // its element's name), and the texts hold no ">" (of a "]]>") and, between the children
+    // of an element, no "&": the document needs no second look at its tags (strictTags()).
+    bool tagsChecked() const { return !irregular_; }
 
 private:
     int nextTag(int d, std::size_t& i, int nesting);
@@ -657,6 +705,9 @@ private:
     bool decl_ = false; // reading the attributes of the XML declaration
     bool utf8Checked_ = false;
     bool bytesChecked_ = false;
+    // FSTRICT, a whole document: the scan met something its own reading does not prove written
+    // as XML writes tags (see tagsChecked()).
+    bool irregular_;
     // FSTRICT: the first byte windows-1251 has no character for (npos for none), found by the
     // look at the bytes of a text read as a single-byte one: refused once the text is known not
     // to be UTF-8.
@@ -703,6 +754,8 @@ private:
         uint32_t attrMask;
         // FSTRICT: the last tag an attribute of this name was read in (NameTable::tags).
         uint64_t tag;
+        // The name's bytes make a name as strictTags() reads one.
+        bool xmlName;
     };
     static constexpr std::size_t kNameSlots = 256;
     static constexpr std::size_t kSlotName = 64; // longer names are not remembered
@@ -951,6 +1004,7 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     slot.pattern[0] = ' ';
     std::memcpy(slot.pattern + 1, p, std::min<std::size_t>(n, 16));
     slot.attrMask = 0;
+    slot.xmlName = tagName(p, n);
     if (n + 3 <= 16) {
         slot.pattern[n + 1] = '=';
         slot.pattern[n + 2] = '"';
@@ -963,6 +1017,9 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
 int XmlScan::findNextTag(int d, std::size_t& i) {
     if (tracing())
         trace("mXML_FindNextTag Вход Файл считан " + num(i) + ", len = " + num(n_));
+    // The tags before i are not looked at.
+    if (i != 0)
+        irregular_ = true;
     if (i == 0 && n_ >= 3 && static_cast<unsigned char>(s_[0]) == 0xEF &&
         static_cast<unsigned char>(s_[1]) == 0xBB && static_cast<unsigned char>(s_[2]) == 0xBF) {
         i = 3;
@@ -1174,6 +1231,8 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
         lastElement_ = slot;
         ++d;
     }
+    if (!(slot && slot->xmlName))
+        irregular_ = true;
     if (tracing()) {
         trace("mXML_NextTag Возврат mXML_FindBeginTag ret = 0, szTag = " + q(rawName) +
               " Index = " + num(i));
@@ -1186,8 +1245,10 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
         trace("mXML_NextTag Вызов mXML_ReadAttibutes " + num(i));
     if (tracing())
         readAttributes(d, i);
-    else if (!quickAttributes(d, i, entry ? slot : nullptr))
+    else if (!quickAttributes(d, i, entry ? slot : nullptr)) {
+        irregular_ = true;
         readAttributes(d, i, false);
+    }
     if (tracing())
         trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
     if (stop_)
@@ -1206,11 +1267,14 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
     // The distances are a few dozen bytes: the inline search costs less than a call.
     // The strict reader learns in the same pass whether a text-only element's text holds a
     // "&" (the byte at i, the begin tag's ">" or what readAttributes stopped at, is none).
-    bool high = false, amp = false;
+    // It learns whether the text holds a ">" too (past the begin tag's own): a "]]>" then
+    // needs the second look at the tags.
+    bool high = false, amp = false, gt = false;
     const char* const ahead = s_ + std::min(i, n_);
+    const char* const from = ahead + (ahead < s_ + n_ && *ahead == '>' ? 1 : 0);
     const char* const lookUp =
-        strict_ ? (utf8_ ? findValueEnd<true>(ahead, s_ + n_, '<', high, amp)
-                         : findValueEnd<false>(ahead, s_ + n_, '<', high, amp))
+        strict_ ? (utf8_ ? findTextEndHigh<true>(from, s_ + n_, high, amp, gt)
+                         : findTextEndHigh<false>(from, s_ + n_, high, amp, gt))
                 : (utf8_ ? findByteHigh(ahead, s_ + n_, '<', high) : findByte(ahead, s_ + n_, '<'));
     const std::size_t at = static_cast<std::size_t>(lookUp - s_);
     const bool lt = at < n_;
@@ -1226,6 +1290,8 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
         const std::size_t textStart = i;
         i = at;
         const std::string_view text(s_ + textStart, i - textStart);
+        if (gt)
+            irregular_ = true;
         // The strict reader checks the references of a text (it holds no "<": the first one
         // ends it).
         if (amp) {
@@ -1283,6 +1349,8 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
             trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
         const std::size_t endStart = i;
         const bool quick = !tracing() && quickEndTag(i, 2, name);
+        if (!quick)
+            irregular_ = true;
         if (!quick && !findEndTag(i, false))
             return openElement(d, i);
         if (strict_ && !(quick && endTagNamed(name)) && !endTagMatches(endStart, i, name))
@@ -1347,7 +1415,17 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
         bool child = false;
         while (i < n_) {
             if (!tracing()) {
-                i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
+                if (strict_ && !irregular_) {
+                    // The text up to the next tag (past the last tag's own ">"): an "&" or a
+                    // ">" in it needs the second look at the tags.
+                    bool amp = false, gt = false;
+                    const char* const from = s_ + i + (s_[i] == '>' ? 1 : 0);
+                    i = static_cast<std::size_t>(findTextEnd(from, s_ + n_, amp, gt) - s_);
+                    if (amp || gt)
+                        irregular_ = true;
+                } else {
+                    i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
+                }
                 if (i == n_)
                     break;
             }
@@ -1360,6 +1438,8 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                         traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
                     const std::size_t endStart = i;
                     const bool quick = !tracing() && quickEndTag(i, 1, name);
+                    if (!quick)
+                        irregular_ = true;
                     if (!quick && !findEndTag(i, true))
                         return leave(openElement(d, i));
                     if (strict_ && !(quick && endTagNamed(name)) &&
@@ -1593,6 +1673,7 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 i = k;
                 return true;
             }
+            const std::size_t gapFrom = k;
             while (k < n && isBlank(static_cast<unsigned char>(s[k])))
                 ++k;
             i = k;
@@ -1600,6 +1681,9 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 return leave();
             if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
                 return true;
+            // An attribute stands after a blank.
+            if (k == gapFrom)
+                irregular_ = true;
             nameFrom = k;
             // Else mostly that name after other blanks, or before a single quote.
             slot = next ? follows(next, prev->attrStamp, k) : nullptr;
@@ -1654,6 +1738,8 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             if (!slot || slot->tag == tag)
                 return leave();
             slot->tag = tag;
+            if (!slot->xmlName)
+                irregular_ = true;
         }
         prev = slot;
         const bool same = !utf8_ || !high; // no change of encoding
@@ -1932,6 +2018,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
 
 // With i just after "<!" and the next byte "[".
 int XmlScan::cdata(int d, std::size_t& i) {
+    irregular_ = true;
     const std::string_view head(s_ + i, std::min<std::size_t>(7, n_ - i));
     if (head != "[CDATA[")
         message("Ошибка разбора XML",
@@ -1969,6 +2056,7 @@ int XmlScan::cdata(int d, std::size_t& i) {
 
 // With i just after "<!".
 int XmlScan::comment(int d, std::size_t& i) {
+    irregular_ = true;
     const std::string_view rest(s_ + i, n_ - i);
     const std::size_t end = rest.find("-->");
     if (end == std::string_view::npos) {
@@ -2133,6 +2221,10 @@ int XmlScan::instruction(int d, std::size_t& i) {
     const std::size_t start = i - 2;
     const std::size_t found = std::string_view(s_ + i, n_ - i).find("?>");
     const std::size_t closeAt = found == std::string_view::npos ? n_ : i + found;
+    // The look at the tags passes over an instruction up to its first "?>" from its "<" on: a
+    // "<?>" ends there for it.
+    if (i < n_ && s_[i] == '>')
+        irregular_ = true;
     char target[kPiTarget];
     std::size_t len = 0;
     while (i < closeAt && !isBlank(static_cast<unsigned char>(s_[i]))) {
@@ -2193,6 +2285,8 @@ int XmlScan::instruction(int d, std::size_t& i) {
         return openConstruct(d, start, "\"<?\" без \"?>\"");
     }
     // Whatever the attributes left before "?>" is passed over.
+    if (i > closeAt + 2)
+        irregular_ = true; // a value ran past the first "?>"
     i = std::max(i, closeAt + 2);
     return 0;
 }
@@ -2265,20 +2359,6 @@ std::string strictNames(const tqXML& q, std::size_t from) {
     });
     return why;
 }
-
-// What a byte may be in a name as strictTags() reads it: 1 a first byte, 2 a later one only.
-struct TagNameBytes {
-    std::array<uint8_t, 256> t{};
-    constexpr TagNameBytes() {
-        for (int c = 0; c < 256; ++c)
-            t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
-                           c >= 0x80
-                       ? 1
-                   : (c >= '0' && c <= '9') || c == '-' || c == '.' ? 2
-                                                                    : 0;
-    }
-};
-constexpr TagNameBytes kTagNameBytes;
 
 
 // The offset of the first tag of a whole document that is not written as XML writes tags (npos
@@ -2420,11 +2500,13 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
         XmlScan scan(*this, q, text, document);
         r = scan.findNextTag(depth, index);
         // The tags and names of a whole document, once it is read (a streaming queue has handed
-        // its names on).
+        // its names on); the tags only when the scan did not see them all on its usual road.
         if (r == 0 && FSTRICT && document) {
             std::string why;
             const char* what = nullptr;
-            if (const std::size_t bad = strictTags(text, what); bad != std::string_view::npos)
+            if (const std::size_t bad =
+                    scan.tagsChecked() ? std::string_view::npos : strictTags(text, what);
+                bad != std::string_view::npos)
                 why = std::string(what) + ", позиция " + std::to_string(bad + 1);
             else if (!q.sink())
                 why = strictNames(q, from);

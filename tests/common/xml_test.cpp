@@ -2357,6 +2357,91 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
     }
 }
 
+// A tag not written as XML writes tags, met where the scan reads its tags on its usual road
+// (after the same tag read there twice, its names remembered): refused as the traced parse,
+// which reads every tag by the general rule, refuses it, and as xmllint judges it.
+TEST(XmlHostile, TagsOnTheUsualRoadAreHeldToXmlAsByTheGeneralRule) {
+    tq::test::TempDir dir;
+    const bool lint = tq::test::haveProgram("xmllint");
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::string usual = "<a b=\"1\" c=\"2\">t</a><e f=\"3\"/><g><h>u</h></g>";
+    struct Case {
+        const char* what;
+        std::string tags;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the usual tags", usual, false},
+        {"no blank before an attribute", "<a b=\"1\"c=\"2\">t</a>", true},
+        {"no blank before an attribute of an empty element", "<e f=\"3\"b=\"1\"/>", true},
+        {"no blank after a single-quoted value", "<a b='1'c=\"2\">t</a>", true},
+        {"blanks around the \"=\"", "<a b =\"1\" c= \"2\">t</a>", false},
+        {"tab and line ends between attributes", "<a\tb=\"1\"\r\n c='2'>t</a>", false},
+        {"an element name beginning with a digit", "<1a/>", true},
+        {"an element name beginning with \"-\"", "<-a b=\"1\"/>", true},
+        {"an element name holding \"=\"", "<a=b/>", true},
+        {"an element name holding a quote", "<a\"b>t</a\"b>", true},
+        {"an attribute name beginning with a digit", "<a 1b=\"1\">t</a>", true},
+        {"an attribute name holding \"&\"", "<a b&c=\"1\">t</a>", true},
+        {"a \"/\" before the end of a begin tag", "<a b=\"1\"/ >t</a>", true},
+        {"blanks in an end tag", "<a b=\"1\" c=\"2\">t</a >", false},
+        {"\"]]>\" in a text", "<a b=\"1\" c=\"2\">t]]>u</a>", true},
+        {"\">\" in a text", "<a b=\"1\" c=\"2\">t>u</a>", false},
+        {"\">\" first in a text", "<a b=\"1\" c=\"2\">>u</a>", false},
+        {"\"]]>\" between children", "<g><h>u</h>]]><h>v</h></g>", true},
+        {"\"]]>\" after an empty child", "<g><e f=\"3\"/>]]></g>", true},
+        {"\">\" after an empty child", "<g><e f=\"3\"/>></g>", false},
+        {"a reference between children", "<g><h>u</h>x&amp;y<h>v</h></g>", false},
+        {"a stray \"&\" between children", "<g><h>u</h>x&y<h>v</h></g>", true},
+        {"an instruction in content", "<g><?p x?><h>u</h></g>", false},
+        {"an instruction that ends at once", "<g><?>x?><h>u</h></g>", true},
+        {"a comment in content", "<g><!-- c --><h>u</h></g>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = decl + "<r>" + usual + usual + c.tags + "</r>";
+        const std::string traced = fullParse(text, "", 1, true, dir.path());
+        EXPECT_EQ(traced.rfind("result 0\n", 0) != 0, c.refused) << traced;
+        EXPECT_EQ(fullParse(text, "", 1, false, dir.path()), traced);
+        EXPECT_EQ(fullParse(text, "", 1, false, dir.path(), true), traced) << "kept";
+        if (lint) {
+            tq::test::writeFile(dir / "t.xml", text);
+            EXPECT_EQ(tq::test::run({"xmllint", "--noout", "--nonet", (dir / "t.xml").string()})
+                              .exitCode != 0,
+                      c.refused);
+        }
+    }
+    // A packet of payments damaged at random places (bytes dropped, changed to those of markup,
+    // repeated): the strict parse reads each as the traced one does.
+    std::string seed = decl + "<PacketEPD EDNo=\"1\">";
+    for (int k = 0; k < 3; ++k)
+        seed += "<ED101 EDNo=\"" + std::to_string(k + 1) +
+                "\" EDDate=\"2026-03-05\" Sum=\"100\"><AccDoc AccDocNo=\"1\"/>"
+                "<Payer INN=\"7700000000\"><Name>ООО &amp; К</Name></Payer>"
+                "<Purpose>Оплата</Purpose></ED101>\r\n";
+    seed += "</PacketEPD>";
+    uint32_t rnd = 2027;
+    const auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
+    for (int round = 0; round < 600; ++round) {
+        std::string text = seed;
+        for (int k = next() % 3; k >= 0; --k) {
+            const std::size_t at = decl.size() + next() % (text.size() - decl.size());
+            switch (next() % 3) {
+            case 0:
+                text.erase(at, 1 + next() % 4);
+                break;
+            case 1:
+                text[at] = "<>/?!-=\"' \t]&1a"[next() % 15];
+                break;
+            default:
+                text.insert(at, text.substr(at, 1 + next() % 24));
+            }
+        }
+        const std::string traced = fullParse(text, "", 1, true, dir.path());
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
+    }
+}
+
 // A day's packet parsed with its values read from the text reads back as one whose values were
 // copied, in both encodings, past the point where the queue starts sharing repeated texts; an
 // entry changed afterwards (its value, its name) reads its new text, the entries beside it theirs.

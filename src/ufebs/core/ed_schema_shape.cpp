@@ -3,7 +3,9 @@
 #include "common/xml.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -121,29 +123,111 @@ bool digitRun(std::string_view v, unsigned least, unsigned most) {
     return true;
 }
 
-// The automata's moves laid out for each state and byte, made once: a step is one look-up.
 constexpr uint16_t kNoState = 0xFFFF;
 static_assert(std::size(kStates) < kNoState);
 
-const std::vector<uint16_t>& denseMoves() {
-    static const std::vector<uint16_t> dense = [] {
-        std::vector<uint16_t> d(std::size(kStates) * 256, kNoState);
+// The automata laid out for their walk, made once: a step is one look-up, and a state from
+// which every byte it takes leads to one next state (the same for all of them) passes over a run
+// of such states at once. Its bytes are then only looked up in the run's class, each apart from
+// the others, not one state after the other: a digit of an account, a date or a number, and a
+// character of a name or a purpose, mostly stand in such runs.
+struct Automata {
+    std::vector<uint16_t> moves; // by state and byte; kNoState for none
+    // Per state: the run from it (its length and the state it ends in; 0 for none) or, for a
+    // state whose bytes all lead back to it, `loop`; and the class of bytes it takes.
+    struct Run {
+        uint16_t len = 0, end = 0, cls = 0;
+        bool loop = false;
+    };
+    std::vector<Run> runs;
+    std::vector<std::array<bool, 256>> classes;
+
+    Automata() : moves(std::size(kStates) * 256, kNoState), runs(std::size(kStates)) {
         for (std::size_t s = 0; s < std::size(kStates); ++s)
             for (std::size_t m = kStates[s].firstMove;
                  m < std::size_t(kStates[s].firstMove) + kStates[s].moves; ++m)
                 for (unsigned b = kMoves[m].least; b <= kMoves[m].most; ++b)
-                    d[s * 256 + b] = kMoves[m].next;
-        return d;
-    }();
-    return dense;
+                    moves[s * 256 + b] = kMoves[m].next;
+        // The one next state of every byte a state takes (kNoState when they lead to more than
+        // one, or it takes none), and the class of those bytes.
+        std::vector<uint16_t> only(std::size(kStates), kNoState);
+        std::vector<std::array<bool, 256>> taken(std::size(kStates));
+        for (std::size_t s = 0; s < std::size(kStates); ++s) {
+            uint16_t next = kNoState;
+            bool one = true;
+            for (unsigned b = 0; b < 256; ++b) {
+                const uint16_t t = moves[s * 256 + b];
+                taken[s][b] = t != kNoState;
+                if (t == kNoState)
+                    continue;
+                if (next != kNoState && t != next)
+                    one = false;
+                next = t;
+            }
+            if (one)
+                only[s] = next;
+        }
+        const auto classOf = [&](const std::array<bool, 256>& c) {
+            for (std::size_t k = 0; k < classes.size(); ++k)
+                if (classes[k] == c)
+                    return static_cast<uint16_t>(k);
+            classes.push_back(c);
+            return static_cast<uint16_t>(classes.size() - 1);
+        };
+        for (std::size_t s = 0; s < std::size(kStates); ++s) {
+            if (only[s] == kNoState)
+                continue;
+            Run& r = runs[s];
+            r.cls = classOf(taken[s]);
+            if (only[s] == s) {
+                r.loop = true;
+                continue;
+            }
+            // Along states that take the same bytes to one next state each, up to one that
+            // does not or that leads back to itself.
+            std::size_t at = s, len = 0;
+            while (only[at] != kNoState && only[at] != at && taken[at] == taken[s] &&
+                   len < 0xFFFF) {
+                at = only[at];
+                ++len;
+            }
+            r.len = static_cast<uint16_t>(len);
+            r.end = static_cast<uint16_t>(at);
+        }
+    }
+};
+
+const Automata& automata() {
+    static const Automata a;
+    return a;
 }
 
-// Whether the whole value matches pattern number `n` (1-based): one step a byte.
+// Whether every byte from p to e is of the class (each looked up apart).
+bool allOf(const std::array<bool, 256>& cls, const unsigned char* p, const unsigned char* e) {
+    bool all = true;
+    for (; p < e; ++p)
+        all &= cls[*p];
+    return all;
+}
+
+// Whether the whole value matches pattern number `n` (1-based).
 bool matches(uint16_t n, std::string_view v) {
-    const std::vector<uint16_t>& dense = denseMoves();
+    const Automata& a = automata();
     std::size_t state = kPatterns[n - 1].firstState;
-    for (const char c : v) {
-        state = dense[state * 256 + static_cast<unsigned char>(c)];
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* const e = p + v.size();
+    while (p < e) {
+        const Automata::Run& r = a.runs[state];
+        if (r.loop)
+            return allOf(a.classes[r.cls], p, e) && kStates[state].accepting;
+        if (r.len > 1 && e - p >= r.len) {
+            if (!allOf(a.classes[r.cls], p, p + r.len))
+                return false;
+            p += r.len;
+            state = r.end;
+            continue;
+        }
+        state = a.moves[state * 256 + *p++];
         if (state == kNoState)
             return false;
     }
@@ -155,16 +239,39 @@ bool matches(uint16_t n, std::string_view v) {
 // type treats them.
 std::string lexicalCopy(std::string_view raw, bool attribute, uint8_t space);
 
+// Whether a value needs no change to be that value (as most do): it holds no reference (so
+// readValue() leaves it as well), no line break or tab that XML or its type's blanks change,
+// and no blank its type drops. Eight bytes at a time: a word that holds a byte below a blank,
+// an "&" or (where blanks are dropped) a blank is looked at byte by byte from its start on.
+bool plainValue(std::string_view raw, bool attribute, uint8_t space) {
+    if (space >= 2 && !raw.empty() && (raw.front() == ' ' || raw.back() == ' '))
+        return false;
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto hasByte = [&](uint64_t w, unsigned char b) {
+        const uint64_t x = w ^ (kOnes * b);
+        return (x - kOnes) & ~x & kHigh;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= raw.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, raw.data() + i, 8);
+        const uint64_t below = (w - kOnes * 0x20) & ~w & kHigh;
+        if (below | hasByte(w, '&') | (space == 2 ? hasByte(w, ' ') : 0))
+            break;
+    }
+    for (; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '&' || c == '\r' || ((attribute || space) && (c == '\n' || c == '\t')) ||
+            (space == 2 && c == ' ' && i > 0 && raw[i - 1] == ' '))
+            return false;
+    }
+    return true;
+}
+
 // The same without a copy for a value that needs no change (as most do): `hold` keeps a changed
 // one.
 std::string_view lexical(std::string_view raw, bool attribute, uint8_t space, std::string& hold) {
-    bool plain = raw.empty() || space < 2 || (raw.front() != ' ' && raw.back() != ' ');
-    for (std::size_t i = 0; plain && i < raw.size(); ++i) {
-        const char c = raw[i];
-        plain = c != '&' && c != '\r' && !((attribute || space) && (c == '\n' || c == '\t')) &&
-                !(space == 2 && c == ' ' && i > 0 && raw[i - 1] == ' ');
-    }
-    if (plain)
+    if (plainValue(raw, attribute, space))
         return raw;
     hold = lexicalCopy(raw, attribute, space);
     return hold;
@@ -264,6 +371,12 @@ public:
         uint32_t at;  // the entry, counted from the element (0 the element itself)
         int16_t node; // the shape node of the element the value belongs to
         int16_t attr; // the attribute's place among the node's; -1 the element's text
+        // The last value that kept to the rule here, where the queue holds it: a value the
+        // queue holds once for all the entries that bear it (a date, a code, a bank) is the same
+        // bytes at the same place, and keeps to the rule again. Valid for the walk it was
+        // learnt in (the queue does not change while it is walked).
+        const char* kept = nullptr;
+        uint32_t keptLen = 0;
     };
     struct Layout {
         std::vector<tqXML::HeadKey> heads;
@@ -271,8 +384,8 @@ public:
         uint32_t stamp = 0;
     };
     // The layout learnt for the node in this walk; nullptr when none was.
-    const Layout* layout(int node) const {
-        const Layout& l = layouts_[static_cast<std::size_t>(node)];
+    Layout* layout(int node) {
+        Layout& l = layouts_[static_cast<std::size_t>(node)];
         return l.stamp == stamp_ ? &l : nullptr;
     }
     Layout& learn(int node) {
@@ -446,7 +559,9 @@ private:
 
     static int attributeFault(const ShapeAttr& s, std::string_view raw) {
         std::string hold;
-        const std::string_view v = readValue(raw, hold);
+        // A value that needs no change is read as it stands, once.
+        const bool plain = plainValue(raw, true, s.space);
+        const std::string_view v = plain ? raw : readValue(raw, hold);
         if (!s.values.empty() && !edValueListed(s.values, v))
             return kListed;
         if (s.digitsMost && !digitRun(v, s.digitsLeast, s.digitsMost))
@@ -454,7 +569,7 @@ private:
         if (!s.fixed && !s.pattern1)
             return 0;
         std::string kept;
-        const std::string_view l = lexical(raw, true, s.space, kept);
+        const std::string_view l = plain ? raw : lexical(raw, true, s.space, kept);
         if (s.fixed && l != s.fixedValue)
             return kFixed;
         if (const uint16_t p = unmatched(s.pattern1, s.pattern2, l))
@@ -463,7 +578,8 @@ private:
     }
     static int textFault(const ShapeNode& n, std::string_view raw) {
         std::string hold;
-        const std::string_view v = readValue(raw, hold);
+        const bool plain = plainValue(raw, false, n.space);
+        const std::string_view v = plain ? raw : readValue(raw, hold);
         if (!n.values.empty() && !edValueListed(n.values, v))
             return kListed;
         if (n.russian && !russianText(v))
@@ -473,7 +589,8 @@ private:
         if (!n.pattern1)
             return 0;
         std::string kept;
-        if (const uint16_t p = unmatched(n.pattern1, n.pattern2, lexical(raw, false, n.space, kept)))
+        if (const uint16_t p =
+                unmatched(n.pattern1, n.pattern2, plain ? raw : lexical(raw, false, n.space, kept)))
             return kPattern + p;
         return 0;
     }
@@ -492,7 +609,7 @@ private:
         if (learning_)
             return element(pos, node);
         const int level = q_.level(pos);
-        if (const NameMemo::Layout* l = memo_.layout(node)) {
+        if (NameMemo::Layout* l = memo_.layout(node)) {
             const std::size_t n = l->heads.size();
             const tqXML::Run run = q_.run(pos + 1, n);
             if (run && run.heads(l->heads.data(), n) &&
@@ -524,13 +641,18 @@ private:
     }
 
     // Whether every value the layout checks keeps to its rule.
-    bool valuesKeep(std::size_t pos, const NameMemo::Layout& l) const {
-        for (const NameMemo::Check& c : l.checks) {
+    bool valuesKeep(std::size_t pos, NameMemo::Layout& l) const {
+        for (NameMemo::Check& c : l.checks) {
             const ShapeNode& n = kNodes[c.node];
             const std::size_t at = pos + c.at;
-            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], q_.data(at)) != 0
-                            : textFault(n, q_[at].value()) != 0)
+            const std::string_view v = c.attr >= 0 ? q_.data(at) : q_[at].value();
+            if (v.data() && v.data() == c.kept && v.size() == c.keptLen)
+                continue;
+            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], v) != 0
+                            : textFault(n, v) != 0)
                 return false;
+            c.kept = v.data();
+            c.keptLen = static_cast<uint32_t>(v.size());
         }
         return true;
     }

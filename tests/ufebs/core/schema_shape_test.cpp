@@ -154,6 +154,33 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          std::string(ed101(code, kBody))
              .replace(ed101(code, kBody).find("2026-03-05"), 10, " 2026-03-05\t"),
          "cbr_ed101_v2019.2.0.xsd", ""},
+        // Values whose pattern takes runs of one class at once: the byte that breaks it
+        // anywhere in a run, a value shorter than the run, a letter the pattern lets in.
+        {"an account with a letter among its last digits",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("40702810000000000001"), 20, "4070281000000000000A"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Payer: атрибут PersonalAcc"},
+        {"an account with a letter in its middle",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("40702810000000000001"), 20, "40702810000Z00000001"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Payer: атрибут PersonalAcc"},
+        {"an account of a digit too few",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("40702810000000000001"), 20, "4070281000000000001"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/Payer: атрибут PersonalAcc"},
+        {"an account with the letter its pattern lets in",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("40702810000000000001"), 20, "40702K10000000000001"),
+         "cbr_ed101_v2019.2.0.xsd", ""},
+        {"an account whose last digit is written by a reference",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("40702810000000000001"), 20,
+                      "4070281000000000000&#49;"),
+         "cbr_ed101_v2019.2.0.xsd", ""},
+        {"a date with a letter in its last place",
+         std::string(ed101(code, kBody))
+             .replace(ed101(code, kBody).find("2026-03-05"), 10, "2026-03-0x"),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут EDDate"},
         {"a sum written by a reference",
          std::string(ed101(code, kBody))
              .replace(ed101(code, kBody).find("150000"), 6, "&#49;50000"),
