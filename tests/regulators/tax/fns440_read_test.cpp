@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace tq {
 namespace {
 
@@ -433,6 +435,60 @@ TEST(Fns440Schema, TheRuleTableIsWhatTheSchemasMake) {
         test::run({"python3", test::sourceDir() + "/tests/tools/fns440_schema_table.py", schemas,
                    test::sourceDir() + "/src/regulators/tax/fns440_schema_table.cpp", "--check"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+using namespace modules::tax;
+
+// A value of a patterned type the schema sets no length for (КППНП) made long in a received
+// file: refused by its pattern, in time linear in the file, whatever the value repeats (a run of
+// the pattern's alternatives, digits past the pattern's nine, references decoded first).
+TEST(Fns440Schema, LongValueOfAPatternedTypeWithoutLengths) {
+    const std::string pno = test::fns440::pno();
+    const std::string kpp = "КППНП=\"770101001\"";
+    const std::size_t at = pno.find(kpp);
+    ASSERT_NE(at, std::string::npos);
+    constexpr std::size_t kLong = (1u << 20) - 9; // the longest attribute value the parse takes
+    struct Case {
+        const char* what;
+        std::string value;
+    } cases[] = {
+        {"zeros", std::string(kLong, '0')},
+        {"digits after a valid value", "770101001" + std::string(kLong, '1')},
+        {"valid values one after another", [] {
+             std::string v;
+             while (v.size() < kLong)
+                 v += "770101001";
+             return v;
+         }()},
+        {"references", [] {
+             std::string v;
+             while (v.size() < kLong)
+                 v += "&#48;";
+             return v;
+         }()},
+    };
+    for (const Case& c : cases) {
+        std::string text = test::fns440::file("ПОРУЧСЧЕТН", pno);
+        const std::size_t k = text.find(kpp);
+        text.replace(k, kpp.size(), "КППНП=\"" + c.value + "\"");
+        gFile g;
+        std::vector<std::string> errors;
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_LT(mBuff2gFile(text, g, errors), 0) << c.what;
+        const auto took = std::chrono::steady_clock::now() - begun;
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc)) << c.what;
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find("КППНП: не по образцу "), std::string::npos) << errors[0];
+        EXPECT_LT(took, std::chrono::seconds(2)) << c.what;
+        RecordProperty(std::string("ms ") + c.what,
+                       int(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
 }
 
 } // namespace
