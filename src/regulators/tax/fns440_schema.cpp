@@ -6,7 +6,7 @@
 #include "regulators/tax/fns440_reader.h"
 
 #include <algorithm>
-#include <regex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,16 +34,8 @@ std::string_view collapsed(std::string_view v) {
     return v;
 }
 
-std::vector<std::string_view> listOf(const char* list) {
-    std::vector<std::string_view> out;
-    std::string_view s(list);
-    for (;;) {
-        const std::size_t at = s.find('\n');
-        out.push_back(s.substr(0, at));
-        if (at == std::string_view::npos)
-            return out;
-        s.remove_prefix(at + 1);
-    }
+std::span<const std::string_view> codesOf(const SimpleType& t) {
+    return {kCodes + t.firstCode, t.codeCount};
 }
 
 // A value refused by a facet no shared check knows, in the shared checks' words.
@@ -54,17 +46,22 @@ std::string refusedBy(std::string_view field, std::string_view rule, std::string
     return std::string(field) + ": " + std::string(rule) + ". Введено \"" + shown + "\"";
 }
 
-// The compiled patterns of every type, made once.
-const std::vector<std::regex>& patternsOf(uint16_t type) {
-    static const std::vector<std::vector<std::regex>> all = [] {
-        std::vector<std::vector<std::regex>> v(kTypeCount);
-        for (std::size_t t = 0; t < kTypeCount; ++t)
-            if (kTypes[t].patterns)
-                for (std::string_view p : listOf(kTypes[t].patterns))
-                    v[t].emplace_back(std::string(p), std::regex::ECMAScript);
-        return v;
-    }();
-    return all[type];
+// Whether a pattern matches the whole value: one step of its automaton a byte, refused at the
+// first byte no move takes.
+bool matches(const Pattern& p, std::string_view v) {
+    uint16_t state = p.firstState;
+    for (const char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        const PatternState& s = kPatternStates[state];
+        const PatternMove* m = kPatternMoves + s.firstMove;
+        const PatternMove* const end = m + s.moves;
+        while (m != end && m->most < b)
+            ++m;
+        if (m == end || m->least > b)
+            return false;
+        state = m->next;
+    }
+    return kPatternStates[state].accepting;
 }
 
 // A decimal number of the schema: an optional sign, digits with an optional point. Its digits
@@ -146,16 +143,17 @@ std::string checkValue(std::string_view field, uint16_t typeIndex, std::string_v
                                    "не более " + std::to_string(t.fractionDigits) +
                                        " цифр после точки",
                                    v);
-        if (integer && (t.minInclusive || t.maxInclusive)) {
+        const bool least = !t.minInclusive.empty(), most = !t.maxInclusive.empty();
+        if (integer && (least || most)) {
             std::string_view digits = v;
             if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
                 digits.remove_prefix(1);
-            if ((t.minInclusive && (negative || compareWhole(digits, t.minInclusive) < 0)) ||
-                (t.maxInclusive && !negative && compareWhole(digits, t.maxInclusive) > 0))
+            if ((least && (negative || compareWhole(digits, t.minInclusive) < 0)) ||
+                (most && !negative && compareWhole(digits, t.maxInclusive) > 0))
                 return refusedBy(field,
-                                       "число от " + std::string(t.minInclusive ? t.minInclusive : "") +
-                                           " до " + std::string(t.maxInclusive ? t.maxInclusive : ""),
-                                       v);
+                                 "число от " + std::string(t.minInclusive) + " до " +
+                                     std::string(t.maxInclusive),
+                                 v);
         }
         break;
     }
@@ -171,18 +169,15 @@ std::string checkValue(std::string_view field, uint16_t typeIndex, std::string_v
     if (t.maxLength >= 0)
         if (std::string why = checks::length(field, v, std::size_t(t.maxLength)); !why.empty())
             return why;
-    if (t.enumeration) {
-        const std::vector<std::string_view> codes = listOf(t.enumeration);
+    if (t.codeCount) {
+        const std::span<const std::string_view> codes = codesOf(t);
         if (std::find(codes.begin(), codes.end(), v) == codes.end())
-            return v.empty() ? checks::required(field, v) : checks::code(field, v, codes);
+            return v.empty() ? checks::required(field, v)
+                             : checks::code(field, v, {codes.begin(), codes.end()});
     }
-    if (t.patterns) {
-        const std::vector<std::regex>& patterns = patternsOf(typeIndex);
-        const std::vector<std::string_view> shown = listOf(t.patterns);
-        for (std::size_t i = 0; i < patterns.size(); ++i)
-            if (!std::regex_match(v.begin(), v.end(), patterns[i]))
-                return refusedBy(field, "не по образцу " + std::string(shown[i]), v);
-    }
+    for (uint8_t i = 0; i < t.patternCount; ++i)
+        if (const Pattern& p = kPatterns[t.firstPattern + i]; !matches(p, v))
+            return refusedBy(field, "не по образцу " + std::string(p.text), v);
     return {};
 }
 

@@ -20,21 +20,42 @@ namespace tq::modules::tax::xsd {
 
 enum class Base : uint8_t { String, Date, Decimal, Integer, NonNegativeInteger };
 
-// A simple type: its base and facets (-1 or null when the schema gives none). Patterns are
-// ECMAScript texts, one per derivation step, each to be matched by the whole value; alternatives
-// of one step are joined with "|". Texts of lists are joined with "\n".
+// A simple type: its base and facets (-1 or empty when the schema gives none). Its patterns are
+// kPatterns[firstPattern...firstPattern+patternCount), one per derivation step, each to be matched
+// by the whole value; its enumeration, when it has one, kCodes[firstCode...firstCode+codeCount).
 struct SimpleType {
     Base base;
     int16_t minLength, maxLength;
     int8_t totalDigits, fractionDigits;
-    const char* patterns;
-    const char* enumeration;
-    const char* minInclusive;
-    const char* maxInclusive;
+    uint16_t firstPattern;
+    uint8_t patternCount;
+    uint16_t firstCode, codeCount;
+    std::string_view minInclusive;
+    std::string_view maxInclusive;
+};
+
+// One step's patterns as a deterministic automaton over the bytes of a windows-1251 value: its
+// first state in kPatternStates, and the step's text as a refusal shows it (alternatives joined
+// with "|").
+struct Pattern {
+    uint16_t firstState;
+    std::string_view text;
+};
+
+// A state of an automaton: its moves kPatternMoves[firstMove...firstMove+moves), and whether a
+// value may end in it. A byte no move takes refuses the value.
+struct PatternState {
+    uint16_t firstMove, moves;
+    bool accepting;
+};
+
+struct PatternMove {
+    uint8_t least, most;
+    uint16_t next;
 };
 
 struct Attribute {
-    const char* name;
+    std::string_view name;
     uint16_t type;
     bool required;
 };
@@ -42,7 +63,7 @@ struct Attribute {
 // An element: its attributes (kAttributes[firstAttribute...]), its content particle (-1: no
 // children) and, for an element of simple content, the type of its text (-1: none).
 struct Element {
-    const char* name;
+    std::string_view name;
     uint16_t firstAttribute, attributeCount;
     int16_t content;
     int16_t textType;
@@ -58,12 +79,16 @@ struct Particle {
 
 // One schema: the document element and the format version it is for, and its "Файл" element.
 struct Schema {
-    const char* document;
-    const char* version;
+    std::string_view document;
+    std::string_view version;
     uint16_t file;
 };
 
 extern const SimpleType kTypes[];
+extern const Pattern kPatterns[];
+extern const PatternState kPatternStates[];
+extern const PatternMove kPatternMoves[];
+extern const std::string_view kCodes[];
 extern const Attribute kAttributes[];
 extern const Element kElements[];
 extern const Particle kParticles[];
