@@ -238,6 +238,8 @@ def render(t):
             first_code if enums else 0, len(enums or ()),
             literal(vlo) if vlo is not None else "{}",
             literal(vhi) if vhi is not None else "{}"))
+    if any(e[2] > 64 for e in t.elements):
+        fail("an element with more attributes than the check marks in one word")
     if len(automata.states) > 0xFFFF or len(automata.moves) > 0xFFFF or len(codes) > 0xFFFF:
         fail("the patterns' automata or the codes overflow the table's numbers")
     lines += ["};", "", "const Pattern kPatterns[] = {"]

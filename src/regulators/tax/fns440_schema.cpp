@@ -215,8 +215,8 @@ bool begins(uint16_t p, std::string_view name) {
 
 // The children of an element matched against its content: each child gets its declaration.
 struct Matcher {
-    const std::vector<std::string_view>& names;
-    std::vector<int16_t>& declared; // the element index of each child, as matched
+    std::span<const std::string_view> names;
+    std::span<int16_t> declared; // the element index of each child, as matched
     std::size_t i = 0;
     std::string_view missing; // the element the content lacked where it failed
 
@@ -271,42 +271,84 @@ struct Matcher {
     }
 };
 
-// The namespace prefixes bound on the way down to an element.
-using Bindings = std::vector<std::pair<std::string_view, std::string_view>>;
-
-std::string_view bound(const Bindings& b, std::string_view prefix) {
-    for (std::size_t k = b.size(); k-- > 0;)
-        if (b[k].first == prefix)
-            return b[k].second;
-    return {};
-}
-
 std::string within(std::string_view element, std::string_view why) {
     return "Обработка " + std::string(element) + ". " + std::string(why);
 }
 
-std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex, Bindings b) {
+// What the check of one file keeps while it walks down the elements, each element's part after
+// its parent's, given back when the element is done: the namespace prefixes bound on the way
+// down, the entries one level below each element (its attributes, children and texts), its
+// children's names and declarations, and the text of an element of text given in pieces.
+struct Walk {
+    const tqXML& q;
+    std::vector<std::pair<std::string_view, std::string_view>> bindings;
+    std::vector<std::size_t> entries;
+    std::vector<std::string_view> names;
+    std::vector<std::size_t> at; // of each child: its place in `entries`
+    std::vector<int16_t> declared;
+    std::string text;
+
+    std::string_view bound(std::string_view prefix) const {
+        for (std::size_t k = bindings.size(); k-- > 0;)
+            if (bindings[k].first == prefix)
+                return bindings[k].second;
+        return {};
+    }
+
+    // The element at `pos`, its subtree ending at `end`, held to its declaration.
+    std::string element(std::size_t pos, std::size_t end, uint16_t elementIndex);
+};
+
+// The walk's lists as they were before an element, once it is done.
+class WalkMark {
+public:
+    explicit WalkMark(Walk& w)
+        : w_(w), bindings_(w.bindings.size()), entries_(w.entries.size()), names_(w.names.size()) {}
+    ~WalkMark() {
+        w_.bindings.resize(bindings_);
+        w_.entries.resize(entries_);
+        w_.names.resize(names_);
+        w_.at.resize(names_);
+        w_.declared.resize(names_);
+    }
+    WalkMark(const WalkMark&) = delete;
+    WalkMark& operator=(const WalkMark&) = delete;
+    std::size_t entries() const { return entries_; }
+    std::size_t names() const { return names_; }
+
+private:
+    Walk& w_;
+    std::size_t bindings_, entries_, names_;
+};
+
+std::string Walk::element(std::size_t pos, std::size_t end, uint16_t elementIndex) {
     const Element& e = kElements[elementIndex];
     const std::string_view name = e.name;
+    const WalkMark mark(*this);
     const int level = q.level(pos);
-    const std::size_t end = q.subtreeEnd(pos);
-    std::vector<bool> given(e.attributeCount, false);
-    std::vector<std::string_view> names;
-    std::vector<std::size_t> at;
-    std::string text(q[pos].value());
+    for (std::size_t k = pos + 1; k <= end; ++k)
+        if (q.level(k) == level + 1)
+            entries.push_back(k);
+    const std::size_t first = mark.entries(), last = entries.size();
     // Namespace declarations first: they hold for the element's own attributes too. The queue
     // names a declaration "xmlns", its prefix the one it binds.
-    for (std::size_t k = pos + 1; k <= end; ++k) {
-        if (q.level(k) != level + 1 || q.kind(k) != XmlKind::Attribute || q.name(k) != "xmlns")
+    for (std::size_t i = first; i < last; ++i) {
+        const std::size_t k = entries[i];
+        if (q.kind(k) != XmlKind::Attribute || q.name(k) != "xmlns")
             continue;
         if (!q.prefix(k).empty())
-            b.emplace_back(q.prefix(k), q[k].value());
+            bindings.emplace_back(q.prefix(k), q[k].value());
         else if (!q[k].value().empty())
             return within(name, "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
     }
-    for (std::size_t k = pos + 1; k <= end; ++k) {
-        if (q.level(k) != level + 1)
-            continue;
+    // The schemas give no element more attributes than a word has bits (the table's maker
+    // holds them to it).
+    uint64_t given = 0;
+    uint16_t next = 0; // the attribute after the one found last: a file mostly keeps their order
+    std::string_view value = q[pos].value();
+    bool pieces = false;
+    for (std::size_t i = first; i < last; ++i) {
+        const std::size_t k = entries[i];
         const std::string_view n = q.name(k), prefix = q.prefix(k);
         switch (q.kind(k)) {
         case XmlKind::Attribute: {
@@ -314,18 +356,22 @@ std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex,
                 break;
             if (!prefix.empty()) {
                 // Of the schema instance's attributes only the schema's place.
-                if (bound(b, prefix) != kSchemaInstance ||
+                if (bound(prefix) != kSchemaInstance ||
                     (n != "noNamespaceSchemaLocation" && n != "schemaLocation"))
                     return within(name, "Атрибут не по схеме: \"" + std::string(prefix) + ":" +
                                             std::string(n) + "\"");
                 break;
             }
-            uint16_t a = 0;
-            while (a < e.attributeCount && n != kAttributes[e.firstAttribute + a].name)
-                ++a;
+            uint16_t a = next;
+            if (a >= e.attributeCount || n != kAttributes[e.firstAttribute + a].name) {
+                a = 0;
+                while (a < e.attributeCount && n != kAttributes[e.firstAttribute + a].name)
+                    ++a;
+            }
             if (a == e.attributeCount)
                 return within(name, "Атрибут не по схеме: \"" + std::string(n) + "\"");
-            given[a] = true;
+            given |= uint64_t(1) << a;
+            next = uint16_t(a + 1);
             if (std::string why = checkValue(n, kAttributes[e.firstAttribute + a].type,
                                              q[k].value());
                 !why.empty())
@@ -337,38 +383,51 @@ std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex,
                 return within(name, "Тэг не по схеме: \"" + std::string(prefix) + ":" +
                                         std::string(n) + "\"");
             names.push_back(n);
-            at.push_back(k);
+            at.push_back(i);
             break;
         case XmlKind::CData:
+            if (!pieces)
+                text.assign(value);
+            pieces = true;
             text += q[k].value();
             break;
         default: // comments and instructions
             break;
         }
     }
+    if (pieces)
+        value = text;
     for (uint16_t a = 0; a < e.attributeCount; ++a)
-        if (kAttributes[e.firstAttribute + a].required && !given[a])
+        if (kAttributes[e.firstAttribute + a].required && !(given & (uint64_t(1) << a)))
             return within(name, checks::required(kAttributes[e.firstAttribute + a].name, ""));
+    const std::size_t firstName = mark.names(), nameCount = names.size() - firstName;
     if (e.textType >= 0) {
-        if (!names.empty())
-            return within(name, "Тэг не по схеме: \"" + std::string(names[0]) + "\"");
-        if (std::string why = checkValue(name, uint16_t(e.textType), text); !why.empty())
+        if (nameCount)
+            return within(name, "Тэг не по схеме: \"" + std::string(names[firstName]) + "\"");
+        if (std::string why = checkValue(name, uint16_t(e.textType), value); !why.empty())
             return within(name, why);
         return {};
     }
-    if (!blankOnly(text))
+    if (!blankOnly(value))
         return within(name, "Текст не по схеме");
-    std::vector<int16_t> declared(names.size(), -1);
-    Matcher m{names, declared};
-    const bool whole = e.content < 0 ? names.empty() : m.match(uint16_t(e.content));
-    if (!whole || m.i < names.size()) {
-        if (e.content >= 0 && m.i < names.size())
-            return within(name, "Тэг не по схеме: \"" + std::string(names[m.i]) + "\"");
+    declared.resize(names.size(), -1);
+    Matcher m{std::span<const std::string_view>(names).subspan(firstName),
+              std::span<int16_t>(declared).subspan(firstName)};
+    const bool whole = e.content < 0 ? nameCount == 0 : m.match(uint16_t(e.content));
+    if (!whole || m.i < nameCount) {
+        if (e.content >= 0 && m.i < nameCount)
+            return within(name, "Тэг не по схеме: \"" + std::string(names[firstName + m.i]) + "\"");
         return within(name, "Нет тэга \"" + std::string(m.missing) + "\"");
     }
-    for (std::size_t c = 0; c < names.size(); ++c)
-        if (std::string why = checkElement(q, at[c], uint16_t(declared[c]), b); !why.empty())
+    // Each child's subtree ends where the next entry one level below this element begins. The
+    // lists grow under the children: read them by place, not by reference.
+    for (std::size_t c = 0; c < nameCount; ++c) {
+        const std::size_t i = at[firstName + c];
+        const std::size_t childEnd = i + 1 < last ? entries[i + 1] - 1 : end;
+        if (std::string why = element(entries[i], childEnd, uint16_t(declared[firstName + c]));
+            !why.empty())
             return why;
+    }
     return {};
 }
 
@@ -461,7 +520,7 @@ std::string check(const tqXML& q, std::size_t file) {
         if (kind != kSchemas[s].document)
             continue;
         if (version == kSchemas[s].version)
-            return checkElement(q, file, kSchemas[s].file, {});
+            return Walk{q}.element(file, end, kSchemas[s].file);
         versions.push_back(kSchemas[s].version);
     }
     return within("Файл", versionGiven && !version.empty()
