@@ -455,29 +455,29 @@ std::string mixedText(std::string_view t) {
             i = j;
             continue;
         }
-        const std::string_view rest = t.substr(i);
-        if (rest.starts_with("<!--")) {
+        const char after = i + 1 < t.size() ? t[i + 1] : 0;
+        if (after == '!' && t.substr(i, 4) == "<!--") {
             i = skipTo(i + 4, "-->");
             last = Last::Other;
-        } else if (rest.starts_with("<![CDATA[")) {
+        } else if (after == '!' && t.substr(i, 9) == "<![CDATA[") {
             i = skipTo(i + 9, "]]>");
             last = Last::Other;
-        } else if (rest.starts_with("<?")) {
+        } else if (after == '?') {
             i = skipTo(i + 2, "?>");
             last = Last::Other;
-        } else if (rest.starts_with("</")) {
+        } else if (after == '/') {
             i = skipTo(i + 2, ">");
             last = Last::End;
         } else {
             // A begin tag: its values may hold ">".
-            char quote = 0;
             std::size_t k = i + 1;
             for (; k < t.size(); ++k) {
-                if (quote) {
-                    if (t[k] == quote)
-                        quote = 0;
-                } else if (t[k] == '"' || t[k] == '\'') {
-                    quote = t[k];
+                if (t[k] == '"' || t[k] == '\'') {
+                    k = t.find(t[k], k + 1);
+                    if (k == std::string_view::npos)
+                        k = t.size();
+                    if (k == t.size())
+                        break;
                 } else if (t[k] == '>') {
                     break;
                 }
