@@ -240,17 +240,37 @@ def render(t):
             literal(vhi) if vhi is not None else "{}"))
     if any(e[2] > 64 for e in t.elements):
         fail("an element with more attributes than the check marks in one word")
-    if len(automata.states) > 0xFFFF or len(automata.moves) > 0xFFFF or len(codes) > 0xFFFF:
+    if len(automata.states) >= 0xFFFF or len(codes) > 0xFFFF:
         fail("the patterns' automata or the codes overflow the table's numbers")
     lines += ["};", "", "const Pattern kPatterns[] = {"]
     for first, text in patterns:
         lines.append("    {%d, %s}," % (first, literal(text)))
-    lines += ["};", "", "const PatternState kPatternStates[] = {"]
+    # The automata as one dense table: the bytes fall into classes no move tells apart, and
+    # each state gives the next state of each class (0xFFFF: the value is refused).
+    cuts = {0, 256}
+    for least, most, _ in automata.moves:
+        cuts |= {least, most + 1}
+    cuts = sorted(cuts)
+    classes = [0] * 256
+    for c in range(len(cuts) - 1):
+        for b in range(cuts[c], cuts[c + 1]):
+            classes[b] = c
+    width = len(cuts) - 1
+    lines += ["};", "", "const uint8_t kPatternByteClass[256] = {"]
+    for i in range(0, 256, 32):
+        lines.append("    " + ", ".join(str(c) for c in classes[i:i + 32]) + ",")
+    lines += ["};", "", "const uint8_t kPatternClassCount = %d;" % width, "",
+              "const uint16_t kPatternNext[] = {"]
     for first, count, accepting in automata.states:
-        lines.append("    {%d, %d, %s}," % (first, count, "true" if accepting else "false"))
-    lines += ["};", "", "const PatternMove kPatternMoves[] = {"]
-    for least, most, to in automata.moves:
-        lines.append("    {%d, %d, %d}," % (least, most, to))
+        row = [0xFFFF] * width
+        for least, most, to in automata.moves[first:first + count]:
+            for c in range(classes[least], classes[most] + 1):
+                row[c] = to
+        lines.append("    " + ", ".join(str(n) for n in row) + ",")
+    lines += ["};", "", "const bool kPatternAccepting[] = {"]
+    states = [a for _, _, a in automata.states]
+    for i in range(0, len(states), 16):
+        lines.append("    " + ", ".join("true" if a else "false" for a in states[i:i + 16]) + ",")
     lines += ["};", "", "const std::string_view kCodes[] = {"]
     for code in codes:
         lines.append("    %s," % literal(code))

@@ -47,21 +47,16 @@ std::string refusedBy(std::string_view field, std::string_view rule, std::string
 }
 
 // Whether a pattern matches the whole value: one step of its automaton a byte, refused at the
-// first byte no move takes.
+// first byte that leads nowhere.
 bool matches(const Pattern& p, std::string_view v) {
-    uint16_t state = p.firstState;
+    const std::size_t width = kPatternClassCount;
+    std::size_t state = p.firstState;
     for (const char c : v) {
-        const auto b = static_cast<unsigned char>(c);
-        const PatternState& s = kPatternStates[state];
-        const PatternMove* m = kPatternMoves + s.firstMove;
-        const PatternMove* const end = m + s.moves;
-        while (m != end && m->most < b)
-            ++m;
-        if (m == end || m->least > b)
+        state = kPatternNext[state * width + kPatternByteClass[static_cast<unsigned char>(c)]];
+        if (state == kNoState)
             return false;
-        state = m->next;
     }
-    return kPatternStates[state].accepting;
+    return kPatternAccepting[state];
 }
 
 // A decimal number of the schema: an optional sign, digits with an optional point. Its digits

@@ -35,24 +35,15 @@ struct SimpleType {
 };
 
 // One step's patterns as a deterministic automaton over the bytes of a windows-1251 value: its
-// first state in kPatternStates, and the step's text as a refusal shows it (alternatives joined
-// with "|").
+// first state, and the step's text as a refusal shows it (alternatives joined with "|"). The
+// automata share one table: a byte's class (kPatternByteClass), then per state the next state of
+// each class (kPatternNext[state * kPatternClassCount + class]; kNoState: the byte refuses the
+// value), and whether a value may end in a state (kPatternAccepting).
 struct Pattern {
     uint16_t firstState;
     std::string_view text;
 };
-
-// A state of an automaton: its moves kPatternMoves[firstMove...firstMove+moves), and whether a
-// value may end in it. A byte no move takes refuses the value.
-struct PatternState {
-    uint16_t firstMove, moves;
-    bool accepting;
-};
-
-struct PatternMove {
-    uint8_t least, most;
-    uint16_t next;
-};
+constexpr uint16_t kNoState = 0xFFFF;
 
 struct Attribute {
     std::string_view name;
@@ -86,8 +77,10 @@ struct Schema {
 
 extern const SimpleType kTypes[];
 extern const Pattern kPatterns[];
-extern const PatternState kPatternStates[];
-extern const PatternMove kPatternMoves[];
+extern const uint8_t kPatternByteClass[256];
+extern const uint8_t kPatternClassCount;
+extern const uint16_t kPatternNext[];
+extern const bool kPatternAccepting[];
 extern const std::string_view kCodes[];
 extern const Attribute kAttributes[];
 extern const Element kElements[];
