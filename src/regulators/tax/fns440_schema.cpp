@@ -270,18 +270,40 @@ std::string within(std::string_view element, std::string_view why) {
     return "Обработка " + std::string(element) + ". " + std::string(why);
 }
 
-// What the check of one file keeps while it walks down the elements, each element's part after
-// its parent's, given back when the element is done: the namespace prefixes bound on the way
-// down, the entries one level below each element (its attributes, children and texts), its
-// children's names and declarations, and the text of an element of text given in pieces.
+// What the check of one file keeps while it walks down the elements: the links of its entries,
+// made in one pass (of each entry the next one of its level under the same element), and, each
+// element's part after its parent's, given back when the element is done, the namespace prefixes
+// bound on the way down, the entries one level below each element (its attributes, children and
+// texts), its children's names and declarations, and the text of an element of text given in
+// pieces.
 struct Walk {
     const tqXML& q;
+    std::size_t file, end; // the file's entry and the last of its subtree
+    std::vector<uint32_t> after;
     std::vector<std::pair<std::string_view, std::string_view>> bindings;
     std::vector<std::size_t> entries;
     std::vector<std::string_view> names;
     std::vector<std::size_t> at; // of each child: its place in `entries`
     std::vector<int16_t> declared;
     std::string text;
+
+    Walk(const tqXML& queue, std::size_t fileEntry)
+        : q(queue), file(fileEntry), end(queue.subtreeEnd(fileEntry)), after(end - file + 1, 0) {
+        std::vector<std::size_t> lastAt; // of each level below the file's: its entry met last
+        const int top = q.level(file);
+        for (std::size_t k = file + 1; k <= end; ++k) {
+            const std::size_t l = std::size_t(q.level(k) - top);
+            lastAt.resize(l + 1); // the levels below this entry's start again
+            if (lastAt[l])
+                after[lastAt[l] - file] = uint32_t(k);
+            lastAt[l] = k;
+        }
+    }
+
+    // The entries one level below the entry at `pos`, its subtree ending at `last`: the first,
+    // and the one after each (0: none).
+    std::size_t below(std::size_t pos, std::size_t last) const { return pos < last ? pos + 1 : 0; }
+    std::size_t next(std::size_t k) const { return after[k - file]; }
 
     std::string_view bound(std::string_view prefix) const {
         for (std::size_t k = bindings.size(); k-- > 0;)
@@ -290,8 +312,8 @@ struct Walk {
         return {};
     }
 
-    // The element at `pos`, its subtree ending at `end`, held to its declaration.
-    std::string element(std::size_t pos, std::size_t end, uint16_t elementIndex);
+    // The element at `pos`, its subtree ending at `subtreeLast`, held to its declaration.
+    std::string element(std::size_t pos, std::size_t subtreeLast, uint16_t elementIndex);
 };
 
 // The walk's lists as they were before an element, once it is done.
@@ -316,14 +338,12 @@ private:
     std::size_t bindings_, entries_, names_;
 };
 
-std::string Walk::element(std::size_t pos, std::size_t end, uint16_t elementIndex) {
+std::string Walk::element(std::size_t pos, std::size_t subtreeLast, uint16_t elementIndex) {
     const Element& e = kElements[elementIndex];
     const std::string_view name = e.name;
     const WalkMark mark(*this);
-    const int level = q.level(pos);
-    for (std::size_t k = pos + 1; k <= end; ++k)
-        if (q.level(k) == level + 1)
-            entries.push_back(k);
+    for (std::size_t k = below(pos, subtreeLast); k; k = next(k))
+        entries.push_back(k);
     const std::size_t first = mark.entries(), last = entries.size();
     // Namespace declarations first: they hold for the element's own attributes too. The queue
     // names a declaration "xmlns", its prefix the one it binds.
@@ -418,7 +438,7 @@ std::string Walk::element(std::size_t pos, std::size_t end, uint16_t elementInde
     // lists grow under the children: read them by place, not by reference.
     for (std::size_t c = 0; c < nameCount; ++c) {
         const std::size_t i = at[firstName + c];
-        const std::size_t childEnd = i + 1 < last ? entries[i + 1] - 1 : end;
+        const std::size_t childEnd = i + 1 < last ? entries[i + 1] - 1 : subtreeLast;
         if (std::string why = element(entries[i], childEnd, uint16_t(declared[firstName + c]));
             !why.empty())
             return why;
@@ -492,14 +512,11 @@ bool hasSchema(std::string_view document) {
 }
 
 std::string check(const tqXML& q, std::size_t file) {
-    const int level = q.level(file);
-    const std::size_t end = q.subtreeEnd(file);
+    Walk w(q, file);
     std::size_t document = 0;
     std::string version;
     bool versionGiven = false;
-    for (std::size_t k = file + 1; k <= end; ++k) {
-        if (q.level(k) != level + 1)
-            continue;
+    for (std::size_t k = w.below(file, w.end); k; k = w.next(k)) {
         if (q.kind(k) == XmlKind::Attribute && q.prefix(k).empty() && q.name(k) == "ВерсФорм") {
             version = std::string(collapsed(q[k].value()));
             versionGiven = true;
@@ -515,7 +532,7 @@ std::string check(const tqXML& q, std::size_t file) {
         if (kind != kSchemas[s].document)
             continue;
         if (version == kSchemas[s].version)
-            return Walk{q}.element(file, end, kSchemas[s].file);
+            return w.element(file, w.end, kSchemas[s].file);
         versions.push_back(kSchemas[s].version);
     }
     return within("Файл", versionGiven && !version.empty()
