@@ -21,6 +21,12 @@ bool xmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Names compared as the schemas' names mostly differ: their sizes and last bytes first (many
+// share their first letters and their size).
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 bool blankOnly(std::string_view v) {
     return std::all_of(v.begin(), v.end(), xmlBlank);
 }
@@ -197,7 +203,7 @@ bool nullable(uint16_t p) {
 bool begins(uint16_t p, std::string_view name) {
     const Particle& x = kParticles[p];
     if (x.kind == Particle::Element)
-        return name == kElements[x.first].name;
+        return sameName(name, kElements[x.first].name);
     for (uint16_t i = 0; i < x.count; ++i) {
         const uint16_t c = kChildren[x.first + i];
         if (begins(c, name))
@@ -221,7 +227,7 @@ struct Matcher {
         while (x.maxOccurs == kUnbounded || count < x.maxOccurs) {
             const std::size_t from = i;
             if (x.kind == Particle::Element) {
-                if (i < names.size() && names[i] == kElements[x.first].name) {
+                if (i < names.size() && sameName(names[i], kElements[x.first].name)) {
                     declared[i++] = int16_t(x.first);
                     ++count;
                     continue;
@@ -354,7 +360,8 @@ std::string Walk::element(std::size_t pos, std::size_t subtreeLast, uint16_t ele
         if (!q.prefix(k).empty())
             bindings.emplace_back(q.prefix(k), q[k].value());
         else if (!q[k].value().empty())
-            return within(name, "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
+            return within(name,
+                          "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
     }
     // The schemas give no element more attributes than a word has bits (the table's maker
     // holds them to it).
@@ -378,17 +385,17 @@ std::string Walk::element(std::size_t pos, std::size_t subtreeLast, uint16_t ele
                 break;
             }
             uint16_t a = next;
-            if (a >= e.attributeCount || n != kAttributes[e.firstAttribute + a].name) {
+            if (a >= e.attributeCount || !sameName(n, kAttributes[e.firstAttribute + a].name)) {
                 a = 0;
-                while (a < e.attributeCount && n != kAttributes[e.firstAttribute + a].name)
+                while (a < e.attributeCount && !sameName(n, kAttributes[e.firstAttribute + a].name))
                     ++a;
             }
             if (a == e.attributeCount)
                 return within(name, "Атрибут не по схеме: \"" + std::string(n) + "\"");
             given |= uint64_t(1) << a;
             next = uint16_t(a + 1);
-            if (std::string why = checkValue(n, kAttributes[e.firstAttribute + a].type,
-                                             q[k].value());
+            if (std::string why =
+                    checkValue(n, kAttributes[e.firstAttribute + a].type, q[k].value());
                 !why.empty())
                 return within(name, why);
             break;
@@ -462,11 +469,10 @@ std::string mixedText(std::string_view t) {
                 j = t.size();
             // Text stands only in an element of nothing but text: right after its begin tag,
             // right before its end tag.
-            if (!blankOnly(t.substr(i, j - i)) &&
-                !(last == Last::Start && t.substr(j, 2) == "</"))
-                return within("Файл", "Текст не по схеме: \"" +
-                                          std::string(t.substr(i, std::min<std::size_t>(j - i, 40))) +
-                                          "\"");
+            if (!blankOnly(t.substr(i, j - i)) && !(last == Last::Start && t.substr(j, 2) == "</"))
+                return within(
+                    "Файл", "Текст не по схеме: \"" +
+                                std::string(t.substr(i, std::min<std::size_t>(j - i, 40))) + "\"");
             i = j;
             continue;
         }
@@ -506,7 +512,7 @@ std::string mixedText(std::string_view t) {
 
 bool hasSchema(std::string_view document) {
     for (std::size_t s = 0; s < kSchemaCount; ++s)
-        if (document == kSchemas[s].document)
+        if (sameName(document, kSchemas[s].document))
             return true;
     return false;
 }
@@ -529,7 +535,7 @@ std::string check(const tqXML& q, std::size_t file) {
     const std::string_view kind = q.name(document);
     std::vector<std::string_view> versions;
     for (std::size_t s = 0; s < kSchemaCount; ++s) {
-        if (kind != kSchemas[s].document)
+        if (!sameName(kind, kSchemas[s].document))
             continue;
         if (version == kSchemas[s].version)
             return w.element(file, w.end, kSchemas[s].file);
