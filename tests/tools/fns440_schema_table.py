@@ -290,7 +290,8 @@ def render(t):
     for doc, version, element, name in t.schemas:
         lines.append("    {%s, %s, %d}, // %s" % (literal(doc), literal(version), element, name))
     lines += ["};", "", "const std::size_t kTypeCount = std::size(kTypes);",
-              "const std::size_t kSchemaCount = std::size(kSchemas);", "",
+              "const std::size_t kSchemaCount = std::size(kSchemas);",
+              "const std::size_t kPatternCount = std::size(kPatterns);", "",
               "} // namespace tq::modules::tax::xsd", ""]
     return "\n".join(lines)
 

@@ -52,19 +52,6 @@ std::string refusedBy(std::string_view field, std::string_view rule, std::string
     return std::string(field) + ": " + std::string(rule) + ". Введено \"" + shown + "\"";
 }
 
-// Whether a pattern matches the whole value: one step of its automaton a byte, refused at the
-// first byte that leads nowhere.
-bool matches(const Pattern& p, std::string_view v) {
-    const std::size_t width = kPatternClassCount;
-    std::size_t state = p.firstState;
-    for (const char c : v) {
-        state = kPatternNext[state * width + kPatternByteClass[static_cast<unsigned char>(c)]];
-        if (state == kNoState)
-            return false;
-    }
-    return kPatternAccepting[state];
-}
-
 // A decimal number of the schema: an optional sign, digits with an optional point. Its digits
 // counted as the schema counts them (no leading zeros, no trailing zeros after the point).
 bool decimalDigits(std::string_view v, bool integer, int& total, int& fraction, bool& negative) {
@@ -508,6 +495,18 @@ std::string mixedText(std::string_view t) {
         }
     }
     return {};
+}
+
+// One step of the automaton a byte, refused at the first byte that leads nowhere.
+bool matches(const Pattern& p, std::string_view v) {
+    const std::size_t width = kPatternClassCount;
+    std::size_t state = p.firstState;
+    for (const char c : v) {
+        state = kPatternNext[state * width + kPatternByteClass[static_cast<unsigned char>(c)]];
+        if (state == kNoState)
+            return false;
+    }
+    return kPatternAccepting[state];
 }
 
 bool hasSchema(std::string_view document) {

@@ -88,7 +88,11 @@ extern const Particle kParticles[];
 extern const uint16_t kChildren[];
 extern const Schema kSchemas[];
 extern const std::size_t kTypeCount;
+extern const std::size_t kPatternCount;
 extern const std::size_t kSchemaCount;
+
+// Whether a pattern matches the whole value (windows-1251 bytes).
+bool matches(const Pattern& p, std::string_view v);
 
 // Whether a document element has a schema (of any version).
 bool hasSchema(std::string_view document);

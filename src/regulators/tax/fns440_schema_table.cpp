@@ -1492,5 +1492,6 @@ const Schema kSchemas[] = {
 
 const std::size_t kTypeCount = std::size(kTypes);
 const std::size_t kSchemaCount = std::size(kSchemas);
+const std::size_t kPatternCount = std::size(kPatterns);
 
 } // namespace tq::modules::tax::xsd

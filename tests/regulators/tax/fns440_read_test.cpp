@@ -3,6 +3,7 @@
 // tag errors are checked, and damaged texts must fail whole.
 #include "platform/codepage.h"
 #include "regulators/tax/fns440_file.h"
+#include "regulators/tax/fns440_schema.h"
 #include "regulators/tax/fns440_valid_docs.h"
 #include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <map>
+#include <random>
+#include <regex>
 
 namespace tq {
 namespace {
@@ -648,6 +651,56 @@ TEST(Fns440Schema, PatternedValuesAreJudgedAsXmllintJudgesThem) {
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_EQ(errors[0], c.why);
         }
+    }
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// Every pattern of the rule table judges values as an ECMAScript engine judges the pattern's own
+// text (std::regex, matching whole values): random values of digits mostly, with the letters,
+// signs, blanks and Cyrillic bytes the patterns tell apart, of every length up to past the
+// longest the patterns take; and values walked through the pattern's automaton, a random byte
+// of those it moves on at each step, stopped anywhere (whole and cut short).
+TEST(Fns440Schema, PatternsJudgeAsARegexEngine) {
+    using namespace modules::tax::xsd;
+    const std::string others = "aAfFgGzZ-_ .+\t\xC0\xDF\xB9\x98";
+    std::mt19937 random(440);
+    for (std::size_t p = 0; p < kPatternCount; ++p) {
+        const Pattern& pattern = kPatterns[p];
+        const std::regex peer(std::string(pattern.text), std::regex::ECMAScript);
+        int taken = 0, refused = 0;
+        for (int round = 0; round < 10000; ++round) {
+            std::string v(random() % 41, '0');
+            for (char& c : v)
+                c = random() % 5 ? char('0' + random() % 10) : others[random() % others.size()];
+            ASSERT_EQ(matches(pattern, v), std::regex_match(v, peer))
+                << pattern.text << " on \"" << v << "\"";
+        }
+        for (int round = 0; round < 10000; ++round) {
+            std::string v;
+            std::size_t state = pattern.firstState;
+            const std::size_t stop = random() % 41;
+            while (v.size() < stop) {
+                std::vector<unsigned char> moves;
+                for (int b = 0; b < 256; ++b)
+                    if (kPatternNext[state * kPatternClassCount + kPatternByteClass[b]] != kNoState)
+                        moves.push_back(static_cast<unsigned char>(b));
+                if (moves.empty())
+                    break;
+                const unsigned char b = moves[random() % moves.size()];
+                v += char(b);
+                state = kPatternNext[state * kPatternClassCount + kPatternByteClass[b]];
+            }
+            const bool ours = matches(pattern, v);
+            ASSERT_EQ(ours, std::regex_match(v, peer)) << pattern.text << " on \"" << v << "\"";
+            (ours ? taken : refused)++;
+        }
+        EXPECT_GT(taken, 0) << pattern.text;
+        EXPECT_GT(refused, 0) << pattern.text;
     }
 }
 
