@@ -335,13 +335,10 @@ std::string Walk::element(std::size_t pos, std::size_t subtreeLast, uint16_t ele
     const Element& e = kElements[elementIndex];
     const std::string_view name = e.name;
     const WalkMark mark(*this);
-    for (std::size_t k = below(pos, subtreeLast); k; k = next(k))
-        entries.push_back(k);
-    const std::size_t first = mark.entries(), last = entries.size();
     // Namespace declarations first: they hold for the element's own attributes too. The queue
     // names a declaration "xmlns", its prefix the one it binds.
-    for (std::size_t i = first; i < last; ++i) {
-        const std::size_t k = entries[i];
+    for (std::size_t k = below(pos, subtreeLast); k; k = next(k)) {
+        entries.push_back(k);
         if (q.kind(k) != XmlKind::Attribute || q.name(k) != "xmlns")
             continue;
         if (!q.prefix(k).empty())
@@ -350,6 +347,7 @@ std::string Walk::element(std::size_t pos, std::size_t subtreeLast, uint16_t ele
             return within(name,
                           "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
     }
+    const std::size_t first = mark.entries(), last = entries.size();
     // The schemas give no element more attributes than a word has bits (the table's maker
     // holds them to it).
     uint64_t given = 0;
