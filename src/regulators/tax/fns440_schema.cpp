@@ -282,6 +282,12 @@ struct Walk {
 
     Walk(const tqXML& queue, std::size_t fileEntry)
         : q(queue), file(fileEntry), end(queue.subtreeEnd(fileEntry)), after(end - file + 1, 0) {
+        // The lists never hold more than the file's entries: made that large once.
+        const std::size_t n = end - file;
+        entries.reserve(n);
+        names.reserve(n);
+        at.reserve(n);
+        declared.reserve(n);
         std::vector<std::size_t> lastAt; // of each level below the file's: its entry met last
         const int top = q.level(file);
         for (std::size_t k = file + 1; k <= end; ++k) {
