@@ -272,7 +272,7 @@ std::string within(std::string_view element, std::string_view why) {
 struct Walk {
     const tqXML& q;
     std::size_t file, end; // the file's entry and the last of its subtree
-    std::vector<uint32_t> after;
+    std::vector<uint32_t> after; // of each entry, from the file's on, by their places after it
     std::vector<std::pair<std::string_view, std::string_view>> bindings;
     std::vector<std::size_t> entries;
     std::vector<std::string_view> names;
@@ -294,7 +294,7 @@ struct Walk {
             const std::size_t l = std::size_t(q.level(k) - top);
             lastAt.resize(l + 1); // the levels below this entry's start again
             if (lastAt[l])
-                after[lastAt[l] - file] = uint32_t(k);
+                after[lastAt[l] - file] = uint32_t(k - file);
             lastAt[l] = k;
         }
     }
@@ -302,7 +302,7 @@ struct Walk {
     // The entries one level below the entry at `pos`, its subtree ending at `last`: the first,
     // and the one after each (0: none).
     std::size_t below(std::size_t pos, std::size_t last) const { return pos < last ? pos + 1 : 0; }
-    std::size_t next(std::size_t k) const { return after[k - file]; }
+    std::size_t next(std::size_t k) const { return after[k - file] ? file + after[k - file] : 0; }
 
     std::string_view bound(std::string_view prefix) const {
         for (std::size_t k = bindings.size(); k-- > 0;)
