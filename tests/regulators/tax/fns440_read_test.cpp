@@ -505,9 +505,10 @@ namespace {
 
 using namespace modules::tax;
 
-// The values of the schemas' patterned types, valid and damaged, each judged by xmllint against
-// the document's schema beside the reader's own check: a value one takes the other takes, and a
-// value the schema refuses is refused whole, with the rule it breaks and the value shown.
+// The values of the schemas' patterned types, valid and damaged (and the text of an element of
+// text given in a CDATA section), each judged by xmllint against the document's schema beside
+// the reader's own check: a value one takes the other takes, and a value the schema refuses is
+// refused whole, with the rule it breaks and the value shown.
 TEST(Fns440Schema, PatternedValuesAreJudgedAsXmllintJudgesThem) {
     namespace d = test::fns440;
     const std::map<std::string, std::string> documents = {
@@ -519,6 +520,7 @@ TEST(Fns440Schema, PatternedValuesAreJudgedAsXmllintJudgesThem) {
                                       "<СвПл><ПлИП ИННИП=\"770100000001\"><ФИО Фамилия=\"Иванов\" "
                                       "Имя=\"Иван\"/></ПлИП></СвПл>"))},
         {"ТРЕБНОУПБГ", d::file("ТРЕБНОУПБГ", d::trg())},
+        {"ЗАПНООСТАТ", d::file("ЗАПНООСТАТ", d::zso())},
     };
     struct Case {
         const char* document;
@@ -625,6 +627,11 @@ TEST(Fns440Schema, PatternedValuesAreJudgedAsXmllintJudgesThem) {
         {"ЗАПНОВЫПИС", "ИННИП=\"770100000001\"", "ИННИП=\"007701000001\"",
          "Файл не по схеме: Обработка ПлИП. ИННИП: не по образцу "
          "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{10}). Введено \"007701000001\""},
+        {"ЗАПНООСТАТ", "<ПоВсем>1</ПоВсем>", "<ПоВсем><![CDATA[1]]></ПоВсем>", ""},
+        {"ЗАПНООСТАТ", "<ПоВсем>1</ПоВсем>", "<ПоВсем>1<![CDATA[1]]></ПоВсем>",
+         "Файл не по схеме: Обработка Файл. Текст не по схеме: \"1\""},
+        {"ЗАПНООСТАТ", "<ПоВсем>1</ПоВсем>", "<ПоВсем>2</ПоВсем>",
+         "Файл не по схеме: Обработка ПоВсем. ПоВсем: допустимы коды: 1. Введено \"2\""},
         {"ТРЕБНОУПБГ", "КБК=\"18210102010011000110\"", "КБК=\"1821010201001100011X\"",
          "Файл не по схеме: Обработка ТРЕБНОУПБГ. КБК: не по образцу (?:\\d{20}). Введено "
          "\"1821010201001100011X\""},
