@@ -21,6 +21,7 @@
 #include "platform/huge_pages.h"
 #include "platform/isam/isam_file.h"
 #include "regulators/tax/fns440_file.h"
+#include "regulators/tax/fns440_schema.h"
 #include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_request_tree.h"
 #include "support/scripted_ui.h"
@@ -30,6 +31,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +183,30 @@ void BM_Fns440TagQueueValues(benchmark::State& state) {
         state.counters["value bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_Fns440TagQueueValues)->Unit(benchmark::kMillisecond);
+
+// The schema check alone: the read's share above after the parse, each text parsed just
+// before (untimed) as the read parses it, its file held to its schema and its text to the
+// mixed-text rule; every one kept.
+void BM_Fns440SchemaCheck(benchmark::State& state) {
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        kept = 0;
+        std::chrono::steady_clock::duration spent{};
+        for (const std::string& m : messages()) {
+            tq::cXML xml;
+            xml.FXML = 1;
+            tq::tqXML q;
+            xml.mBuff2XMLKept(q, {}, m, {});
+            const std::size_t file = q.find("Файл");
+            const auto begun = std::chrono::steady_clock::now();
+            kept += file && xsd::check(q, file).empty() && xsd::mixedText(m).empty();
+            spent += std::chrono::steady_clock::now() - begun;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    }
+    tqbench::countIs(state, "documents kept", kept, kMessages);
+}
+BENCHMARK(BM_Fns440SchemaCheck)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_Fns440Pugixml(benchmark::State& state) {
     std::size_t documents = 0;

@@ -24,7 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ufebs_schema_limits as limits  # noqa: E402  (the schemas' loader and names)
-import ufebs_schema_patterns as patterns  # noqa: E402  (the patterns as automata)
+import xsd_patterns as patterns  # noqa: E402  (the patterns as automata)
 
 XS, NS, OLDER, qname = limits.XS, limits.NS, limits.OLDER, limits.qname
 
@@ -202,7 +202,8 @@ class Patterns:
 
     def __init__(self):
         self.index, self.rows = {}, []  # pattern set -> number; (first state, text)
-        self.states, self.moves = [], []
+        self.automata = patterns.Automata()
+        self.states, self.moves = self.automata.states, self.automata.moves
 
     def of(self, levels):
         """The numbers of a value's patterns (two at most: 0 none)."""
@@ -213,11 +214,7 @@ class Patterns:
 
     def number(self, alts):
         if alts not in self.index:
-            first = len(self.states)
-            for accepting, moves in patterns.automaton(alts):
-                self.states.append((len(self.moves), len(moves), accepting))
-                self.moves.extend((lo, hi, first + t) for lo, hi, t in moves)
-            self.rows.append((first, '|'.join(alts)))
+            self.rows.append((self.automata.add(alts), '|'.join(alts)))
             self.index[alts] = len(self.rows)
         return self.index[alts]
 

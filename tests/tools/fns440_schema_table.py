@@ -10,11 +10,16 @@ schemas. Each schema gives the elements of its file (their attributes, with the 
 each, and their content: sequences, choices, occurrences); the simple types keep their base
 (string, date, decimal, integer, nonNegativeInteger) and facets (lengths, digits, patterns,
 enumerations, bounds). The schemas use nothing else (no groups, references, mixed or simple
-content): anything else stops the script.
+content): anything else stops the script. Each step of a type's patterns is carried as a
+deterministic automaton over the bytes of a windows-1251 value (tools/xsd_patterns.py, the one
+the UFEBS tables are made with) beside its text, which a refusal shows.
 """
 import os
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import xsd_patterns  # noqa: E402  (the patterns as automata)
 
 XS = "{http://www.w3.org/2001/XMLSchema}"
 # The schemas of what the tax service sends the bank.
@@ -96,7 +101,7 @@ class Schema:
                 fail("unknown facet " + tag)
         # Patterns of one step are alternatives; each step's must hold.
         if pats:
-            acc["patterns"] = acc.get("patterns", []) + ["|".join("(?:%s)" % p for p in pats)]
+            acc["patterns"] = acc.get("patterns", []) + [tuple(pats)]
         if enums:
             acc["enums"] = enums
 
@@ -207,8 +212,9 @@ def literal(s):
     return out + '"'
 
 
-def text_list(items):
-    return literal("\n".join(items))
+def shown(alts):
+    """A step's patterns as a refusal shows them."""
+    return "|".join("(?:%s)" % p for p in alts)
 
 
 def render(t):
@@ -221,12 +227,53 @@ def render(t):
         "",
         "const SimpleType kTypes[] = {",
     ]
+    automata = xsd_patterns.Automata()
+    patterns, codes = [], []  # (first state, text); codes
     for base, lo, hi, total, fraction, pats, enums, vlo, vhi in t.types:
-        lines.append("    {Base::%s, %d, %d, %d, %d, %s, %s, %s, %s}," % (
-            base, lo, hi, total, fraction, text_list(pats) if pats else "nullptr",
-            text_list(enums) if enums is not None else "nullptr",
-            literal(vlo) if vlo is not None else "nullptr",
-            literal(vhi) if vhi is not None else "nullptr"))
+        first_pattern, first_code = len(patterns), len(codes)
+        patterns.extend((automata.add(alts), shown(alts)) for alts in pats)
+        codes.extend(enums or ())
+        lines.append("    {Base::%s, %d, %d, %d, %d, %d, %d, %d, %d, %s, %s}," % (
+            base, lo, hi, total, fraction, first_pattern if pats else 0, len(pats),
+            first_code if enums else 0, len(enums or ()),
+            literal(vlo) if vlo is not None else "{}",
+            literal(vhi) if vhi is not None else "{}"))
+    if any(e[2] > 64 for e in t.elements):
+        fail("an element with more attributes than the check marks in one word")
+    if len(automata.states) >= 0xFFFF or len(codes) > 0xFFFF:
+        fail("the patterns' automata or the codes overflow the table's numbers")
+    lines += ["};", "", "const Pattern kPatterns[] = {"]
+    for first, text in patterns:
+        lines.append("    {%d, %s}," % (first, literal(text)))
+    # The automata as one dense table: the bytes fall into classes no move tells apart, and
+    # each state gives the next state of each class (0xFFFF: the value is refused).
+    cuts = {0, 256}
+    for least, most, _ in automata.moves:
+        cuts |= {least, most + 1}
+    cuts = sorted(cuts)
+    classes = [0] * 256
+    for c in range(len(cuts) - 1):
+        for b in range(cuts[c], cuts[c + 1]):
+            classes[b] = c
+    width = len(cuts) - 1
+    lines += ["};", "", "const uint8_t kPatternByteClass[256] = {"]
+    for i in range(0, 256, 32):
+        lines.append("    " + ", ".join(str(c) for c in classes[i:i + 32]) + ",")
+    lines += ["};", "", "const uint8_t kPatternClassCount = %d;" % width, "",
+              "const uint16_t kPatternNext[] = {"]
+    for first, count, accepting in automata.states:
+        row = [0xFFFF] * width
+        for least, most, to in automata.moves[first:first + count]:
+            for c in range(classes[least], classes[most] + 1):
+                row[c] = to
+        lines.append("    " + ", ".join(str(n) for n in row) + ",")
+    lines += ["};", "", "const bool kPatternAccepting[] = {"]
+    states = [a for _, _, a in automata.states]
+    for i in range(0, len(states), 16):
+        lines.append("    " + ", ".join("true" if a else "false" for a in states[i:i + 16]) + ",")
+    lines += ["};", "", "const std::string_view kCodes[] = {"]
+    for code in codes:
+        lines.append("    %s," % literal(code))
     lines += ["};", "", "const Attribute kAttributes[] = {"]
     for name, ty, req in t.attrs:
         lines.append("    {%s, %d, %s}," % (literal(name), ty, "true" if req else "false"))
@@ -243,7 +290,8 @@ def render(t):
     for doc, version, element, name in t.schemas:
         lines.append("    {%s, %s, %d}, // %s" % (literal(doc), literal(version), element, name))
     lines += ["};", "", "const std::size_t kTypeCount = std::size(kTypes);",
-              "const std::size_t kSchemaCount = std::size(kSchemas);", "",
+              "const std::size_t kSchemaCount = std::size(kSchemas);",
+              "const std::size_t kPatternCount = std::size(kPatterns);", "",
               "} // namespace tq::modules::tax::xsd", ""]
     return "\n".join(lines)
 

@@ -6,7 +6,7 @@
 #include "regulators/tax/fns440_reader.h"
 
 #include <algorithm>
-#include <regex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,6 +19,12 @@ constexpr uint16_t kUnbounded = 0xFFFF;
 
 bool xmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Names compared as the schemas' names mostly differ: their sizes and last bytes first (many
+// share their first letters and their size).
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
 }
 
 bool blankOnly(std::string_view v) {
@@ -34,16 +40,8 @@ std::string_view collapsed(std::string_view v) {
     return v;
 }
 
-std::vector<std::string_view> listOf(const char* list) {
-    std::vector<std::string_view> out;
-    std::string_view s(list);
-    for (;;) {
-        const std::size_t at = s.find('\n');
-        out.push_back(s.substr(0, at));
-        if (at == std::string_view::npos)
-            return out;
-        s.remove_prefix(at + 1);
-    }
+std::span<const std::string_view> codesOf(const SimpleType& t) {
+    return {kCodes + t.firstCode, t.codeCount};
 }
 
 // A value refused by a facet no shared check knows, in the shared checks' words.
@@ -52,19 +50,6 @@ std::string refusedBy(std::string_view field, std::string_view rule, std::string
     if (v.size() > 40)
         shown += "...";
     return std::string(field) + ": " + std::string(rule) + ". Введено \"" + shown + "\"";
-}
-
-// The compiled patterns of every type, made once.
-const std::vector<std::regex>& patternsOf(uint16_t type) {
-    static const std::vector<std::vector<std::regex>> all = [] {
-        std::vector<std::vector<std::regex>> v(kTypeCount);
-        for (std::size_t t = 0; t < kTypeCount; ++t)
-            if (kTypes[t].patterns)
-                for (std::string_view p : listOf(kTypes[t].patterns))
-                    v[t].emplace_back(std::string(p), std::regex::ECMAScript);
-        return v;
-    }();
-    return all[type];
 }
 
 // A decimal number of the schema: an optional sign, digits with an optional point. Its digits
@@ -146,16 +131,17 @@ std::string checkValue(std::string_view field, uint16_t typeIndex, std::string_v
                                    "не более " + std::to_string(t.fractionDigits) +
                                        " цифр после точки",
                                    v);
-        if (integer && (t.minInclusive || t.maxInclusive)) {
+        const bool least = !t.minInclusive.empty(), most = !t.maxInclusive.empty();
+        if (integer && (least || most)) {
             std::string_view digits = v;
             if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
                 digits.remove_prefix(1);
-            if ((t.minInclusive && (negative || compareWhole(digits, t.minInclusive) < 0)) ||
-                (t.maxInclusive && !negative && compareWhole(digits, t.maxInclusive) > 0))
+            if ((least && (negative || compareWhole(digits, t.minInclusive) < 0)) ||
+                (most && !negative && compareWhole(digits, t.maxInclusive) > 0))
                 return refusedBy(field,
-                                       "число от " + std::string(t.minInclusive ? t.minInclusive : "") +
-                                           " до " + std::string(t.maxInclusive ? t.maxInclusive : ""),
-                                       v);
+                                 "число от " + std::string(t.minInclusive) + " до " +
+                                     std::string(t.maxInclusive),
+                                 v);
         }
         break;
     }
@@ -171,18 +157,15 @@ std::string checkValue(std::string_view field, uint16_t typeIndex, std::string_v
     if (t.maxLength >= 0)
         if (std::string why = checks::length(field, v, std::size_t(t.maxLength)); !why.empty())
             return why;
-    if (t.enumeration) {
-        const std::vector<std::string_view> codes = listOf(t.enumeration);
+    if (t.codeCount) {
+        const std::span<const std::string_view> codes = codesOf(t);
         if (std::find(codes.begin(), codes.end(), v) == codes.end())
-            return v.empty() ? checks::required(field, v) : checks::code(field, v, codes);
+            return v.empty() ? checks::required(field, v)
+                             : checks::code(field, v, {codes.begin(), codes.end()});
     }
-    if (t.patterns) {
-        const std::vector<std::regex>& patterns = patternsOf(typeIndex);
-        const std::vector<std::string_view> shown = listOf(t.patterns);
-        for (std::size_t i = 0; i < patterns.size(); ++i)
-            if (!std::regex_match(v.begin(), v.end(), patterns[i]))
-                return refusedBy(field, "не по образцу " + std::string(shown[i]), v);
-    }
+    for (uint8_t i = 0; i < t.patternCount; ++i)
+        if (const Pattern& p = kPatterns[t.firstPattern + i]; !matches(p, v))
+            return refusedBy(field, "не по образцу " + std::string(p.text), v);
     return {};
 }
 
@@ -207,7 +190,7 @@ bool nullable(uint16_t p) {
 bool begins(uint16_t p, std::string_view name) {
     const Particle& x = kParticles[p];
     if (x.kind == Particle::Element)
-        return name == kElements[x.first].name;
+        return sameName(name, kElements[x.first].name);
     for (uint16_t i = 0; i < x.count; ++i) {
         const uint16_t c = kChildren[x.first + i];
         if (begins(c, name))
@@ -220,8 +203,8 @@ bool begins(uint16_t p, std::string_view name) {
 
 // The children of an element matched against its content: each child gets its declaration.
 struct Matcher {
-    const std::vector<std::string_view>& names;
-    std::vector<int16_t>& declared; // the element index of each child, as matched
+    std::span<const std::string_view> names;
+    std::span<int16_t> declared; // the element index of each child, as matched
     std::size_t i = 0;
     std::string_view missing; // the element the content lacked where it failed
 
@@ -231,7 +214,7 @@ struct Matcher {
         while (x.maxOccurs == kUnbounded || count < x.maxOccurs) {
             const std::size_t from = i;
             if (x.kind == Particle::Element) {
-                if (i < names.size() && names[i] == kElements[x.first].name) {
+                if (i < names.size() && sameName(names[i], kElements[x.first].name)) {
                     declared[i++] = int16_t(x.first);
                     ++count;
                     continue;
@@ -276,42 +259,109 @@ struct Matcher {
     }
 };
 
-// The namespace prefixes bound on the way down to an element.
-using Bindings = std::vector<std::pair<std::string_view, std::string_view>>;
-
-std::string_view bound(const Bindings& b, std::string_view prefix) {
-    for (std::size_t k = b.size(); k-- > 0;)
-        if (b[k].first == prefix)
-            return b[k].second;
-    return {};
-}
-
 std::string within(std::string_view element, std::string_view why) {
     return "Обработка " + std::string(element) + ". " + std::string(why);
 }
 
-std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex, Bindings b) {
+// What the check of one file keeps while it walks down the elements: the links of its entries,
+// made in one pass (of each entry the next one of its level under the same element), and, each
+// element's part after its parent's, given back when the element is done, the namespace prefixes
+// bound on the way down, the entries one level below each element (its attributes, children and
+// texts), its children's names and declarations, and the text of an element of text given in
+// pieces.
+struct Walk {
+    const tqXML& q;
+    std::size_t file, end; // the file's entry and the last of its subtree
+    std::vector<uint32_t> after; // of each entry, from the file's on, by their places after it
+    std::vector<std::pair<std::string_view, std::string_view>> bindings;
+    std::vector<std::size_t> entries;
+    std::vector<std::string_view> names;
+    std::vector<std::size_t> at; // of each child: its place in `entries`
+    std::vector<int16_t> declared;
+    std::string text;
+
+    Walk(const tqXML& queue, std::size_t fileEntry)
+        : q(queue), file(fileEntry), end(queue.subtreeEnd(fileEntry)), after(end - file + 1, 0) {
+        // The lists never hold more than the file's entries: made that large once.
+        const std::size_t n = end - file;
+        entries.reserve(n);
+        names.reserve(n);
+        at.reserve(n);
+        declared.reserve(n);
+        std::vector<std::size_t> lastAt; // of each level below the file's: its entry met last
+        const int top = q.level(file);
+        for (std::size_t k = file + 1; k <= end; ++k) {
+            const std::size_t l = std::size_t(q.level(k) - top);
+            lastAt.resize(l + 1); // the levels below this entry's start again
+            if (lastAt[l])
+                after[lastAt[l] - file] = uint32_t(k - file);
+            lastAt[l] = k;
+        }
+    }
+
+    // The entries one level below the entry at `pos`, its subtree ending at `last`: the first,
+    // and the one after each (0: none).
+    std::size_t below(std::size_t pos, std::size_t last) const { return pos < last ? pos + 1 : 0; }
+    std::size_t next(std::size_t k) const { return after[k - file] ? file + after[k - file] : 0; }
+
+    std::string_view bound(std::string_view prefix) const {
+        for (std::size_t k = bindings.size(); k-- > 0;)
+            if (bindings[k].first == prefix)
+                return bindings[k].second;
+        return {};
+    }
+
+    // The element at `pos`, its subtree ending at `subtreeLast`, held to its declaration.
+    std::string element(std::size_t pos, std::size_t subtreeLast, uint16_t elementIndex);
+};
+
+// The walk's lists as they were before an element, once it is done.
+class WalkMark {
+public:
+    explicit WalkMark(Walk& w)
+        : w_(w), bindings_(w.bindings.size()), entries_(w.entries.size()), names_(w.names.size()) {}
+    ~WalkMark() {
+        w_.bindings.resize(bindings_);
+        w_.entries.resize(entries_);
+        w_.names.resize(names_);
+        w_.at.resize(names_);
+        w_.declared.resize(names_);
+    }
+    WalkMark(const WalkMark&) = delete;
+    WalkMark& operator=(const WalkMark&) = delete;
+    std::size_t entries() const { return entries_; }
+    std::size_t names() const { return names_; }
+
+private:
+    Walk& w_;
+    std::size_t bindings_, entries_, names_;
+};
+
+std::string Walk::element(std::size_t pos, std::size_t subtreeLast, uint16_t elementIndex) {
     const Element& e = kElements[elementIndex];
     const std::string_view name = e.name;
-    const int level = q.level(pos);
-    const std::size_t end = q.subtreeEnd(pos);
-    std::vector<bool> given(e.attributeCount, false);
-    std::vector<std::string_view> names;
-    std::vector<std::size_t> at;
-    std::string text(q[pos].value());
+    const WalkMark mark(*this);
     // Namespace declarations first: they hold for the element's own attributes too. The queue
     // names a declaration "xmlns", its prefix the one it binds.
-    for (std::size_t k = pos + 1; k <= end; ++k) {
-        if (q.level(k) != level + 1 || q.kind(k) != XmlKind::Attribute || q.name(k) != "xmlns")
+    for (std::size_t k = below(pos, subtreeLast); k; k = next(k)) {
+        entries.push_back(k);
+        if (q.kind(k) != XmlKind::Attribute || q.name(k) != "xmlns")
             continue;
         if (!q.prefix(k).empty())
-            b.emplace_back(q.prefix(k), q[k].value());
+            bindings.emplace_back(q.prefix(k), q[k].value());
         else if (!q[k].value().empty())
-            return within(name, "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
+            return within(name,
+                          "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
     }
-    for (std::size_t k = pos + 1; k <= end; ++k) {
-        if (q.level(k) != level + 1)
-            continue;
+    const std::size_t first = mark.entries(), last = entries.size();
+    // The schemas give no element more attributes than a word has bits (the table's maker
+    // holds them to it).
+    uint64_t given = 0;
+    uint16_t next = 0; // the attribute after the one found last: a file mostly keeps their order
+    std::string_view value = q[pos].value();
+    bool pieces = false;
+    for (std::size_t i = first; i < last; ++i) {
+        const std::size_t k = entries[i];
         const std::string_view n = q.name(k), prefix = q.prefix(k);
         switch (q.kind(k)) {
         case XmlKind::Attribute: {
@@ -319,20 +369,24 @@ std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex,
                 break;
             if (!prefix.empty()) {
                 // Of the schema instance's attributes only the schema's place.
-                if (bound(b, prefix) != kSchemaInstance ||
+                if (bound(prefix) != kSchemaInstance ||
                     (n != "noNamespaceSchemaLocation" && n != "schemaLocation"))
                     return within(name, "Атрибут не по схеме: \"" + std::string(prefix) + ":" +
                                             std::string(n) + "\"");
                 break;
             }
-            uint16_t a = 0;
-            while (a < e.attributeCount && n != kAttributes[e.firstAttribute + a].name)
-                ++a;
+            uint16_t a = next;
+            if (a >= e.attributeCount || !sameName(n, kAttributes[e.firstAttribute + a].name)) {
+                a = 0;
+                while (a < e.attributeCount && !sameName(n, kAttributes[e.firstAttribute + a].name))
+                    ++a;
+            }
             if (a == e.attributeCount)
                 return within(name, "Атрибут не по схеме: \"" + std::string(n) + "\"");
-            given[a] = true;
-            if (std::string why = checkValue(n, kAttributes[e.firstAttribute + a].type,
-                                             q[k].value());
+            given |= uint64_t(1) << a;
+            next = uint16_t(a + 1);
+            if (std::string why =
+                    checkValue(n, kAttributes[e.firstAttribute + a].type, q[k].value());
                 !why.empty())
                 return within(name, why);
             break;
@@ -342,38 +396,51 @@ std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex,
                 return within(name, "Тэг не по схеме: \"" + std::string(prefix) + ":" +
                                         std::string(n) + "\"");
             names.push_back(n);
-            at.push_back(k);
+            at.push_back(i);
             break;
         case XmlKind::CData:
+            if (!pieces)
+                text.assign(value);
+            pieces = true;
             text += q[k].value();
             break;
         default: // comments and instructions
             break;
         }
     }
+    if (pieces)
+        value = text;
     for (uint16_t a = 0; a < e.attributeCount; ++a)
-        if (kAttributes[e.firstAttribute + a].required && !given[a])
+        if (kAttributes[e.firstAttribute + a].required && !(given & (uint64_t(1) << a)))
             return within(name, checks::required(kAttributes[e.firstAttribute + a].name, ""));
+    const std::size_t firstName = mark.names(), nameCount = names.size() - firstName;
     if (e.textType >= 0) {
-        if (!names.empty())
-            return within(name, "Тэг не по схеме: \"" + std::string(names[0]) + "\"");
-        if (std::string why = checkValue(name, uint16_t(e.textType), text); !why.empty())
+        if (nameCount)
+            return within(name, "Тэг не по схеме: \"" + std::string(names[firstName]) + "\"");
+        if (std::string why = checkValue(name, uint16_t(e.textType), value); !why.empty())
             return within(name, why);
         return {};
     }
-    if (!blankOnly(text))
+    if (!blankOnly(value))
         return within(name, "Текст не по схеме");
-    std::vector<int16_t> declared(names.size(), -1);
-    Matcher m{names, declared};
-    const bool whole = e.content < 0 ? names.empty() : m.match(uint16_t(e.content));
-    if (!whole || m.i < names.size()) {
-        if (e.content >= 0 && m.i < names.size())
-            return within(name, "Тэг не по схеме: \"" + std::string(names[m.i]) + "\"");
+    declared.resize(names.size(), -1);
+    Matcher m{std::span<const std::string_view>(names).subspan(firstName),
+              std::span<int16_t>(declared).subspan(firstName)};
+    const bool whole = e.content < 0 ? nameCount == 0 : m.match(uint16_t(e.content));
+    if (!whole || m.i < nameCount) {
+        if (e.content >= 0 && m.i < nameCount)
+            return within(name, "Тэг не по схеме: \"" + std::string(names[firstName + m.i]) + "\"");
         return within(name, "Нет тэга \"" + std::string(m.missing) + "\"");
     }
-    for (std::size_t c = 0; c < names.size(); ++c)
-        if (std::string why = checkElement(q, at[c], uint16_t(declared[c]), b); !why.empty())
+    // Each child's subtree ends where the next entry one level below this element begins. The
+    // lists grow under the children: read them by place, not by reference.
+    for (std::size_t c = 0; c < nameCount; ++c) {
+        const std::size_t i = at[firstName + c];
+        const std::size_t childEnd = i + 1 < last ? entries[i + 1] - 1 : subtreeLast;
+        if (std::string why = element(entries[i], childEnd, uint16_t(declared[firstName + c]));
+            !why.empty())
             return why;
+    }
     return {};
 }
 
@@ -393,37 +460,36 @@ std::string mixedText(std::string_view t) {
                 j = t.size();
             // Text stands only in an element of nothing but text: right after its begin tag,
             // right before its end tag.
-            if (!blankOnly(t.substr(i, j - i)) &&
-                !(last == Last::Start && t.substr(j, 2) == "</"))
-                return within("Файл", "Текст не по схеме: \"" +
-                                          std::string(t.substr(i, std::min<std::size_t>(j - i, 40))) +
-                                          "\"");
+            if (!blankOnly(t.substr(i, j - i)) && !(last == Last::Start && t.substr(j, 2) == "</"))
+                return within(
+                    "Файл", "Текст не по схеме: \"" +
+                                std::string(t.substr(i, std::min<std::size_t>(j - i, 40))) + "\"");
             i = j;
             continue;
         }
-        const std::string_view rest = t.substr(i);
-        if (rest.starts_with("<!--")) {
+        const char after = i + 1 < t.size() ? t[i + 1] : 0;
+        if (after == '!' && t.substr(i, 4) == "<!--") {
             i = skipTo(i + 4, "-->");
             last = Last::Other;
-        } else if (rest.starts_with("<![CDATA[")) {
+        } else if (after == '!' && t.substr(i, 9) == "<![CDATA[") {
             i = skipTo(i + 9, "]]>");
             last = Last::Other;
-        } else if (rest.starts_with("<?")) {
+        } else if (after == '?') {
             i = skipTo(i + 2, "?>");
             last = Last::Other;
-        } else if (rest.starts_with("</")) {
+        } else if (after == '/') {
             i = skipTo(i + 2, ">");
             last = Last::End;
         } else {
             // A begin tag: its values may hold ">".
-            char quote = 0;
             std::size_t k = i + 1;
             for (; k < t.size(); ++k) {
-                if (quote) {
-                    if (t[k] == quote)
-                        quote = 0;
-                } else if (t[k] == '"' || t[k] == '\'') {
-                    quote = t[k];
+                if (t[k] == '"' || t[k] == '\'') {
+                    k = t.find(t[k], k + 1);
+                    if (k == std::string_view::npos)
+                        k = t.size();
+                    if (k == t.size())
+                        break;
                 } else if (t[k] == '>') {
                     break;
                 }
@@ -435,22 +501,31 @@ std::string mixedText(std::string_view t) {
     return {};
 }
 
+// One step of the automaton a byte, refused at the first byte that leads nowhere.
+bool matches(const Pattern& p, std::string_view v) {
+    const std::size_t width = kPatternClassCount;
+    std::size_t state = p.firstState;
+    for (const char c : v) {
+        state = kPatternNext[state * width + kPatternByteClass[static_cast<unsigned char>(c)]];
+        if (state == kNoState)
+            return false;
+    }
+    return kPatternAccepting[state];
+}
+
 bool hasSchema(std::string_view document) {
     for (std::size_t s = 0; s < kSchemaCount; ++s)
-        if (document == kSchemas[s].document)
+        if (sameName(document, kSchemas[s].document))
             return true;
     return false;
 }
 
 std::string check(const tqXML& q, std::size_t file) {
-    const int level = q.level(file);
-    const std::size_t end = q.subtreeEnd(file);
+    Walk w(q, file);
     std::size_t document = 0;
     std::string version;
     bool versionGiven = false;
-    for (std::size_t k = file + 1; k <= end; ++k) {
-        if (q.level(k) != level + 1)
-            continue;
+    for (std::size_t k = w.below(file, w.end); k; k = w.next(k)) {
         if (q.kind(k) == XmlKind::Attribute && q.prefix(k).empty() && q.name(k) == "ВерсФорм") {
             version = std::string(collapsed(q[k].value()));
             versionGiven = true;
@@ -463,10 +538,10 @@ std::string check(const tqXML& q, std::size_t file) {
     const std::string_view kind = q.name(document);
     std::vector<std::string_view> versions;
     for (std::size_t s = 0; s < kSchemaCount; ++s) {
-        if (kind != kSchemas[s].document)
+        if (!sameName(kind, kSchemas[s].document))
             continue;
         if (version == kSchemas[s].version)
-            return checkElement(q, file, kSchemas[s].file, {});
+            return w.element(file, w.end, kSchemas[s].file);
         versions.push_back(kSchemas[s].version);
     }
     return within("Файл", versionGiven && !version.empty()

@@ -20,21 +20,33 @@ namespace tq::modules::tax::xsd {
 
 enum class Base : uint8_t { String, Date, Decimal, Integer, NonNegativeInteger };
 
-// A simple type: its base and facets (-1 or null when the schema gives none). Patterns are
-// ECMAScript texts, one per derivation step, each to be matched by the whole value; alternatives
-// of one step are joined with "|". Texts of lists are joined with "\n".
+// A simple type: its base and facets (-1 or empty when the schema gives none). Its patterns are
+// kPatterns[firstPattern...firstPattern+patternCount), one per derivation step, each to be matched
+// by the whole value; its enumeration, when it has one, kCodes[firstCode...firstCode+codeCount).
 struct SimpleType {
     Base base;
     int16_t minLength, maxLength;
     int8_t totalDigits, fractionDigits;
-    const char* patterns;
-    const char* enumeration;
-    const char* minInclusive;
-    const char* maxInclusive;
+    uint16_t firstPattern;
+    uint8_t patternCount;
+    uint16_t firstCode, codeCount;
+    std::string_view minInclusive;
+    std::string_view maxInclusive;
 };
 
+// One step's patterns as a deterministic automaton over the bytes of a windows-1251 value: its
+// first state, and the step's text as a refusal shows it (alternatives joined with "|"). The
+// automata share one table: a byte's class (kPatternByteClass), then per state the next state of
+// each class (kPatternNext[state * kPatternClassCount + class]; kNoState: the byte refuses the
+// value), and whether a value may end in a state (kPatternAccepting).
+struct Pattern {
+    uint16_t firstState;
+    std::string_view text;
+};
+constexpr uint16_t kNoState = 0xFFFF;
+
 struct Attribute {
-    const char* name;
+    std::string_view name;
     uint16_t type;
     bool required;
 };
@@ -42,7 +54,7 @@ struct Attribute {
 // An element: its attributes (kAttributes[firstAttribute...]), its content particle (-1: no
 // children) and, for an element of simple content, the type of its text (-1: none).
 struct Element {
-    const char* name;
+    std::string_view name;
     uint16_t firstAttribute, attributeCount;
     int16_t content;
     int16_t textType;
@@ -58,19 +70,29 @@ struct Particle {
 
 // One schema: the document element and the format version it is for, and its "Файл" element.
 struct Schema {
-    const char* document;
-    const char* version;
+    std::string_view document;
+    std::string_view version;
     uint16_t file;
 };
 
 extern const SimpleType kTypes[];
+extern const Pattern kPatterns[];
+extern const uint8_t kPatternByteClass[256];
+extern const uint8_t kPatternClassCount;
+extern const uint16_t kPatternNext[];
+extern const bool kPatternAccepting[];
+extern const std::string_view kCodes[];
 extern const Attribute kAttributes[];
 extern const Element kElements[];
 extern const Particle kParticles[];
 extern const uint16_t kChildren[];
 extern const Schema kSchemas[];
 extern const std::size_t kTypeCount;
+extern const std::size_t kPatternCount;
 extern const std::size_t kSchemaCount;
+
+// Whether a pattern matches the whole value (windows-1251 bytes).
+bool matches(const Pattern& p, std::string_view v);
 
 // Whether a document element has a schema (of any version).
 bool hasSchema(std::string_view document);

@@ -3,12 +3,18 @@
 // tag errors are checked, and damaged texts must fail whole.
 #include "platform/codepage.h"
 #include "regulators/tax/fns440_file.h"
+#include "regulators/tax/fns440_schema.h"
 #include "regulators/tax/fns440_valid_docs.h"
 #include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <regex>
 
 namespace tq {
 namespace {
@@ -433,6 +439,276 @@ TEST(Fns440Schema, TheRuleTableIsWhatTheSchemasMake) {
         test::run({"python3", test::sourceDir() + "/tests/tools/fns440_schema_table.py", schemas,
                    test::sourceDir() + "/src/regulators/tax/fns440_schema_table.cpp", "--check"});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+using namespace modules::tax;
+
+// A value of a patterned type the schema sets no length for (КППНП) made long in a received
+// file: refused by its pattern, in time linear in the file, whatever the value repeats (a run of
+// the pattern's alternatives, digits past the pattern's nine, references decoded first).
+TEST(Fns440Schema, LongValueOfAPatternedTypeWithoutLengths) {
+    const std::string pno = test::fns440::pno();
+    const std::string kpp = "КППНП=\"770101001\"";
+    const std::size_t at = pno.find(kpp);
+    ASSERT_NE(at, std::string::npos);
+    constexpr std::size_t kLong = (1u << 20) - 9; // the longest attribute value the parse takes
+    struct Case {
+        const char* what;
+        std::string value;
+    } cases[] = {
+        {"zeros", std::string(kLong, '0')},
+        {"digits after a valid value", "770101001" + std::string(kLong, '1')},
+        {"valid values one after another",
+         [] {
+             std::string v;
+             while (v.size() < kLong)
+                 v += "770101001";
+             return v;
+         }()},
+        {"references",
+         [] {
+             std::string v;
+             while (v.size() < kLong)
+                 v += "&#48;";
+             return v;
+         }()},
+    };
+    for (const Case& c : cases) {
+        std::string text = test::fns440::file("ПОРУЧСЧЕТН", pno);
+        const std::size_t k = text.find(kpp);
+        text.replace(k, kpp.size(), "КППНП=\"" + c.value + "\"");
+        gFile g;
+        std::vector<std::string> errors;
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_LT(mBuff2gFile(text, g, errors), 0) << c.what;
+        const auto took = std::chrono::steady_clock::now() - begun;
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc)) << c.what;
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find("КППНП: не по образцу "), std::string::npos) << errors[0];
+        EXPECT_LT(took, std::chrono::seconds(2)) << c.what;
+        RecordProperty(std::string("ms ") + c.what,
+                       int(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+using namespace modules::tax;
+
+// The values of the schemas' patterned types, valid and damaged (and the text of an element of
+// text given in a CDATA section), each judged by xmllint against the document's schema beside
+// the reader's own check: a value one takes the other takes, and a value the schema refuses is
+// refused whole, with the rule it breaks and the value shown.
+TEST(Fns440Schema, PatternedValuesAreJudgedAsXmllintJudgesThem) {
+    namespace d = test::fns440;
+    const std::map<std::string, std::string> documents = {
+        {"РЕШНОПРИОС", d::file("РЕШНОПРИОС", d::rpo())},
+        {"ЗАПНОНАЛИЧ", d::file("ЗАПНОНАЛИЧ", d::zsn())},
+        {"ПОРУЧСЧЕТН", d::file("ПОРУЧСЧЕТН", d::pno())},
+        {"ЗАПНОВЫПИС",
+         d::file("ЗАПНОВЫПИС", d::zsv("1", "<ПоУказанным НомСч=\"1\"/>",
+                                      "<СвПл><ПлИП ИННИП=\"770100000001\"><ФИО Фамилия=\"Иванов\" "
+                                      "Имя=\"Иван\"/></ПлИП></СвПл>"))},
+        {"ТРЕБНОУПБГ", d::file("ТРЕБНОУПБГ", d::trg())},
+        {"ЗАПНООСТАТ", d::file("ЗАПНООСТАТ", d::zso())},
+    };
+    struct Case {
+        const char* document;
+        std::string from, to;
+        std::string why; // empty: the schema takes the value
+    };
+    const Case cases[] = {
+        {"РЕШНОПРИОС", "КодНО=\"7701\"", "КодНО=\"0100\"", ""},
+        {"РЕШНОПРИОС", "КодНО=\"7701\"", "КодНО=\"0400\"", ""},
+        {"РЕШНОПРИОС", "КодНО=\"7701\"", "КодНО=\"0000\"",
+         "Файл не по схеме: Обработка СвНО. КодНО: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1}){1}([0-9]{2})). Введено \"0000\""},
+        {"РЕШНОПРИОС", "КодНО=\"7701\"", "КодНО=\"77А1\"",
+         "Файл не по схеме: Обработка СвНО. КодНО: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1}){1}([0-9]{2})). Введено \"77А1\""},
+        {"РЕШНОПРИОС", "ИННЮЛ=\"7701000000\"", "ИННЮЛ=\"12345\"", ""},
+        {"РЕШНОПРИОС", "ИННЮЛ=\"7701000000\"", "ИННЮЛ=\"1234567890\"", ""},
+        {"РЕШНОПРИОС", "ИННЮЛ=\"7701000000\"", "ИННЮЛ=\"0012345678\"",
+         "Файл не по схеме: Обработка ПлЮЛ. ИННЮЛ: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{8})|(?:\\d{5}). Введено \"0012345678\""},
+        {"РЕШНОПРИОС", "ИННЮЛ=\"7701000000\"", "ИННЮЛ=\"123456\"",
+         "Файл не по схеме: Обработка ПлЮЛ. ИННЮЛ: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{8})|(?:\\d{5}). Введено \"123456\""},
+        {"РЕШНОПРИОС", "ИННЮЛ=\"7701000000\"", "ИННЮЛ=\"77010000 0\"",
+         "Файл не по схеме: Обработка ПлЮЛ. ИННЮЛ: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{8})|(?:\\d{5}). Введено \"77010000 0\""},
+        {"РЕШНОПРИОС", "КПП=\"770101001\"", "КПП=\"100101001\"", ""},
+        {"РЕШНОПРИОС", "КПП=\"770101001\"", "КПП=\"000101001\"",
+         "Файл не по схеме: Обработка ПлЮЛ. КПП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7}). Введено \"000101001\""},
+        {"РЕШНОПРИОС", "КПП=\"770101001\"", "КПП=\"0A0101001\"",
+         "Файл не по схеме: Обработка ПлЮЛ. КПП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7}). Введено \"0A0101001\""},
+        {"РЕШНОПРИОС", "БИК=\"044525000\"", "БИК=\"&#48;44525000\"", ""},
+        {"РЕШНОПРИОС", "БИК=\"044525000\"", "БИК=\"04452500З\"",
+         "Файл не по схеме: Обработка РЕШНОПРИОС. БИК: не по образцу (?:\\d{9}). Введено "
+         "\"04452500З\""},
+        {"РЕШНОПРИОС", "БИК=\"044525000\"", "БИК=\"04452500 \"",
+         "Файл не по схеме: Обработка РЕШНОПРИОС. БИК: не по образцу (?:\\d{9}). Введено "
+         "\"04452500 \""},
+        {"РЕШНОПРИОС", "ИдЭС=\"" + d::kId + "\"", "ИдЭС=\"0f8fad5b-d9cb-469f-a165-70867728950e\"",
+         ""},
+        {"РЕШНОПРИОС", "ИдЭС=\"" + d::kId + "\"", "ИдЭС=\"0F8FAD5B-D9CB-469F-A165-70867728950G\"",
+         "Файл не по схеме: Обработка Файл. ИдЭС: не по образцу "
+         "(?:[\\da-fA-F]{8}-[\\da-fA-F]{4}-[\\da-fA-F]{4}-[\\da-fA-F]{4}-[\\da-fA-F]{12}). Введено "
+         "\"0F8FAD5B-D9CB-469F-A165-70867728950G\""},
+        {"РЕШНОПРИОС", "ИдЭС=\"" + d::kId + "\"", "ИдЭС=\"0F8FAD5B_D9CB-469F-A165-70867728950E\"",
+         "Файл не по схеме: Обработка Файл. ИдЭС: не по образцу "
+         "(?:[\\da-fA-F]{8}-[\\da-fA-F]{4}-[\\da-fA-F]{4}-[\\da-fA-F]{4}-[\\da-fA-F]{12}). Введено "
+         "\"0F8FAD5B_D9CB-469F-A165-70867728950E\""},
+        {"ЗАПНОНАЛИЧ", "КодОснов=\"0100\"", "КодОснов=\"1111\"", ""},
+        {"ЗАПНОНАЛИЧ", "КодОснов=\"0100\"", "КодОснов=\"0102\"",
+         "Файл не по схеме: Обработка ЗАПНОНАЛИЧ. КодОснов: не по образцу (?:[0-1]{4}). Введено "
+         "\"0102\""},
+        {"ЗАПНОНАЛИЧ", "ВидЗапр=\"1\"", "ВидЗапр=\"6\"", ""},
+        {"ЗАПНОНАЛИЧ", "ВидЗапр=\"1\"", "ВидЗапр=\"2\"",
+         "Файл не по схеме: Обработка ЗАПНОНАЛИЧ. ВидЗапр: допустимы коды: 1, 6. Введено \"2\""},
+        {"ЗАПНОНАЛИЧ", "ВидЗапр=\"1\"", "ВидЗапр=\"9\"",
+         "Файл не по схеме: Обработка ЗАПНОНАЛИЧ. ВидЗапр: допустимы коды: 1, 6. Введено \"9\""},
+        {"ЗАПНОНАЛИЧ", "ИННБанк=\"7707083893\"", "ИННБанк=\"0007083893\"",
+         "Файл не по схеме: Обработка СвБанк. ИННБанк: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{8})|(?:\\d{5}). Введено \"0007083893\""},
+        {"ЗАПНОНАЛИЧ", "КППБанк=\"773601001\"", "КППБанк=\"7736010O1\"",
+         "Файл не по схеме: Обработка СвБанк. КППБанк: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7}). Введено \"7736010O1\""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"0\"", ""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"00\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \"00\""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \"\""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"770101001 \"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \"770101001 \""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\" 770101001\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \" 770101001\""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"0770101001\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \"0770101001\""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"007010100\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \"007010100\""},
+        {"ПОРУЧСЧЕТН", "КППНП=\"770101001\"", "КППНП=\"770101001770101001\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КППНП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{7})|(?:0). Введено \"770101001770101001\""},
+        {"ПОРУЧСЧЕТН", "ИНННП=\"7701000000\"", "ИНННП=\"12345\"", ""},
+        {"ПОРУЧСЧЕТН", "ИНННП=\"7701000000\"", "ИНННП=\"123456789012\"", ""},
+        {"ПОРУЧСЧЕТН", "ИНННП=\"7701000000\"", "ИНННП=\"1234a\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. ИНННП: не по образцу (?:\\d{5,12}). Введено "
+         "\"1234a\""},
+        {"ПОРУЧСЧЕТН", "КБК=\"18210102010011000110\"", "КБК=\"1821010201001100011A\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. КБК: не по образцу (?:([0-9]{20})). Введено "
+         "\"1821010201001100011A\""},
+        {"ПОРУЧСЧЕТН", "ОКТМО=\"45000000\"", "ОКТМО=\"45000000123\"", ""},
+        {"ПОРУЧСЧЕТН", "ОКТМО=\"45000000\"", "ОКТМО=\"4500000A\"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. ОКТМО: не по образцу (?:\\d{8,11}). Введено "
+         "\"4500000A\""},
+        {"ПОРУЧСЧЕТН", "БИКБПл=\"044525225\"", "БИКБПл=\"04452522 \"",
+         "Файл не по схеме: Обработка ПОРУЧСЧЕТН. БИКБПл: не по образцу (?:\\d{9}). Введено "
+         "\"04452522 \""},
+        {"ЗАПНОВЫПИС", "ИННИП=\"770100000001\"", "ИННИП=\"100000000000\"", ""},
+        {"ЗАПНОВЫПИС", "ИННИП=\"770100000001\"", "ИННИП=\"007701000001\"",
+         "Файл не по схеме: Обработка ПлИП. ИННИП: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{10}). Введено \"007701000001\""},
+        {"ЗАПНООСТАТ", "<ПоВсем>1</ПоВсем>", "<ПоВсем><![CDATA[1]]></ПоВсем>", ""},
+        {"ЗАПНООСТАТ", "<ПоВсем>1</ПоВсем>", "<ПоВсем>1<![CDATA[1]]></ПоВсем>",
+         "Файл не по схеме: Обработка Файл. Текст не по схеме: \"1\""},
+        {"ЗАПНООСТАТ", "<ПоВсем>1</ПоВсем>", "<ПоВсем>2</ПоВсем>",
+         "Файл не по схеме: Обработка ПоВсем. ПоВсем: допустимы коды: 1. Введено \"2\""},
+        {"ТРЕБНОУПБГ", "КБК=\"18210102010011000110\"", "КБК=\"1821010201001100011X\"",
+         "Файл не по схеме: Обработка ТРЕБНОУПБГ. КБК: не по образцу (?:\\d{20}). Введено "
+         "\"1821010201001100011X\""},
+        {"ТРЕБНОУПБГ", "ИНННО=\"7701000000\"", "ИНННО=\"0000000000\"",
+         "Файл не по схеме: Обработка Реквизиты. ИНННО: не по образцу "
+         "(?:([0-9]{1}[1-9]{1}|[1-9]{1}[0-9]{1})[0-9]{8})|(?:\\d{5}). Введено \"0000000000\""},
+        {"ТРЕБНОУПБГ", "ОКТМО=\"45000000\"", "ОКТМО=\"4500\"",
+         "Файл не по схеме: Обработка ТРЕБНОУПБГ. ОКТМО: не менее 8 знаков. Введено \"4500\""},
+    };
+    for (const Case& c : cases) {
+        std::string text = documents.at(c.document);
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        SCOPED_TRACE(c.to);
+        gFile g;
+        std::vector<std::string> errors;
+        const bool taken = mBuff2gFile(text, g, errors) == 0 && errors.empty() &&
+                           !std::holds_alternative<std::monostate>(g.doc);
+        EXPECT_EQ(d::keepsSchemaQuietly(text, c.document), c.why.empty());
+        EXPECT_EQ(taken, c.why.empty());
+        if (!c.why.empty()) {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc));
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], c.why);
+        }
+    }
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// Every pattern of the rule table judges values as an ECMAScript engine judges the pattern's own
+// text (std::regex, matching whole values): random values of digits mostly, with the letters,
+// signs, blanks and Cyrillic bytes the patterns tell apart, of every length up to past the
+// longest the patterns take; and values walked through the pattern's automaton, a random byte
+// of those it moves on at each step, stopped anywhere (whole and cut short).
+TEST(Fns440Schema, PatternsJudgeAsARegexEngine) {
+    using namespace modules::tax::xsd;
+    const std::string others = "aAfFgGzZ-_ .+\t\xC0\xDF\xB9\x98";
+    std::mt19937 random(440);
+    for (std::size_t p = 0; p < kPatternCount; ++p) {
+        const Pattern& pattern = kPatterns[p];
+        const std::regex peer(std::string(pattern.text), std::regex::ECMAScript);
+        int taken = 0, refused = 0;
+        for (int round = 0; round < 10000; ++round) {
+            std::string v(random() % 41, '0');
+            for (char& c : v)
+                c = random() % 5 ? char('0' + random() % 10) : others[random() % others.size()];
+            ASSERT_EQ(matches(pattern, v), std::regex_match(v, peer))
+                << pattern.text << " on \"" << v << "\"";
+        }
+        for (int round = 0; round < 10000; ++round) {
+            std::string v;
+            std::size_t state = pattern.firstState;
+            const std::size_t stop = random() % 41;
+            while (v.size() < stop) {
+                std::vector<unsigned char> moves;
+                for (int b = 0; b < 256; ++b)
+                    if (kPatternNext[state * kPatternClassCount + kPatternByteClass[b]] != kNoState)
+                        moves.push_back(static_cast<unsigned char>(b));
+                if (moves.empty())
+                    break;
+                const unsigned char b = moves[random() % moves.size()];
+                v += char(b);
+                state = kPatternNext[state * kPatternClassCount + kPatternByteClass[b]];
+            }
+            const bool ours = matches(pattern, v);
+            ASSERT_EQ(ours, std::regex_match(v, peer)) << pattern.text << " on \"" << v << "\"";
+            (ours ? taken : refused)++;
+        }
+        EXPECT_GT(taken, 0) << pattern.text;
+        EXPECT_GT(refused, 0) << pattern.text;
+    }
 }
 
 } // namespace

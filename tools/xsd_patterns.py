@@ -1,5 +1,6 @@
-"""The patterns of the UFEBS schemas as automata over the bytes of windows-1251 texts, for the
-shape table (tools/ufebs_schema_shapes.py).
+"""The patterns of XML schemas as automata over the bytes of windows-1251 texts, for the tables
+the generators make of the regulators' schemas (tools/ufebs_schema_shapes.py for the UFEBS
+messages, tests/tools/fns440_schema_table.py for the 440-P documents).
 
 A pattern of XML Schema is read whole (it matches the whole value): branches "|", groups,
 character classes with ranges and negation, the escapes \\d \\s \\S and escaped characters, "."
@@ -240,3 +241,23 @@ def automaton(patterns):
         if len(order) > 2000:
             raise SystemExit('a pattern too large: %r' % (patterns,))
     return rows
+
+
+class Automata:
+    """The automata of several pattern sets in flat lists, as the tables carry them: states
+    (first move, number of moves, accepting) and moves (least byte, most byte, next state), each
+    set's states numbered on from those before it. A set made before is not made again."""
+
+    def __init__(self):
+        self.states, self.moves, self.first = [], [], {}
+
+    def add(self, alts):
+        """The first state of the automaton of `alts` (a value matches one of them whole)."""
+        alts = tuple(alts)
+        if alts not in self.first:
+            first = len(self.states)
+            for accepting, moves in automaton(alts):
+                self.states.append((len(self.moves), len(moves), accepting))
+                self.moves.extend((lo, hi, first + t) for lo, hi, t in moves)
+            self.first[alts] = first
+        return self.first[alts]
