@@ -178,7 +178,7 @@ void browseLoad(benchmark::State& state) {
         m.reset();
         state.ResumeTiming();
         if (!ok)
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
@@ -191,7 +191,7 @@ void browseReload(benchmark::State& state) {
     for (auto _ : state) {
         m->load();
         if (!browsed(state, *m))
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
@@ -238,7 +238,7 @@ void plainLoad(benchmark::State& state) {
             }
         }
         if (!tqbench::countIs(state, "records", records, kTotal))
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
@@ -255,15 +255,14 @@ void pythonDbfread(benchmark::State& state) {
     for (auto _ : state) {
         std::FILE* p = popen(cmd.c_str(), "r");
         char line[64] = {};
-        if (!p || !std::fgets(line, sizeof line, p)) {
-            if (p)
-                pclose(p);
+        // The count it printed, and its exit: a script that failed after the count fails too.
+        const bool printed = p && std::fgets(line, sizeof line, p);
+        if (!p || pclose(p) != 0 || !printed) {
             state.SkipWithError("dbfread did not run");
-            break;
+            return;
         }
-        pclose(p);
         if (!tqbench::countIs(state, "records", std::size_t(std::atoll(line)), kTotal))
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }

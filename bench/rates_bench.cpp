@@ -83,8 +83,9 @@ void BM_OurDayLoadAndRates(benchmark::State& state) {
         m.mLoadDay();
         m.mComputeRates();
         if (m.CUR[0].trades.records() != kTrades || m.CUR[0].rate == 0) {
+            tq::setClock(nullptr);
             state.SkipWithError("the day was not read whole");
-            break;
+            return;
         }
         benchmark::DoNotOptimize(m.CUR[0].rate);
     }
@@ -94,6 +95,10 @@ void BM_OurDayLoadAndRates(benchmark::State& state) {
 
 void BM_PythonCsvLoadAndSort(benchmark::State& state) {
     Day& d = day();
+    if (!d.ok) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     const std::string script =
         "import csv, glob, sys\n"
         "rows = []\n"
@@ -107,16 +112,15 @@ void BM_PythonCsvLoadAndSort(benchmark::State& state) {
     for (auto _ : state) {
         FILE* p = popen(("/usr/bin/python3 - " + d.folder + " <<'EOF'\n" + script + "EOF\n").c_str(), "r");
         char buf[64] = {};
-        if (!p || !std::fgets(buf, sizeof buf, p)) {
-            if (p)
-                pclose(p);
+        // The count it printed, and its exit: a script that failed after the count fails too.
+        const bool printed = p && std::fgets(buf, sizeof buf, p);
+        if (!p || pclose(p) != 0 || !printed) {
             state.SkipWithError("python3 did not run");
-            break;
+            return;
         }
-        pclose(p);
         if (std::atoi(buf) != kTrades) {
             state.SkipWithError("python3 did not read every trade");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * kTrades);
