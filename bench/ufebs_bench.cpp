@@ -103,8 +103,8 @@ void BM_OurParse(benchmark::State& state) {
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
@@ -112,8 +112,8 @@ void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(n = d.readAll());
-    tqbench::countIs(state, "messages", n, kMessages);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
+    if (tqbench::countIs(state, "messages", n, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
 }
 
 // Every ED101 of a packet's queue read straight into its packed form as a packet's payments
@@ -149,9 +149,10 @@ void BM_DirectReadPacked(benchmark::State& state) {
     std::size_t bytes = 0;
     for (const tq::EdRecord& r : kept)
         bytes += r.heldBytes(sizeof(tq::gED101));
-    tqbench::countIs(state, "messages", kept.size(), static_cast<std::size_t>(messages));
+    if (!tqbench::countIs(state, "messages", kept.size(), static_cast<std::size_t>(messages)))
+        return;
     state.counters["packed_B_per_message"] =
-        static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(kept.size(), 1));
+        static_cast<double>(bytes) / static_cast<double>(kept.size());
     state.counters["ns_per_message"] = benchmark::Counter(
         static_cast<double>(messages),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -165,8 +166,8 @@ void BM_Libxml2Reader(benchmark::State& state) {
                                                            nullptr, nullptr, XML_PARSE_HUGE),
                                         "ED101");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 // The ED101 elements of a written packet, read back by libxml2: a writer's output must be a
@@ -223,6 +224,10 @@ void BM_Libxml2TextWriter(benchmark::State& state) {
     }
     for (auto _ : state) {
         xmlTextWriterPtr w = xmlNewTextWriterFilename(path.c_str(), 0);
+        if (!w) {
+            state.SkipWithError("libxml2 did not open the file");
+            return;
+        }
         xmlTextWriterSetIndent(w, 1);
         xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
         xmlTextWriterStartElement(w, BAD_CAST "PacketEPD");

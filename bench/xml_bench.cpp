@@ -77,12 +77,13 @@ void tqXmlParse(benchmark::State& state, bool kept) {
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
+    if (!tqbench::countIs(state, "messages", messages, kMessages))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["queue_bytes_per_input_byte"] =
         static_cast<double>(peak) / static_cast<double>(text.size());
-    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 void BM_TqXml(benchmark::State& state) {
@@ -96,11 +97,12 @@ void BM_TqXmlCopied(benchmark::State& state) {
 void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet(state.range(0) != 0);
     std::size_t nodes = 0, messages = 0;
+    int last = 0;
     for (auto _ : state) {
         nodes = messages = 0;
         xmlTextReaderPtr r = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
                                                 nullptr, XML_PARSE_HUGE);
-        while (xmlTextReaderRead(r) == 1) {
+        while ((last = xmlTextReaderRead(r)) == 1) {
             ++nodes;
             if (xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT &&
                 std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(r)),
@@ -115,10 +117,18 @@ void BM_Libxml2Reader(benchmark::State& state) {
             }
         }
         xmlFreeTextReader(r);
+        if (last != 0)
+            break;
     }
+    // Read to its end without an error, every message met.
+    if (last != 0) {
+        state.SkipWithError("libxml2 did not read the packet to its end");
+        return;
+    }
+    if (!tqbench::countIs(state, "messages", messages, kMessages))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["nodes"] = static_cast<double>(nodes);
-    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 // pugixml's pages stay with the process between its parses, as our queue's chunks stay in
@@ -146,8 +156,8 @@ void BM_PugixmlLoadBuffer(benchmark::State& state) {
         messages = res ? tqbench::countElements(doc, "ED101") : 0;
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_PugixmlInplace(benchmark::State& state) {
@@ -168,11 +178,12 @@ void BM_PugixmlInplace(benchmark::State& state) {
         auto res = doc.load_buffer_inplace(buf.data(), buf.size());
         benchmark::DoNotOptimize(res.status);
         state.PauseTiming();
-        messages = tqbench::countElements(doc, "ED101");
+        // A parse that stopped at an error counts nothing, whatever it built before it.
+        messages = res ? tqbench::countElements(doc, "ED101") : 0;
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 // The part of a UTF-8 parse that pugixml does not do and a queue of windows-1251 values must:
@@ -319,12 +330,13 @@ void BM_CopyOnceFloor(benchmark::State& state) {
         messages = copyOncePass(text, entries, store);
         benchmark::DoNotOptimize(store.data());
     }
+    if (!tqbench::countIs(state, "messages", messages, kMessages))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["entries"] = static_cast<double>(entries.size());
     state.counters["store_bytes_per_input_byte"] =
         static_cast<double>(store.size() + entries.size() * sizeof(FloorEntry)) /
         static_cast<double>(text.size());
-    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 const std::string& oneMessage() {
@@ -368,6 +380,10 @@ void BM_Libxml2ReaderSmall(benchmark::State& state) {
     for (auto _ : state) {
         xmlTextReaderPtr r =
             xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+        if (!r) {
+            state.SkipWithError("libxml2 did not open the message");
+            return;
+        }
         messages = 0;
         while ((last = xmlTextReaderRead(r)) == 1) {
             const xmlChar* name = xmlTextReaderConstLocalName(r);
