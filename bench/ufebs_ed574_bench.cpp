@@ -75,19 +75,25 @@ void BM_OurReadLoadSearch(benchmark::State& state) {
         std::size_t pos = 1;
         while (q.has(pos) && !(q.kind(pos) == XmlKind::Element && q.name(pos) == "ED574"))
             ++pos;
-        edRegistry().read(u, a, q, pos, 1);
+        if (edRegistry().read(u, a, q, pos, 1) != 0) {
+            state.SkipWithError("the directory did not read");
+            return;
+        }
         EdLoadContext at;
         at.fileId = 1;
         // As the day load takes a single message: released right after, so moved in.
         at.take = true;
-        edRegistry().load(u, a, at);
+        if (edRegistry().load(u, a, at) != 0) {
+            state.SkipWithError("the directory did not load");
+            return;
+        }
         std::vector<tqCOSCISelect> list;
         mFillSWIFTBICList(u, list, 1, {});
         benchmark::DoNotOptimize(list.size());
         if (list.size() != static_cast<std::size_t>(kCustomers)) {
             state.SkipWithError(("not every customer listed: " + std::to_string(list.size()) +
                                  " of " + std::to_string(kCustomers)).c_str());
-            break;
+            return;
         }
     }
 }
@@ -99,6 +105,10 @@ void BM_LibxmlTextReader(benchmark::State& state) {
     for (auto _ : state) {
         gED574 r;
         xmlTextReaderPtr rd = xmlReaderForFile(path.c_str(), nullptr, 0);
+        if (!rd) {
+            state.SkipWithError("libxml2 did not open the directory");
+            return;
+        }
         auto attr = [&](const char* n) {
             xmlChar* v = xmlTextReaderGetAttribute(rd, BAD_CAST n);
             std::string s = v ? reinterpret_cast<const char*>(v) : "";
@@ -109,13 +119,23 @@ void BM_LibxmlTextReader(benchmark::State& state) {
             if (xmlTextReaderNodeType(rd) != XML_READER_TYPE_ELEMENT)
                 continue;
             const char* n = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(rd));
-            if (!std::strcmp(n, "COSCustomerInfo")) {
+            if (!std::strcmp(n, "ED574")) {
+                r.EDNO = std::atoi(attr("EDNo").c_str());
+                r.EDDATE = edParseDate(attr("EDDate"));
+                r.EDAUTHOR = attr("EDAuthor");
+                r.EDRECEIVER = attr("EDReceiver");
+                r.DICTIONMODE = attr("DictionMode");
+            } else if (!std::strcmp(n, "COSCustomerInfo")) {
+                // Every attribute our reader takes of a customer.
                 tqCOSCustomerInfo c;
                 c.UIS = attr("UIS");
                 c.BIC = attr("BIC");
                 c.SWIFTBIC = attr("SWIFTBIC");
                 c.NAME = attr("Name");
                 c.ISFREESERVICES = attr("IsFreeServices");
+                c.ISSUSPENSEDEXCHANGE = attr("IsSuspensedExchange");
+                c.ISDAILYDISPATCHES = attr("IsDailyDispatchES");
+                c.CHANGETYPE = attr("ChangeType");
                 c.ID = static_cast<int32_t>(r.PQCOSCUSTOMERINFO.size() + 1);
                 r.PQCOSCUSTOMERINFO.push_back(c);
             } else if (!std::strcmp(n, "ESExchangeInfo") && !r.PQCOSCUSTOMERINFO.empty()) {
@@ -146,9 +166,14 @@ void BM_LibxmlTextReader(benchmark::State& state) {
         }
         xmlFreeTextReader(rd);
         benchmark::DoNotOptimize(r.PQCOSCUSTOMERINFO.size());
-        if (r.PQCOSCUSTOMERINFO.size() != static_cast<std::size_t>(kCustomers)) {
-            state.SkipWithError("not every customer read");
-            break;
+        // Every customer with its exchange, sender and both types.
+        if (r.PQCOSCUSTOMERINFO.size() != static_cast<std::size_t>(kCustomers) ||
+            r.PQCOSCUSTOMERINFO.back().PQESEXCHANGEINFO.size() != 1 ||
+            r.PQCOSCUSTOMERINFO.back().PQESEXCHANGEINFO[0].PQCOSSENDERINFO.size() != 1 ||
+            r.PQCOSCUSTOMERINFO.back().PQESEXCHANGEINFO[0].PQCOSSENDERINFO[0]
+                    .PQSWIFTTYPELIST.size() != 2) {
+            state.SkipWithError("not every customer read whole");
+            return;
         }
     }
 }

@@ -6,6 +6,7 @@
 // process's own before the load, that peak over the size of the day's file, and what the day's
 // tag queue holds of it. Beside it our bare parse of the same file and libxml2's pull reader,
 // in this process.
+#include "bench_count.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -159,7 +160,13 @@ void BM_ServiceDay(benchmark::State& state) {
         }
         state.SetIterationTime(ms / 1000.0);
     }
-    state.counters["messages"] = loaded;
+    // The child checked its load; what it printed must say so too.
+    if (!tqbench::countIs(state, "messages", static_cast<std::size_t>(loaded), kMessages) ||
+        size <= 0) {
+        if (size <= 0)
+            state.SkipWithError("the child gave no file size");
+        return;
+    }
     state.counters["file_MB"] = size / (1 << 20);
     state.counters["peak_MB"] = peak / (1 << 20);
     state.counters["peak_above_start_MB"] = (peak - before) / (1 << 20);

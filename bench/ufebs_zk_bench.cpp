@@ -82,13 +82,20 @@ Messages& messages() {
 }
 
 // FNV-1a over every text and its length, in message order: equal before and after a change of
-// the builder when the texts are.
-std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records) {
+// the builder when the texts are. `covered` counts the texts that are the message's element
+// whole and hold its payer's and payee's accounts, as a protection code must cover them.
+std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records, std::size_t& covered) {
     tqbench::TextsHash h;
     std::string text;
+    covered = 0;
     for (tq::gED101& r : records) {
         text.clear();
-        zk.mNK_ED101(r, text);
+        const bool built = zk.mNK_ED101(r, text) == 0;
+        const auto holds = [&](std::string_view account) {
+            return text.find("PersonalAcc=\"" + std::string(account) + "\"") != std::string::npos;
+        };
+        covered += built && text.starts_with("<n1:ED101 ") && text.ends_with("</n1:ED101>") &&
+                   holds(r.GPAYER.PERSONALACC.view()) && holds(r.GPAYEE.PERSONALACC.view());
         h.add(text);
     }
     return h.label();
@@ -107,17 +114,20 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
         out = made = 0;
         for (tq::gED101& r : m.records) {
             text.clear();
-            zk.mNK_ED101(r, text);
             // A message counts once its text is built, and it is not empty.
-            made += !text.empty();
+            made += zk.mNK_ED101(r, text) == 0 && !text.empty();
             out += text.size();
             benchmark::DoNotOptimize(text.data());
         }
     }
     if (!tqbench::countIs(state, "messages", made, kMessages))
         return;
+    std::size_t covered = 0;
+    const std::string hash = textsHash(zk, m.records, covered);
+    if (!tqbench::countIs(state, "texts_with_parties", covered, kMessages))
+        return;
     state.counters["text_bytes"] = static_cast<double>(out);
-    state.SetLabel(textsHash(zk, m.records));
+    state.SetLabel(hash);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.records.size()));
 }
 
@@ -135,8 +145,12 @@ void BM_Libxml2C14N(benchmark::State& state) {
             xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
             const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
             xmlOutputBufferClose(o);
-            // A message counts once libxml2 has written its canonical form, and it is not empty.
-            made += written > 0 && xmlBufferLength(b) > 0;
+            // A message counts once libxml2 has written its canonical form whole: the message's
+            // element from its start tag with the namespace to its end tag.
+            const std::string_view c(reinterpret_cast<const char*>(xmlBufferContent(b)),
+                                     static_cast<std::size_t>(std::max(xmlBufferLength(b), 0)));
+            made += written > 0 && c.starts_with("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"") &&
+                    c.ends_with("</ED101>");
             out += static_cast<std::size_t>(xmlBufferLength(b));
             benchmark::DoNotOptimize(xmlBufferContent(b));
             xmlBufferFree(b);
