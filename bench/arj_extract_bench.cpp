@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -184,8 +185,10 @@ void BM_CreateFiles(benchmark::State& state) {
         "file not created");
 }
 
-// Our road and the floor taken in turns within each iteration, so that both see the same
-// load on a shared machine: "ratio" is our time over the floor's. The reported time is ours.
+// Our road, the floor and `arj e` taken in turns within each iteration (each iteration starting
+// with the next of them), so that all see the same load on a shared machine: "ratio" is our
+// time over the floor's, "per_arj" over `arj e`'s. The reported time is ours. Every pass must
+// leave every member whole.
 void BM_OursBesideTheFloor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Archive a(count);
@@ -196,31 +199,40 @@ void BM_OursBesideTheFloor(benchmark::State& state) {
     tq::cUnArj arj;
     arj.mInit();
     using Clock = std::chrono::steady_clock;
-    double ours = 0, floor = 0;
-    bool oursFirst = false;
+    constexpr int kPasses = 3; // ours, the floor, arj e
+    static const char* const failed[kPasses] = {"the folder does not hold every member whole",
+                                                "the floor did not create every file whole",
+                                                "arj e did not write every member whole"};
+    double taken[kPasses] = {};
+    int turn = 0;
     for (auto _ : state) {
-        double taken[2] = {};
-        for (int k = 0; k < 2; ++k) {
-            const bool runOurs = (k == 0) == oursFirst;
+        double t[kPasses] = {};
+        for (int k = 0; k < kPasses; ++k) {
+            const int which = (k + turn) % kPasses;
             const std::string out = a.freshOut().string();
             const auto t0 = Clock::now();
-            const bool ok = runOurs ? extractOurs(a, arj, out) : createFiles(count, out);
-            taken[runOurs ? 0 : 1] = std::chrono::duration<double>(Clock::now() - t0).count();
+            const bool ok =
+                which == 0   ? extractOurs(a, arj, out)
+                : which == 1 ? createFiles(count, out)
+                             : runQuiet({"arj", "e", "-y", (a.dir / "many.arj").string(),
+                                         out + "/"}) == 0;
+            t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             if (!ok || !membersWhole(out, count)) {
-                state.SkipWithError(runOurs ? "the folder does not hold every member whole"
-                                            : "the floor did not create every file whole");
+                state.SkipWithError(failed[which]);
                 return;
             }
         }
-        oursFirst = !oursFirst;
-        ours += taken[0];
-        floor += taken[1];
-        state.SetIterationTime(taken[0]);
+        ++turn;
+        for (int k = 0; k < kPasses; ++k)
+            taken[k] += t[k];
+        state.SetIterationTime(t[0]);
     }
     const double n = double(state.iterations()) * count;
-    state.counters["ours_us_per_member"] = ours / n * 1e6;
-    state.counters["floor_us_per_member"] = floor / n * 1e6;
-    state.counters["ratio"] = ours / floor;
+    state.counters["ours_us_per_member"] = taken[0] / n * 1e6;
+    state.counters["floor_us_per_member"] = taken[1] / n * 1e6;
+    state.counters["arj_us_per_member"] = taken[2] / n * 1e6;
+    state.counters["ratio"] = taken[0] / taken[1];
+    state.counters["per_arj"] = taken[0] / taken[2];
 }
 
 void BM_ArjTool(benchmark::State& state) {
@@ -355,8 +367,9 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kPasses = 5; // ours, cp -r, arj e, read and write, CRC read
     double taken[kPasses] = {};
-    std::size_t files[kPasses] = {};
-    std::size_t crcBytes = 0;
+    // The fewest whole files any pass of each left, the fewest bytes any CRC read saw.
+    std::size_t files[kPasses] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    std::size_t crcBytes = SIZE_MAX;
     const std::size_t archiveBytes = sfs::file_size(a.dir / "big.arj");
     std::vector<char> buf(1u << 20);
     uint32_t crc = 0;
@@ -380,10 +393,10 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
             else if (which == 3)
                 ran = readWriteCopy(a.dir / "src", out, buf);
             else
-                crcBytes = crcRead(a.dir / "big.arj", buf, crc);
+                crcBytes = std::min(crcBytes, crcRead(a.dir / "big.arj", buf, crc));
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             // A pass that failed counts no file, whatever it left.
-            files[which] = ran ? a.whole(out) : 0;
+            files[which] = std::min(files[which], ran ? a.whole(out) : 0);
         }
         benchmark::DoNotOptimize(crc);
         ++turn;
@@ -391,6 +404,16 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
             taken[k] += t[k];
         state.SetIterationTime(t[0]);
     }
+    for (int k = 0; k < 4; ++k)
+        if (!tqbench::countIs(state,
+                              k == 0   ? "files_ours"
+                              : k == 1 ? "files_cp"
+                              : k == 2 ? "files_arj"
+                                       : "files_read_write",
+                              files[k], BigArchive::kFiles))
+            return;
+    if (!tqbench::countIs(state, "crc_read_bytes", crcBytes, archiveBytes))
+        return;
     const double n = double(state.iterations());
     state.counters["ours_ms"] = taken[0] / n * 1e3;
     state.counters["cp_r_ms"] = taken[1] / n * 1e3;
@@ -401,15 +424,6 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
     state.counters["per_arj"] = taken[0] / taken[2];
     state.counters["read_write_per_copy"] = taken[3] / taken[1];
     state.counters["crc_read_per_copy"] = taken[4] / taken[1];
-    for (int k = 0; k < 4; ++k)
-        if (!tqbench::countIs(state,
-                              k == 0   ? "files_ours"
-                              : k == 1 ? "files_cp"
-                              : k == 2 ? "files_arj"
-                                       : "files_read_write",
-                              files[k], BigArchive::kFiles))
-            return;
-    tqbench::countIs(state, "crc_read_bytes", crcBytes, archiveBytes);
 }
 
 BENCHMARK(BM_StoredArchiveBesideCopyAndArj)
