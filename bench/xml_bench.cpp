@@ -6,6 +6,7 @@
 // is the parse that copies every value into the queue. Counters: entries of our tag queue and
 // the queue's memory per input byte (the packet itself is the caller's and not counted).
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -184,6 +185,57 @@ void BM_PugixmlInplace(benchmark::State& state) {
     }
     if (tqbench::countIs(state, "messages", messages, kMessages))
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Our parse (the values kept in the packet) and pugixml's load_buffer in alternate passes: our
+// time over pugixml's, pass by pass. Each side's result is counted and let go outside the time,
+// before that side's next pass and after the last one; the fewest messages any pass of each
+// gave are checked.
+void BM_TqXmlOverPugixml(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    keepPugixmlPages();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    pugi::xml_document doc;
+    bool parsed = false, loaded = false;
+    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
+    const auto countOurs = [&] {
+        if (parsed)
+            ours = std::min(ours, tqbench::countNamed(q, "ED101"));
+        x.mFreeQueue(q);
+        parsed = false;
+    };
+    const auto countTheirs = [&] {
+        if (loaded)
+            theirs = std::min(theirs, tqbench::countElements(doc, "ED101"));
+        doc.reset();
+        loaded = false;
+    };
+    // Both warmed by one parse first, as in the benchmarks above.
+    x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
+    x.mFreeQueue(q);
+    (void)doc.load_buffer(text.data(), text.size());
+    doc.reset();
+    tqbench::alternatePassesEachFrom(
+        state, countOurs, "tqxml",
+        [&] {
+            x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
+            parsed = true;
+        },
+        countTheirs, "pugixml",
+        [&] {
+            // A parse that stopped at an error counts nothing.
+            loaded = static_cast<bool>(doc.load_buffer(text.data(), text.size()));
+            if (!loaded)
+                theirs = 0;
+        },
+        "tqxml_over_pugixml");
+    countOurs();
+    countTheirs();
+    if (tqbench::countIs(state, "messages", ours, kMessages))
+        tqbench::countIs(state, "pugixml_messages", theirs, kMessages);
 }
 
 // The part of a UTF-8 parse that pugixml does not do and a queue of windows-1251 values must:
@@ -415,6 +467,12 @@ BENCHMARK(BM_PugixmlLoadBuffer)
     ->Arg(1)
     ->Arg(0)
     ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TqXmlOverPugixml)
+    ->ArgName("utf8")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8TextsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOnceFloor)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
