@@ -3,9 +3,11 @@
 // the tree; beside our plain DBF load of the same files (the same field list into records of
 // the same sizes, no classification, nothing kept) and python3's dbfread reading them (every
 // field). Each run checks the count of days, files and records it went through, and how they
-// were classified, before its time counts.
+// were classified, before its time counts. The browse is also timed beside the plain load in
+// alternate passes.
 #include "bench_count.h"
 #include "bench_exchange.h"
+#include "bench_pairs.h"
 
 #include "formats/dbf.h"
 #include "platform/clock.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -221,28 +224,46 @@ void rowsRoomFloor(benchmark::State& state) {
 }
 BENCHMARK(rowsRoomFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void plainLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        std::size_t records = 0;
-        for (int d = 0; d < kDays; ++d) {
-            const int32_t day = first() + d;
-            const sfs::path folder = tree() / tq::dateText(day, "@d12", true);
-            const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
-            for (int f = 0; f < kFiles; ++f) {
-                tq::Queue<PlainRec> q;
-                tq::cDBF().mDBF2Queue(
+// The plain load of every table: the records read.
+std::size_t plainPass() {
+    std::size_t records = 0;
+    for (int d = 0; d < kDays; ++d) {
+        const int32_t day = first() + d;
+        const sfs::path folder = tree() / tq::dateText(day, "@d12", true);
+        const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
+        for (int f = 0; f < kFiles; ++f) {
+            tq::Queue<PlainRec> q;
+            if (tq::cDBF().mDBF2Queue(
                     (folder / ("25000" + std::string(1, kKinds[f]) + dd + ".dbf")).string(), q,
                     tq::cDBF::kOem2Ansi, 0,
-                    "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
+                    "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1") == 0)
                 records += q.records();
-            }
         }
-        if (!tqbench::countIs(state, "records", records, kTotal))
-            return;
     }
+    return records;
+}
+
+void plainLoad(benchmark::State& state) {
+    for (auto _ : state)
+        if (!tqbench::countIs(state, "records", plainPass(), kTotal))
+            return;
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
 BENCHMARK(plainLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Загрузить" again in the same window and the plain load in alternate passes: the browse over
+// the plain load, pass by pass. The browse's last rows and every plain load are checked.
+void browseReloadOverPlainLoad(benchmark::State& state) {
+    std::unique_ptr<cFz115Operations> m = browser();
+    m->load();
+    std::size_t records = SIZE_MAX;
+    tqbench::alternatePasses(
+        state, "browse", [&] { m->load(); }, "plain",
+        [&] { records = std::min(records, plainPass()); }, "browse_over_plain");
+    if (browsed(state, *m))
+        tqbench::countIs(state, "plain_records", records, kTotal);
+}
+BENCHMARK(browseReloadOverPlainLoad)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void pythonDbfread(benchmark::State& state) {
     const std::string script = "import sys, glob, dbfread\n"
