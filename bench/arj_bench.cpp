@@ -1,9 +1,9 @@
 // ARJ decoding: our decoder on a large generated UFEBS packet packed by the arj tool with
 // methods 1 and 4, against `arj e` extracting the same archive (run as a subprocess and
 // timed in the same run). Bytes per second are the member's original size.
+#include "bench_pairs.h"
 #include "data/ufebs_packet_gen.h"
 #include "formats/arj/unarj.h"
-#include "bench_pairs.h"
 #include "run_quiet.h"
 
 #include <benchmark/benchmark.h>
@@ -170,10 +170,10 @@ void BM_OurDecoderOverArjTool(benchmark::State& state) {
         if (!toolRan)
             return;
         std::error_code ec;
-        extracted = extracted &&
-                    std::distance(fs::directory_iterator(f.dir / "out"), fs::directory_iterator()) ==
-                        1 &&
-                    fs::file_size(member, ec) == f.packetSize;
+        extracted =
+            extracted &&
+            std::distance(fs::directory_iterator(f.dir / "out"), fs::directory_iterator()) == 1 &&
+            fs::file_size(member, ec) == f.packetSize;
     };
     tqbench::alternatePassesEachFrom(
         state, [] {}, "decoder",
@@ -181,11 +181,11 @@ void BM_OurDecoderOverArjTool(benchmark::State& state) {
             tq::Queue<tq::qArjList> list;
             arj.mARJ_ListBuff(a.data(), static_cast<uint32_t>(a.size()), list);
             block.clear();
-            decoded = decoded && list.records() >= 2 &&
-                      arj.mUnARJ_Buff2Heap(a.data() + list[2].LDATAOFFSET, list[2].COMPRESSED_SIZE,
-                                           block, list[2].METHOD, list[2].LCRC,
-                                           list[2].ORIGINAL_SIZE) == 0 &&
-                      block.size() == f.packetSize;
+            decoded =
+                decoded && list.records() >= 2 &&
+                arj.mUnARJ_Buff2Heap(a.data() + list[2].LDATAOFFSET, list[2].COMPRESSED_SIZE, block,
+                                     list[2].METHOD, list[2].LCRC, list[2].ORIGINAL_SIZE) == 0 &&
+                block.size() == f.packetSize;
         },
         [&] {
             // A member left by the pass before must not stand in for one this pass failed to

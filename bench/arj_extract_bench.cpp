@@ -212,10 +212,10 @@ void BM_OursBesideTheFloor(benchmark::State& state) {
             const std::string out = a.freshOut().string();
             const auto t0 = Clock::now();
             const bool ok =
-                which == 0   ? extractOurs(a, arj, out)
-                : which == 1 ? createFiles(count, out)
-                             : runQuiet({"arj", "e", "-y", (a.dir / "many.arj").string(),
-                                         out + "/"}) == 0;
+                which == 0 ? extractOurs(a, arj, out)
+                : which == 1
+                    ? createFiles(count, out)
+                    : runQuiet({"arj", "e", "-y", (a.dir / "many.arj").string(), out + "/"}) == 0;
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             if (!ok || !membersWhole(out, count)) {
                 state.SkipWithError(failed[which]);

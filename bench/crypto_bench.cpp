@@ -130,7 +130,9 @@ std::function<void()> removing(const char* name) {
 Side oursSign(bool detached) {
     auto sig = std::make_shared<std::string>();
     return {[] {},
-            [=] { return setup().c.mCryptSignMessage(setup().cert, setup().data, detached, *sig) == 1; },
+            [=] {
+                return setup().c.mCryptSignMessage(setup().cert, setup().data, detached, *sig) == 1;
+            },
             [=]() -> const char* {
                 return setup().opensslAccepts(*sig, detached)
                            ? nullptr
@@ -205,15 +207,16 @@ Side opensslVerify() {
 
 Side oursEncrypt() {
     auto env = std::make_shared<std::string>();
-    return {[] {},
-            [=] { return setup().c.mEncryptBuff(setup().cert, setup().cert, setup().data, *env) == 1; },
-            // What the last pass made must open to the data it was given.
-            [=]() -> const char* {
-                std::string plain;
-                return setup().c.mDecryptBuff(*env, plain, 0) == 1 && plain == setup().data
-                           ? nullptr
-                           : "the envelope made does not open to the data";
-            }};
+    return {
+        [] {},
+        [=] { return setup().c.mEncryptBuff(setup().cert, setup().cert, setup().data, *env) == 1; },
+        // What the last pass made must open to the data it was given.
+        [=]() -> const char* {
+            std::string plain;
+            return setup().c.mDecryptBuff(*env, plain, 0) == 1 && plain == setup().data
+                       ? nullptr
+                       : "the envelope made does not open to the data";
+        }};
 }
 
 Side opensslEncrypt() {

@@ -321,16 +321,14 @@ inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
                           std::size_t expected) {
     const sfs::path out = dir / "out";
     std::ifstream nested(dir / "nested.arj", std::ios::binary);
-    const auto members =
-        archiveMembers(std::string((std::istreambuf_iterator<char>(nested)), {}));
+    const auto members = archiveMembers(std::string((std::istreambuf_iterator<char>(nested)), {}));
     bool extracted = members.first == texts.size();
     auto pass = [&]() -> std::size_t {
         std::error_code ec;
         sfs::remove_all(out, ec);
         sfs::create_directories(out);
-        extracted = extracted &&
-                    runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), (out / "").string()}) ==
-                        0;
+        extracted = extracted && runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(),
+                                           (out / "").string()}) == 0;
         std::size_t read = 0;
         for (const std::string& text : texts)
             read += libxml2Elements(text) == elements;
@@ -692,8 +690,8 @@ void intakeOverPeerRoad(benchmark::State& state, cEXD& exd, const sfs::path& dir
     }
     std::size_t keptBytes = 0;
     auto intake = [&] {
-        const std::size_t n = scanOnce(exd, bytes, name, scan, count, [](QAR&) { return 0; },
-                                       keptBytes);
+        const std::size_t n = scanOnce(
+            exd, bytes, name, scan, count, [](QAR&) { return 0; }, keptBytes);
         exd.clearLog();
         return n;
     };

@@ -203,8 +203,8 @@ void BM_LoadOverParse(benchmark::State& st) {
     std::size_t entries = SIZE_MAX, whole = 0, parses = 0;
     const char* failed = nullptr;
     tqbench::alternatePassesEachFrom(
-        st, [&] { d.clear(); }, "load", [&] { entries = std::min(entries, d.load(failed)); },
-        [] {}, "parse",
+        st, [&] { d.clear(); }, "load", [&] { entries = std::min(entries, d.load(failed)); }, [] {},
+        "parse",
         [&] {
             tq::tqXML q;
             x.mXML_NextFile(q, file());

@@ -104,8 +104,7 @@ void BM_Fts390Intake(benchmark::State& state) {
         return;
     }
     tq::bench::timedIntake(
-        state, env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
-        decided,
+        state, env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT, decided,
         [](QAR& a) {
             std::size_t n = 0;
             if (auto* rows = modules::customs::fts390Rows(a))
@@ -160,7 +159,8 @@ void BM_IntakeOverPeerRoad(benchmark::State& state) {
         state.SkipWithError("the envelope was not made");
         return;
     }
-    tq::bench::intakeOverPeerRoad(state, env.exd, env.dir.path(), env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT, decided, 3,
+    tq::bench::intakeOverPeerRoad(state, env.exd, env.dir.path(), env.bytes, "KVIT.ARJ",
+                                  modules::customs::mScanKVT_ARJ_onType_AFT, decided, 3,
                                   "decisions", kDecisions);
 }
 

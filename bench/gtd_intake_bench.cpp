@@ -155,7 +155,8 @@ void BM_IntakeOverPeerRoad(benchmark::State& state) {
         state.SkipWithError("the archive was not made");
         return;
     }
-    tq::bench::intakeOverPeerRoad(state, env.exd, env.dir.path(), env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD, declared, 10,
+    tq::bench::intakeOverPeerRoad(state, env.exd, env.dir.path(), env.bytes, "IN.ARJ",
+                                  modules::customs::mScanKVT_ARJ_onType_FTS_GTD, declared, 10,
                                   "declarations", kDeclarations);
 }
 
