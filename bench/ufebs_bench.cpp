@@ -3,6 +3,7 @@
 // keeps, beside our parse and libxml2's pull reader of the same bytes; writing it with the
 // PacketEPD writer, beside libxml2's xmlTextWriter writing the same elements and attributes.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -253,7 +254,44 @@ void BM_Libxml2TextWriter(benchmark::State& state) {
         std::remove(path.c_str());
 }
 
+// Our parse and libxml2's reader in alternate passes: ours over libxml2's, pass by pass. Our
+// queue is counted and freed outside the time, before our next pass and after the last.
+void BM_OurParseOverLibxml2Reader(benchmark::State& state) {
+    const std::string& text = packet();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    bool parsed = false;
+    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
+    const auto countOurs = [&] {
+        if (parsed)
+            ours = std::min(ours, tqbench::countNamed(q, "ED101"));
+        x.mFreeQueue(q);
+        parsed = false;
+    };
+    tqbench::alternatePassesEachFrom(
+        state, countOurs, "ours",
+        [&] {
+            x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+            parsed = true;
+        },
+        [] {}, "libxml2",
+        [&] {
+            theirs = std::min(
+                theirs, tqbench::walkAndFree(xmlReaderForMemory(text.data(),
+                                                                static_cast<int>(text.size()),
+                                                                nullptr, nullptr, XML_PARSE_HUGE),
+                                             "ED101"));
+        },
+        "ours_over_libxml2");
+    countOurs();
+    if (tqbench::countIs(state, "messages", ours, kMessages))
+        tqbench::countIs(state, "libxml2_messages", theirs, kMessages);
+}
+
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurParseOverLibxml2Reader)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReadRecordsThroughRegistry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectReadPacked)->Arg(kMessages)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);

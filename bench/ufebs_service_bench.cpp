@@ -113,45 +113,96 @@ void BM_Pugixml(benchmark::State& st) {
 }
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLoadSort(benchmark::State& st) {
-    cUFEBC& u = master();
-    const std::string& f = statementFile();
-    for (auto _ : st) {
-        u.PQ("ED211")->free();
-        u.PQTRANSINFO->free();
-        u.PQED->free();
-        tqXML q;
-        u.PCXML->mXML_NextFile(q, f);
-        std::size_t pos = 1;
-        while (q.has(pos) && q.name(pos) != "ED211")
-            ++pos;
-        EdAny a = edRegistry().make("ED211");
-        if (edRegistry().read(u, a, q, pos, 1) != 0) {
-            st.SkipWithError("the statement did not read");
-            return;
-        }
-        EdLoadContext at;
-        at.fileId = 1;
-        at.index = u.PQED.get();
-        // As the day load takes a single message: released right after, so moved in.
-        at.take = true;
-        if (edRegistry().load(u, a, at) != 0) {
-            st.SkipWithError("the statement did not load");
-            return;
-        }
-        // The day tree's build ends with the entries by DC, then SUM.
-        edTree(u).mSortTransInfo();
-        benchmark::DoNotOptimize(u.PQTRANSINFO->items().data());
+// The statement read into the day, loaded with its rows and the rows sorted as the day tree's
+// build sorts them (the day's lists freed first); the failed step in `failed`.
+void readLoadSort(cUFEBC& u, const std::string& f, const char*& failed) {
+    u.PQ("ED211")->free();
+    u.PQTRANSINFO->free();
+    u.PQED->free();
+    tqXML q;
+    u.PCXML->mXML_NextFile(q, f);
+    std::size_t pos = 1;
+    while (q.has(pos) && q.name(pos) != "ED211")
+        ++pos;
+    EdAny a = edRegistry().make("ED211");
+    if (edRegistry().read(u, a, q, pos, 1) != 0) {
+        failed = "the statement did not read";
+        return;
+    }
+    EdLoadContext at;
+    at.fileId = 1;
+    at.index = u.PQED.get();
+    // As the day load takes a single message: released right after, so moved in.
+    at.take = true;
+    if (edRegistry().load(u, a, at) != 0) {
+        failed = "the statement did not load";
+        return;
+    }
+    // The day tree's build ends with the entries by DC, then SUM.
+    edTree(u).mSortTransInfo();
+    benchmark::DoNotOptimize(u.PQTRANSINFO->items().data());
+}
+
+// True when the last load left every row in the day, by DC, then SUM.
+bool loadedInOrder(benchmark::State& st, cUFEBC& u, const char* failed) {
+    if (failed) {
+        st.SkipWithError(failed);
+        return false;
     }
     if (!tqbench::countIs(st, "rows", u.PQTRANSINFO->records(), kRows))
-        return;
+        return false;
     const auto& rows = u.PQTRANSINFO->items();
     if (!std::is_sorted(rows.begin(), rows.end(), [](const tqTransInfo& x, const tqTransInfo& y) {
             return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;
-        }))
+        })) {
         st.SkipWithError("entries out of order");
+        return false;
+    }
+    return true;
+}
+
+void BM_ReadLoadSort(benchmark::State& st) {
+    cUFEBC& u = master();
+    const std::string& f = statementFile();
+    const char* failed = nullptr;
+    for (auto _ : st) {
+        readLoadSort(u, f, failed);
+        if (failed)
+            break;
+    }
+    (void)loadedInOrder(st, u, failed);
 }
 BENCHMARK(BM_ReadLoadSort)->Unit(benchmark::kMillisecond);
+
+// The two above in alternate passes: the read, load and sort over the parse alone, pass by pass.
+// Each side's queue is let go in its time, as in the two above. A parse counts when its queue
+// has as many entries as one whose rows were counted before the passes.
+void BM_ReadLoadSortOverParse(benchmark::State& st) {
+    cUFEBC& u = master();
+    const std::string& f = statementFile();
+    std::size_t want = 0;
+    {
+        tqXML q;
+        u.PCXML->mXML_NextFile(q, f);
+        if (!tqbench::countIs(st, "parsed", tqbench::countNamed(q, "TransInfo"), kRows))
+            return;
+        want = q.records();
+    }
+    const char* failed = nullptr;
+    std::size_t whole = 0, parses = 0;
+    tqbench::alternatePasses(
+        st, "read_load_sort", [&] { readLoadSort(u, f, failed); }, "parse",
+        [&] {
+            tqXML q;
+            u.PCXML->mXML_NextFile(q, f);
+            whole += q.records() == want;
+            ++parses;
+        },
+        "read_load_sort_over_parse");
+    if (loadedInOrder(st, u, failed))
+        tqbench::countIs(st, "whole_parses", whole, parses);
+}
+BENCHMARK(BM_ReadLoadSortOverParse)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // ---- Linking ----------------------------------------------------------------------------------
 
