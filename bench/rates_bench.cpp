@@ -30,7 +30,8 @@ constexpr int kPortion = 5000;
 struct Day {
     sfs::path root;
     std::string folder;
-    tq::FixedClock clock{tq::epochFromLocal(tq::dateFromYmd(2026, 3, 2), tq::clockFromHms(18, 0, 0))};
+    tq::FixedClock clock{
+        tq::epochFromLocal(tq::dateFromYmd(2026, 3, 2), tq::clockFromHms(18, 0, 0))};
     bool ok = false;
 
     Day() {

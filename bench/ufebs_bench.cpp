@@ -163,9 +163,10 @@ void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet();
     std::size_t messages = 0;
     for (auto _ : state) {
-        messages = tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
-                                                           nullptr, nullptr, XML_PARSE_HUGE),
-                                        "ED101");
+        messages =
+            tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
+                                                    nullptr, nullptr, XML_PARSE_HUGE),
+                                 "ED101");
     }
     if (tqbench::countIs(state, "messages", messages, kMessages))
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -279,10 +280,10 @@ void BM_OurParseOverLibxml2Reader(benchmark::State& state) {
         [] {}, "libxml2",
         [&] {
             theirs = std::min(
-                theirs, tqbench::walkAndFree(xmlReaderForMemory(text.data(),
-                                                                static_cast<int>(text.size()),
-                                                                nullptr, nullptr, XML_PARSE_HUGE),
-                                             "ED101"));
+                theirs,
+                tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
+                                                        nullptr, nullptr, XML_PARSE_HUGE),
+                                     "ED101"));
         },
         "ours_over_libxml2");
     countOurs();

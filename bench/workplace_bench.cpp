@@ -296,8 +296,7 @@ void BM_CheckIT_WorkplaceOverHashSets(benchmark::State& state) {
 constexpr int32_t kTop = 599999999;
 // The bank's numbers kTop - kNumbers + 1 .. kTop are taken: the free ones handed out are the
 // next kNumbers below them.
-constexpr int64_t kFreeSum =
-    int64_t(kNumbers) * (2 * int64_t(kTop - kNumbers) - kNumbers + 1) / 2;
+constexpr int64_t kFreeSum = int64_t(kNumbers) * (2 * int64_t(kTop - kNumbers) - kNumbers + 1) / 2;
 
 void BM_EDNo_DayRegistry(benchmark::State& state) {
     int64_t sum = 0;
