@@ -64,6 +64,10 @@ struct Archive {
         if (!tq::bench::makeKeys(dir.path()) || !seal(dir / "base"))
             return;
         tq::bench::bankExchange(exd, dir.path());
+        // The branch as the archive's name and its declarations' receiver give it: the intake
+        // holds the name's part to the setting as a text.
+        exd.mPutIniValue("szNumFil", "0000");
+        exd.SZNUMFIL = "0000";
         ok = true;
     }
 
