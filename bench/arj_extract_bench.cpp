@@ -1,7 +1,9 @@
 // ARJ extraction of many small members into one folder: our road (list, unpack each member,
 // write it through the file layer, as the test-support tool's arj-x does) against `arj e`
 // extracting the same archive, and against the floor: creating the same files with the same
-// bytes by plain system calls. All three run in the same run. The argument is the member
+// bytes by plain system calls. Our road puts its files on the disk before it ends (one sync of
+// the file system, one of the folder); the tool and the floor are timed with the same syncs at
+// their end. All three run in the same run. The argument is the member
 // count; the rate ("members_per_s") stays flat when extraction is linear in the count, and
 // "us_per_member" compares directly with the floor's.
 #include "bench_count.h"
@@ -121,7 +123,20 @@ bool extractOurs(const Archive& a, tq::cUnArj&, const std::string& out) {
     return extractFile((a.dir / "many.arj").string(), out) == int(a.count);
 }
 
-// The floor: the same files with the same bytes, each created, written and closed.
+// What our road does after the last member: the bytes of every file written on the disk (one
+// sync of the file system `folder` is on) and the folder's names synced. Every pass here that
+// writes files ends with it, inside its time, so that each leaves its files as durable as ours
+// does; false when a sync failed.
+bool onDisk(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// The floor: the same files with the same bytes, each created, written and closed, then put on
+// the disk as ours are.
 bool createFiles(int count, const std::string& out) {
     char name[32];
     for (int i = 0; i < count; ++i) {
@@ -130,7 +145,13 @@ bool createFiles(int count, const std::string& out) {
         if (fd < 0 || ::write(fd, "member", 6) != 6 || ::close(fd) != 0)
             return false;
     }
-    return true;
+    return onDisk(out);
+}
+
+// `arj e` of `archive` into the folder `out`, its files then put on the disk as ours are.
+bool arjExtract(const std::string& archive, const std::string& out) {
+    return runQuiet({"arj", "e", "-y", archive, (sfs::path(out) / "").string()}) == 0 &&
+           onDisk(out);
 }
 
 // True when `out` holds exactly the `count` members of the archive, each with its six bytes.
@@ -211,11 +232,9 @@ void BM_OursBesideTheFloor(benchmark::State& state) {
             const int which = (k + turn) % kPasses;
             const std::string out = a.freshOut().string();
             const auto t0 = Clock::now();
-            const bool ok =
-                which == 0 ? extractOurs(a, arj, out)
-                : which == 1
-                    ? createFiles(count, out)
-                    : runQuiet({"arj", "e", "-y", (a.dir / "many.arj").string(), out + "/"}) == 0;
+            const bool ok = which == 0   ? extractOurs(a, arj, out)
+                            : which == 1 ? createFiles(count, out)
+                                         : arjExtract((a.dir / "many.arj").string(), out);
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             if (!ok || !membersWhole(out, count)) {
                 state.SkipWithError(failed[which]);
@@ -246,7 +265,7 @@ void BM_ArjTool(benchmark::State& state) {
         state.PauseTiming();
         const std::string out = a.freshOut().string() + "/";
         state.ResumeTiming();
-        if (runQuiet({"arj", "e", "-y", (a.dir / "many.arj").string(), out}) != 0) {
+        if (!arjExtract((a.dir / "many.arj").string(), out)) {
             state.SkipWithError("arj e failed (is the arj tool installed?)");
             return;
         }
@@ -261,7 +280,8 @@ void BM_ArjTool(benchmark::State& state) {
 // A stored archive of 20 files of 10 MB (random bytes, as packed data look), made by the arj
 // tool; extracted by our road, copied by `cp -r` from the folder the archive was made of, and
 // extracted by `arj e`, in turns within each iteration so that all see the same load, each from
-// a disk that holds what the passes before wrote. Beside
+// a disk that holds what the passes before wrote and each ending with what it wrote on the disk,
+// as ours ends. Beside
 // them two floors: a plain copy of the same files through a buffer in user space (read and
 // write, 1 MB at a time), and the one read of the archive's bytes with their CRC-32 that any
 // extractor that checks its members must make (nothing written). The reported time is ours;
@@ -387,11 +407,12 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
             if (which == 0)
                 ran = extractFile((a.dir / "big.arj").string(), out) == BigArchive::kFiles;
             else if (which == 1)
-                ran = runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"}) == 0;
+                ran = runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"}) == 0 &&
+                      onDisk(out + "/src");
             else if (which == 2)
-                ran = runQuiet({"arj", "e", "-y", (a.dir / "big.arj").string(), out + "/"}) == 0;
+                ran = arjExtract((a.dir / "big.arj").string(), out);
             else if (which == 3)
-                ran = readWriteCopy(a.dir / "src", out, buf);
+                ran = readWriteCopy(a.dir / "src", out, buf) && onDisk(out);
             else
                 crcBytes = std::min(crcBytes, crcRead(a.dir / "big.arj", buf, crc));
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
