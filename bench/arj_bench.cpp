@@ -1,6 +1,7 @@
 // ARJ decoding: our decoder on a large generated UFEBS packet packed by the arj tool with
 // methods 1 and 4, against `arj e` extracting the same archive (run as a subprocess and
 // timed in the same run). Bytes per second are the member's original size.
+#include "bench_pairs.h"
 #include "data/ufebs_packet_gen.h"
 #include "formats/arj/unarj.h"
 #include "run_quiet.h"
@@ -144,7 +145,73 @@ void BM_ArjTool(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.packetSize));
 }
 
+// Our decoder and `arj e` in alternate passes: the decoder's time over the tool's, pass by
+// pass. Every pass of each side is checked before the next one of that side begins: the member
+// unpacked whole by ours, the one file with the packet's size left by the tool; the last of each
+// is read whole.
+void BM_OurDecoderOverArjTool(benchmark::State& state) {
+    Fixture& f = fixture();
+    const int method = static_cast<int>(state.range(0));
+    if (!f.ok) {
+        state.SkipWithError("arj tool or temporary folder not available");
+        return;
+    }
+    const std::string& a = f.archive[method];
+    std::string name = "m";
+    name += std::to_string(method);
+    name += ".arj";
+    const std::string path = (f.dir / name).string(), out = (f.dir / "out" / "").string();
+    const fs::path member = f.dir / "out" / "PACKET.XML";
+    tq::cUnArj arj;
+    arj.mInit();
+    std::string block;
+    bool decoded = true, extracted = true, toolRan = false;
+    const auto toolLeftTheMember = [&] {
+        if (!toolRan)
+            return;
+        std::error_code ec;
+        extracted =
+            extracted &&
+            std::distance(fs::directory_iterator(f.dir / "out"), fs::directory_iterator()) == 1 &&
+            fs::file_size(member, ec) == f.packetSize;
+    };
+    tqbench::alternatePassesEachFrom(
+        state, [] {}, "decoder",
+        [&] {
+            tq::Queue<tq::qArjList> list;
+            arj.mARJ_ListBuff(a.data(), static_cast<uint32_t>(a.size()), list);
+            block.clear();
+            decoded =
+                decoded && list.records() >= 2 &&
+                arj.mUnARJ_Buff2Heap(a.data() + list[2].LDATAOFFSET, list[2].COMPRESSED_SIZE, block,
+                                     list[2].METHOD, list[2].LCRC, list[2].ORIGINAL_SIZE) == 0 &&
+                block.size() == f.packetSize;
+        },
+        [&] {
+            // A member left by the pass before must not stand in for one this pass failed to
+            // write.
+            toolLeftTheMember();
+            std::error_code ec;
+            fs::remove(member, ec);
+        },
+        "arj_e",
+        [&] {
+            toolRan = true;
+            extracted = extracted && runQuiet({"arj", "e", "-y", path, out}) == 0;
+        },
+        "decoder_over_arj_e");
+    toolLeftTheMember();
+    const std::string packet = slurp(f.dir / "PACKET.XML");
+    if (!decoded || block != packet) {
+        state.SkipWithError("the member unpacked differs from the packet");
+        return;
+    }
+    if (!extracted || slurp(member) != packet)
+        state.SkipWithError("arj e did not write the packet whole");
+}
+
 BENCHMARK(BM_OurDecoder)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OurDecoderOverArjTool)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ArjTool)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,7 +1,9 @@
 // ARJ extraction of many small members into one folder: our road (list, unpack each member,
 // write it through the file layer, as the test-support tool's arj-x does) against `arj e`
 // extracting the same archive, and against the floor: creating the same files with the same
-// bytes by plain system calls. All three run in the same run. The argument is the member
+// bytes by plain system calls. Our road puts its files on the disk before it ends (one sync of
+// the file system, one of the folder); the tool and the floor are timed with the same syncs at
+// their end. All three run in the same run. The argument is the member
 // count; the rate ("members_per_s") stays flat when extraction is linear in the count, and
 // "us_per_member" compares directly with the floor's.
 #include "bench_count.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +123,20 @@ bool extractOurs(const Archive& a, tq::cUnArj&, const std::string& out) {
     return extractFile((a.dir / "many.arj").string(), out) == int(a.count);
 }
 
-// The floor: the same files with the same bytes, each created, written and closed.
+// What our road does after the last member: the bytes of every file written on the disk (one
+// sync of the file system `folder` is on) and the folder's names synced. Every pass here that
+// writes files ends with it, inside its time, so that each leaves its files as durable as ours
+// does; false when a sync failed.
+bool onDisk(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// The floor: the same files with the same bytes, each created, written and closed, then put on
+// the disk as ours are.
 bool createFiles(int count, const std::string& out) {
     char name[32];
     for (int i = 0; i < count; ++i) {
@@ -129,7 +145,13 @@ bool createFiles(int count, const std::string& out) {
         if (fd < 0 || ::write(fd, "member", 6) != 6 || ::close(fd) != 0)
             return false;
     }
-    return true;
+    return onDisk(out);
+}
+
+// `arj e` of `archive` into the folder `out`, its files then put on the disk as ours are.
+bool arjExtract(const std::string& archive, const std::string& out) {
+    return runQuiet({"arj", "e", "-y", archive, (sfs::path(out) / "").string()}) == 0 &&
+           onDisk(out);
 }
 
 // True when `out` holds exactly the `count` members of the archive, each with its six bytes.
@@ -184,8 +206,10 @@ void BM_CreateFiles(benchmark::State& state) {
         "file not created");
 }
 
-// Our road and the floor taken in turns within each iteration, so that both see the same
-// load on a shared machine: "ratio" is our time over the floor's. The reported time is ours.
+// Our road, the floor and `arj e` taken in turns within each iteration (each iteration starting
+// with the next of them), so that all see the same load on a shared machine: "ratio" is our
+// time over the floor's, "per_arj" over `arj e`'s. The reported time is ours. Every pass must
+// leave every member whole.
 void BM_OursBesideTheFloor(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Archive a(count);
@@ -196,31 +220,38 @@ void BM_OursBesideTheFloor(benchmark::State& state) {
     tq::cUnArj arj;
     arj.mInit();
     using Clock = std::chrono::steady_clock;
-    double ours = 0, floor = 0;
-    bool oursFirst = false;
+    constexpr int kPasses = 3; // ours, the floor, arj e
+    static const char* const failed[kPasses] = {"the folder does not hold every member whole",
+                                                "the floor did not create every file whole",
+                                                "arj e did not write every member whole"};
+    double taken[kPasses] = {};
+    int turn = 0;
     for (auto _ : state) {
-        double taken[2] = {};
-        for (int k = 0; k < 2; ++k) {
-            const bool runOurs = (k == 0) == oursFirst;
+        double t[kPasses] = {};
+        for (int k = 0; k < kPasses; ++k) {
+            const int which = (k + turn) % kPasses;
             const std::string out = a.freshOut().string();
             const auto t0 = Clock::now();
-            const bool ok = runOurs ? extractOurs(a, arj, out) : createFiles(count, out);
-            taken[runOurs ? 0 : 1] = std::chrono::duration<double>(Clock::now() - t0).count();
+            const bool ok = which == 0   ? extractOurs(a, arj, out)
+                            : which == 1 ? createFiles(count, out)
+                                         : arjExtract((a.dir / "many.arj").string(), out);
+            t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             if (!ok || !membersWhole(out, count)) {
-                state.SkipWithError(runOurs ? "the folder does not hold every member whole"
-                                            : "the floor did not create every file whole");
+                state.SkipWithError(failed[which]);
                 return;
             }
         }
-        oursFirst = !oursFirst;
-        ours += taken[0];
-        floor += taken[1];
-        state.SetIterationTime(taken[0]);
+        ++turn;
+        for (int k = 0; k < kPasses; ++k)
+            taken[k] += t[k];
+        state.SetIterationTime(t[0]);
     }
     const double n = double(state.iterations()) * count;
-    state.counters["ours_us_per_member"] = ours / n * 1e6;
-    state.counters["floor_us_per_member"] = floor / n * 1e6;
-    state.counters["ratio"] = ours / floor;
+    state.counters["ours_us_per_member"] = taken[0] / n * 1e6;
+    state.counters["floor_us_per_member"] = taken[1] / n * 1e6;
+    state.counters["arj_us_per_member"] = taken[2] / n * 1e6;
+    state.counters["ratio"] = taken[0] / taken[1];
+    state.counters["per_arj"] = taken[0] / taken[2];
 }
 
 void BM_ArjTool(benchmark::State& state) {
@@ -234,7 +265,7 @@ void BM_ArjTool(benchmark::State& state) {
         state.PauseTiming();
         const std::string out = a.freshOut().string() + "/";
         state.ResumeTiming();
-        if (runQuiet({"arj", "e", "-y", (a.dir / "many.arj").string(), out}) != 0) {
+        if (!arjExtract((a.dir / "many.arj").string(), out)) {
             state.SkipWithError("arj e failed (is the arj tool installed?)");
             return;
         }
@@ -249,7 +280,8 @@ void BM_ArjTool(benchmark::State& state) {
 // A stored archive of 20 files of 10 MB (random bytes, as packed data look), made by the arj
 // tool; extracted by our road, copied by `cp -r` from the folder the archive was made of, and
 // extracted by `arj e`, in turns within each iteration so that all see the same load, each from
-// a disk that holds what the passes before wrote. Beside
+// a disk that holds what the passes before wrote and each ending with what it wrote on the disk,
+// as ours ends. Beside
 // them two floors: a plain copy of the same files through a buffer in user space (read and
 // write, 1 MB at a time), and the one read of the archive's bytes with their CRC-32 that any
 // extractor that checks its members must make (nothing written). The reported time is ours;
@@ -355,8 +387,9 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kPasses = 5; // ours, cp -r, arj e, read and write, CRC read
     double taken[kPasses] = {};
-    std::size_t files[kPasses] = {};
-    std::size_t crcBytes = 0;
+    // The fewest whole files any pass of each left, the fewest bytes any CRC read saw.
+    std::size_t files[kPasses] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    std::size_t crcBytes = SIZE_MAX;
     const std::size_t archiveBytes = sfs::file_size(a.dir / "big.arj");
     std::vector<char> buf(1u << 20);
     uint32_t crc = 0;
@@ -374,16 +407,17 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
             if (which == 0)
                 ran = extractFile((a.dir / "big.arj").string(), out) == BigArchive::kFiles;
             else if (which == 1)
-                ran = runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"}) == 0;
+                ran = runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"}) == 0 &&
+                      onDisk(out + "/src");
             else if (which == 2)
-                ran = runQuiet({"arj", "e", "-y", (a.dir / "big.arj").string(), out + "/"}) == 0;
+                ran = arjExtract((a.dir / "big.arj").string(), out);
             else if (which == 3)
-                ran = readWriteCopy(a.dir / "src", out, buf);
+                ran = readWriteCopy(a.dir / "src", out, buf) && onDisk(out);
             else
-                crcBytes = crcRead(a.dir / "big.arj", buf, crc);
+                crcBytes = std::min(crcBytes, crcRead(a.dir / "big.arj", buf, crc));
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             // A pass that failed counts no file, whatever it left.
-            files[which] = ran ? a.whole(out) : 0;
+            files[which] = std::min(files[which], ran ? a.whole(out) : 0);
         }
         benchmark::DoNotOptimize(crc);
         ++turn;
@@ -391,6 +425,16 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
             taken[k] += t[k];
         state.SetIterationTime(t[0]);
     }
+    for (int k = 0; k < 4; ++k)
+        if (!tqbench::countIs(state,
+                              k == 0   ? "files_ours"
+                              : k == 1 ? "files_cp"
+                              : k == 2 ? "files_arj"
+                                       : "files_read_write",
+                              files[k], BigArchive::kFiles))
+            return;
+    if (!tqbench::countIs(state, "crc_read_bytes", crcBytes, archiveBytes))
+        return;
     const double n = double(state.iterations());
     state.counters["ours_ms"] = taken[0] / n * 1e3;
     state.counters["cp_r_ms"] = taken[1] / n * 1e3;
@@ -401,15 +445,6 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
     state.counters["per_arj"] = taken[0] / taken[2];
     state.counters["read_write_per_copy"] = taken[3] / taken[1];
     state.counters["crc_read_per_copy"] = taken[4] / taken[1];
-    for (int k = 0; k < 4; ++k)
-        if (!tqbench::countIs(state,
-                              k == 0   ? "files_ours"
-                              : k == 1 ? "files_cp"
-                              : k == 2 ? "files_arj"
-                                       : "files_read_write",
-                              files[k], BigArchive::kFiles))
-            return;
-    tqbench::countIs(state, "crc_read_bytes", crcBytes, archiveBytes);
 }
 
 BENCHMARK(BM_StoredArchiveBesideCopyAndArj)

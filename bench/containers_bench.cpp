@@ -203,7 +203,8 @@ void BM_ContainerRead(benchmark::State& state) {
     cEXD_MPSO h;
     for (auto _ : state) {
         gTransportDoc doc;
-        h.mFile2TransportDoc(fs::fromPosix(path), doc);
+        if (h.mFile2TransportDoc(fs::fromPosix(path), doc) != 0)
+            return state.SkipWithError(("the container was refused: " + h.refusal()).c_str());
         if (!tqbench::countIs(state, "parts", doc.GTK.QDATATK.size(), 3))
             return;
         h.mFreeTransportDoc(doc);

@@ -2,11 +2,14 @@
 // openssl tool doing the same work on the same file in the same run, and beside the floor of
 // signing and verifying: the engine's GOST R 34.11-2012 hash of the same 10 MB in one call.
 // Each signing and checking benchmark reports x_floor, its time over the floor's, measured
-// beside it in the same iterations; the ratio is what counts on a busy machine.
+// beside it in the same iterations; the ratio is what counts on a busy machine. Each of our
+// four calls is also timed beside openssl's in alternate passes (ours_over_openssl).
 #include "crypto/cryptoapi/crypt32.h"
 #include "platform/crypto/gost.h"
 #include "platform/fs.h"
 #include "support/test_env.h"
+
+#include "bench_pairs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +18,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,10 +66,6 @@ struct Setup {
         argv.insert(argv.end(), args.begin(), args.end());
         return test::run(argv).exitCode == 0;
     }
-    void openssl(std::vector<std::string> args) {
-        if (!opensslOk(std::move(args)))
-            std::abort();
-    }
     // The signature as openssl checks it against our certificate: attached, the content it
     // gives back is the data; detached, the data is the content it is checked over.
     bool opensslAccepts(const std::string& signature, bool detached) {
@@ -93,137 +94,273 @@ void perByte(benchmark::State& st) {
 }
 
 // The floor: the engine's hash of the 10 MB, the one pass every signature and check needs.
-void engineHash() {
+bool engineHash() {
     static const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned n = 0;
     const std::string& data = setup().data;
-    if (!md || EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) != 1 || n != 32)
-        std::abort();
+    return md && EVP_Digest(data.data(), data.size(), out, &n, md, nullptr) == 1 && n == 32;
 }
 
 void BM_Floor_EngineHash(benchmark::State& st) {
     setup();
     for (auto _ : st)
-        engineHash();
+        if (!engineHash())
+            return st.SkipWithError("the engine's hash failed");
     perByte(st);
 }
 
-// Runs `work` once an iteration with the floor's hash beside it (outside the timing), so the
+// One side of a comparison: what a pass starts from (outside the time), the pass (false when
+// its call failed), and the check of what the last pass made (the failure's text, or nullptr).
+struct Side {
+    std::function<void()> before = [] {};
+    std::function<bool()> pass;
+    std::function<const char*()> check;
+};
+
+// An output file of the openssl tool, removed before each pass: a file left by the pass before
+// must not stand in for one this pass failed to write.
+std::function<void()> removing(const char* name) {
+    return [name] {
+        std::error_code ec;
+        std::filesystem::remove(setup().dir / name, ec);
+    };
+}
+
+Side oursSign(bool detached) {
+    auto sig = std::make_shared<std::string>();
+    return {[] {},
+            [=] {
+                return setup().c.mCryptSignMessage(setup().cert, setup().data, detached, *sig) == 1;
+            },
+            [=]() -> const char* {
+                return setup().opensslAccepts(*sig, detached)
+                           ? nullptr
+                           : "openssl does not accept the signature made";
+            }};
+}
+
+Side opensslSign() {
+    return {removing("o.der"),
+            [] {
+                return setup().opensslOk({"-sign", "-nodetach", "-in", setup().p("data.bin"),
+                                          "-signer", setup().p("cert.pem"), "-inkey",
+                                          setup().p("key.pem"), "-outform", "DER", "-out",
+                                          setup().p("o.der")});
+            },
+            []() -> const char* {
+                gost::Trust t;
+                t.anchors.push_back(setup().x509.get());
+                gost::Verified v;
+                return gost::cmsVerify(test::readFile(setup().dir / "o.der"), nullptr, t, v) &&
+                               v.content == setup().data
+                           ? nullptr
+                           : "the signature openssl made does not check out to the data";
+            }};
+}
+
+Side oursVerify() {
+    auto content = std::make_shared<std::string>();
+    return {[] {},
+            [=] {
+                gost::Trust t;
+                t.anchors.push_back(setup().x509.get());
+                gost::Verified v;
+                const bool ok = gost::cmsVerify(setup().attached, nullptr, t, v);
+                content->swap(v.content);
+                return ok;
+            },
+            [=]() -> const char* {
+                return *content == setup().data ? nullptr
+                                                : "the content checked differs from the data";
+            }};
+}
+
+// The program's road for a detached signature: the CryptoAPI binding, trust from the stores.
+Side oursVerifyDetached() {
+    auto signed_ = std::make_shared<bool>(false);
+    return {[] {},
+            [=] {
+                cCrypt32::Cert signer = nullptr;
+                const bool ok = setup().c.mCryptVerifyDetachedMessageSignature(
+                                    setup().detached, setup().data, &signer) == 1;
+                *signed_ = signer != nullptr;
+                setup().c.mCertFreeCertificateContext(signer);
+                return ok;
+            },
+            [=]() -> const char* { return *signed_ ? nullptr : "the check named no signer"; }};
+}
+
+Side opensslVerify() {
+    return {removing("v.out"),
+            [] {
+                return setup().opensslOk({"-verify", "-inform", "DER", "-in", setup().p("att.der"),
+                                          "-CAfile", setup().p("cert.pem"), "-out",
+                                          setup().p("v.out")});
+            },
+            []() -> const char* {
+                return test::readFile(setup().dir / "v.out") == setup().data
+                           ? nullptr
+                           : "the content openssl checked differs from the data";
+            }};
+}
+
+Side oursEncrypt() {
+    auto env = std::make_shared<std::string>();
+    return {
+        [] {},
+        [=] { return setup().c.mEncryptBuff(setup().cert, setup().cert, setup().data, *env) == 1; },
+        // What the last pass made must open to the data it was given.
+        [=]() -> const char* {
+            std::string plain;
+            return setup().c.mDecryptBuff(*env, plain, 0) == 1 && plain == setup().data
+                       ? nullptr
+                       : "the envelope made does not open to the data";
+        }};
+}
+
+Side opensslEncrypt() {
+    return {removing("e.der"),
+            [] {
+                return setup().opensslOk({"-encrypt", "-gost89", "-in", setup().p("data.bin"),
+                                          "-outform", "DER", "-out", setup().p("e.der"),
+                                          setup().p("cert.pem")});
+            },
+            []() -> const char* {
+                std::string plain;
+                return setup().c.mDecryptBuff(test::readFile(setup().dir / "e.der"), plain, 0) ==
+                                   1 &&
+                               plain == setup().data
+                           ? nullptr
+                           : "the envelope openssl made does not open to the data";
+            }};
+}
+
+Side oursDecrypt() {
+    auto plain = std::make_shared<std::string>();
+    return {[] {}, [=] { return setup().c.mDecryptBuff(setup().envelope, *plain, 0) == 1; },
+            [=]() -> const char* {
+                return *plain == setup().data ? nullptr : "decrypted text differs from the data";
+            }};
+}
+
+Side opensslDecrypt() {
+    return {removing("d.out"),
+            [] {
+                return setup().opensslOk({"-decrypt", "-inform", "DER", "-in", setup().p("env.der"),
+                                          "-recip", setup().p("cert.pem"), "-inkey",
+                                          setup().p("key.pem"), "-out", setup().p("d.out")});
+            },
+            []() -> const char* {
+                return test::readFile(setup().dir / "d.out") == setup().data
+                           ? nullptr
+                           : "openssl's decrypted text differs from the data";
+            }};
+}
+
+// True when every pass ran and the last one's output holds; the benchmark fails otherwise.
+bool held(benchmark::State& st, const Side& side, bool ran) {
+    const char* failed = ran ? side.check() : "a call of the pass failed";
+    if (failed)
+        st.SkipWithError(failed);
+    return !failed;
+}
+
+// Runs the side once an iteration with the floor's hash beside it (outside the timing), so the
 // ratio to the floor (counter x_floor) is taken under the same load as the time.
-template <class F> void besideFloor(benchmark::State& st, F work) {
+void besideFloor(benchmark::State& st, Side side) {
     setup();
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, floor{};
+    bool ran = true;
     for (auto _ : st) {
         st.PauseTiming();
+        side.before();
         auto t0 = Clock::now();
-        engineHash();
+        ran = engineHash() && ran;
         floor += Clock::now() - t0;
         st.ResumeTiming();
         auto t1 = Clock::now();
-        work();
+        ran = side.pass() && ran;
         ours += Clock::now() - t1;
+        if (!ran)
+            break;
     }
+    if (!held(st, side, ran))
+        return;
     st.counters["x_floor"] =
         std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(floor).count();
     perByte(st);
 }
 
-// What the last round signed, checked by openssl once the timing is over.
-void oursSign(benchmark::State& st, bool detached) {
-    std::string sig;
-    besideFloor(st, [&] {
-        if (setup().c.mCryptSignMessage(setup().cert, setup().data, detached, sig) != 1)
-            std::abort();
-    });
-    if (!setup().opensslAccepts(sig, detached))
-        st.SkipWithError("openssl does not accept the signature made");
+// The side alone, once an iteration.
+void alone(benchmark::State& st, Side side) {
+    setup();
+    bool ran = true;
+    for (auto _ : st) {
+        st.PauseTiming();
+        side.before();
+        st.ResumeTiming();
+        if (!(ran = side.pass()))
+            break;
+    }
+    if (held(st, side, ran))
+        perByte(st);
 }
+
+// Ours and openssl doing the same work in alternate passes: our time over the tool's, pass by
+// pass. Every pass of either side must run; the last of each is checked.
+void overOpenssl(benchmark::State& st, Side ours, Side tool) {
+    setup();
+    bool oursRan = true, toolRan = true;
+    tqbench::alternatePassesEachFrom(
+        st, ours.before, "ours", [&] { oursRan = ours.pass() && oursRan; }, tool.before, "openssl",
+        [&] { toolRan = tool.pass() && toolRan; }, "ours_over_openssl");
+    if (held(st, ours, oursRan))
+        held(st, tool, toolRan);
+}
+
 void BM_OursSign(benchmark::State& st) {
-    oursSign(st, false);
+    besideFloor(st, oursSign(false));
 }
 void BM_OursSignDetached(benchmark::State& st) {
-    oursSign(st, true);
+    besideFloor(st, oursSign(true));
 }
 void BM_OpensslSign(benchmark::State& st) {
-    besideFloor(st, [] {
-        setup().openssl({"-sign", "-nodetach", "-in", setup().p("data.bin"), "-signer",
-                         setup().p("cert.pem"), "-inkey", setup().p("key.pem"), "-outform", "DER",
-                         "-out", setup().p("o.der")});
-    });
-    gost::Trust t;
-    t.anchors.push_back(setup().x509.get());
-    gost::Verified v;
-    if (!gost::cmsVerify(test::readFile(setup().dir / "o.der"), nullptr, t, v) ||
-        v.content != setup().data)
-        st.SkipWithError("the signature openssl made does not check out to the data");
+    besideFloor(st, opensslSign());
 }
 void BM_OursVerify(benchmark::State& st) {
-    besideFloor(st, [] {
-        gost::Trust t;
-        t.anchors.push_back(setup().x509.get());
-        gost::Verified v;
-        if (!gost::cmsVerify(setup().attached, nullptr, t, v) || v.content.size() != kSize)
-            std::abort();
-    });
+    besideFloor(st, oursVerify());
 }
-// The program's road for a detached signature: the CryptoAPI binding, trust from the stores.
 void BM_OursVerifyDetached(benchmark::State& st) {
-    besideFloor(st, [] {
-        cCrypt32::Cert signer = nullptr;
-        if (setup().c.mCryptVerifyDetachedMessageSignature(setup().detached, setup().data,
-                                                           &signer) != 1)
-            std::abort();
-        setup().c.mCertFreeCertificateContext(signer);
-    });
+    besideFloor(st, oursVerifyDetached());
 }
 void BM_OpensslVerify(benchmark::State& st) {
-    besideFloor(st, [] {
-        setup().openssl({"-verify", "-inform", "DER", "-in", setup().p("att.der"), "-CAfile",
-                         setup().p("cert.pem"), "-out", setup().p("v.out")});
-    });
-    if (test::readFile(setup().dir / "v.out") != setup().data)
-        st.SkipWithError("the content openssl checked differs from the data");
+    besideFloor(st, opensslVerify());
 }
 void BM_OursEncrypt(benchmark::State& st) {
-    std::string env;
-    for (auto _ : st)
-        if (setup().c.mEncryptBuff(setup().cert, setup().cert, setup().data, env) != 1)
-            return st.SkipWithError("encryption failed");
-    // What the last round made must open to the data it was given.
-    std::string plain;
-    if (setup().c.mDecryptBuff(env, plain, 0) != 1 || plain != setup().data)
-        return st.SkipWithError("the envelope made does not open to the data");
-    perByte(st);
+    alone(st, oursEncrypt());
 }
 void BM_OpensslEncrypt(benchmark::State& st) {
-    for (auto _ : st)
-        setup().openssl({"-encrypt", "-gost89", "-in", setup().p("data.bin"), "-outform", "DER",
-                         "-out", setup().p("e.der"), setup().p("cert.pem")});
-    std::string plain;
-    if (setup().c.mDecryptBuff(test::readFile(setup().dir / "e.der"), plain, 0) != 1 ||
-        plain != setup().data)
-        return st.SkipWithError("the envelope openssl made does not open to the data");
-    perByte(st);
+    alone(st, opensslEncrypt());
 }
 void BM_OursDecrypt(benchmark::State& st) {
-    std::string plain;
-    for (auto _ : st)
-        if (setup().c.mDecryptBuff(setup().envelope, plain, 0) != 1)
-            return st.SkipWithError("decryption failed");
-    if (plain != setup().data)
-        return st.SkipWithError("decrypted text differs from the data");
-    perByte(st);
+    alone(st, oursDecrypt());
 }
 void BM_OpensslDecrypt(benchmark::State& st) {
-    for (auto _ : st)
-        setup().openssl({"-decrypt", "-inform", "DER", "-in", setup().p("env.der"), "-recip",
-                         setup().p("cert.pem"), "-inkey", setup().p("key.pem"), "-out",
-                         setup().p("d.out")});
-    if (test::readFile(setup().dir / "d.out") != setup().data)
-        return st.SkipWithError("openssl's decrypted text differs from the data");
-    perByte(st);
+    alone(st, opensslDecrypt());
+}
+void BM_SignOverOpenssl(benchmark::State& st) {
+    overOpenssl(st, oursSign(false), opensslSign());
+}
+void BM_VerifyOverOpenssl(benchmark::State& st) {
+    overOpenssl(st, oursVerify(), opensslVerify());
+}
+void BM_EncryptOverOpenssl(benchmark::State& st) {
+    overOpenssl(st, oursEncrypt(), opensslEncrypt());
+}
+void BM_DecryptOverOpenssl(benchmark::State& st) {
+    overOpenssl(st, oursDecrypt(), opensslDecrypt());
 }
 
 #define TQ_CMS_BENCH(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()
@@ -238,6 +375,11 @@ TQ_CMS_BENCH(BM_OursEncrypt);
 TQ_CMS_BENCH(BM_OpensslEncrypt);
 TQ_CMS_BENCH(BM_OursDecrypt);
 TQ_CMS_BENCH(BM_OpensslDecrypt);
+#define TQ_CMS_PAIR(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(8)
+TQ_CMS_PAIR(BM_SignOverOpenssl);
+TQ_CMS_PAIR(BM_VerifyOverOpenssl);
+TQ_CMS_PAIR(BM_EncryptOverOpenssl);
+TQ_CMS_PAIR(BM_DecryptOverOpenssl);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "bench_verba_keys.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
@@ -29,12 +30,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tq::bench {
 
@@ -253,16 +257,19 @@ void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, c
     const long floorKb = forkedGrowthKb(floorPass);
     touchMappedFiles();
     const long before = restartPeak();
+    // The fewest items any run read, the untimed first one among them.
     std::size_t read = pass();
     const long intakeKb = peakKb() - before;
+    const std::size_t firstKept = keptBytes, firstLog = logBytes;
+    for (auto _ : state)
+        read = std::min(read, pass());
+    if (!tqbench::countIs(state, what, read, expected))
+        return;
     memoryCounters(state, before, bytes.size(), growth, size);
     state.counters["floor_growth_over_archive"] = double(floorKb) * 1024.0 / double(bytes.size());
     state.counters["peak_over_floor"] = floorKb > 0 ? double(intakeKb) / double(floorKb) : 0.0;
     state.counters["kept_over_archive"] =
-        double(bytes.size() + keptBytes + logBytes) / double(bytes.size());
-    for (auto _ : state)
-        read = pass();
-    tqbench::countIs(state, what, read, expected);
+        double(bytes.size() + firstKept + firstLog) / double(bytes.size());
 }
 
 // The elements libxml2's reader meets in a windows-1251 text.
@@ -277,32 +284,69 @@ inline int libxml2Elements(std::string_view text) {
     return found;
 }
 
+// The files of an archive (its members, not the archive's own header) and the sum of their
+// sizes, as its listing gives them.
+inline std::pair<std::size_t, uintmax_t> archiveMembers(const std::string& bytes) {
+    cUnArj arj;
+    Queue<qArjList> list;
+    std::pair<std::size_t, uintmax_t> m{0, 0};
+    if (arj.mARJ_ListBuff(bytes.data(), uint32_t(bytes.size()), list) != 0)
+        return m;
+    for (const qArjList& e : list)
+        if (std::abs(e.LEVEL) != 1) {
+            ++m.first;
+            m.second += e.ORIGINAL_SIZE;
+        }
+    return m;
+}
+
+// The regular files in `dir` and the sum of their sizes.
+inline std::pair<std::size_t, uintmax_t> filesIn(const sfs::path& dir) {
+    std::pair<std::size_t, uintmax_t> m{0, 0};
+    std::error_code ec;
+    for (const auto& e : sfs::directory_iterator(dir, ec))
+        if (e.is_regular_file()) {
+            ++m.first;
+            m.second += e.file_size();
+        }
+    return m;
+}
+
 // `arj e` of `dir`/nested.arj and libxml2's reader over the texts it holds, each counted when
-// it has `elements` elements. Reports the count as `what`. One pass runs untimed first, as the
-// intake's does: both sides are timed warm.
+// it has `elements` elements. Reports the count as `what`. Every pass must leave the archive's
+// members with their sizes (checked outside the time) and exit with 0. One pass runs untimed
+// first, as the intake's does: both sides are timed warm.
 inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
                           const std::vector<std::string>& texts, int elements, const char* what,
                           std::size_t expected) {
     const sfs::path out = dir / "out";
-    auto pass = [&]() -> long {
+    std::ifstream nested(dir / "nested.arj", std::ios::binary);
+    const auto members = archiveMembers(std::string((std::istreambuf_iterator<char>(nested)), {}));
+    bool extracted = members.first == texts.size();
+    auto pass = [&]() -> std::size_t {
         std::error_code ec;
         sfs::remove_all(out, ec);
         sfs::create_directories(out);
-        if (runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), out.string() + "/"}) != 0)
-            return -1;
-        long read = 0;
+        extracted = extracted && runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(),
+                                           (out / "").string()}) == 0;
+        std::size_t read = 0;
         for (const std::string& text : texts)
             read += libxml2Elements(text) == elements;
         return read;
     };
-    long read = pass();
-    for (auto _ : state)
-        read = pass();
-    if (read < 0) {
-        state.SkipWithError("arj e failed");
+    std::size_t read = pass();
+    extracted = extracted && filesIn(out) == members;
+    for (auto _ : state) {
+        read = std::min(read, pass());
+        state.PauseTiming();
+        extracted = extracted && filesIn(out) == members;
+        state.ResumeTiming();
+    }
+    if (!extracted) {
+        state.SkipWithError("arj e failed or did not leave every member with its size");
         return;
     }
-    tqbench::countIs(state, what, std::size_t(read), expected);
+    tqbench::countIs(state, what, read, expected);
 }
 
 // One pass of the floor below: the files whose signatures held.
@@ -362,11 +406,13 @@ inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::s
                                 std::size_t expected, const char* growth) {
     auto pass = [&] { return unpackDecryptVerifyPass(exd, bytes, signKind, decryptKind); };
     const long before = restartPeak();
+    // The fewest files any pass found held, the untimed first one among them.
     std::size_t held = pass();
-    state.counters[growth] = double(peakKb() - before) * 1024.0 / double(bytes.size());
+    const double grown = double(peakKb() - before) * 1024.0 / double(bytes.size());
     for (auto _ : state)
-        held = pass();
-    tqbench::countIs(state, what, held, expected);
+        held = std::min(held, pass());
+    if (tqbench::countIs(state, what, held, expected))
+        state.counters[growth] = grown;
 }
 
 // ---- The peer road: arj, openssl's GOST engine and libxml2 ------------------------------------
@@ -605,12 +651,20 @@ inline void peerRoad(benchmark::State& state, const sfs::path& dir, const std::s
         state.SkipWithError("the peer's keys were not written");
         return;
     }
+    // The fewest files any pass verified and parsed (-1 once a tool failed), the untimed first
+    // one among them.
     long read = peerPass(f, elements);
     rusage before{}, after{};
     getrusage(RUSAGE_CHILDREN, &before);
     for (auto _ : state)
-        read = peerPass(f, elements);
+        read = std::min(read, peerPass(f, elements));
     getrusage(RUSAGE_CHILDREN, &after);
+    if (read < 0) {
+        state.SkipWithError("arj e or a signature check of the envelope failed");
+        return;
+    }
+    if (!tqbench::countIs(state, what, std::size_t(read), expected))
+        return;
     // The CPU time of the tools' processes, which the benchmark's own CPU time leaves out.
     auto ms = [](const rusage& u) {
         return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
@@ -619,11 +673,40 @@ inline void peerRoad(benchmark::State& state, const sfs::path& dir, const std::s
     state.counters["tools_cpu_ms"] =
         (ms(after) - ms(before)) /
         double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    if (read < 0) {
+}
+
+// The intake of the received archive `bytes` named `name` (as in timedIntake) and the peer
+// road over the same envelope (as in peerRoad) in alternate passes, after one untimed pass of
+// each: the intake's time over the road's, pass by pass. Each side's fewest items read over
+// its passes must be `expected`.
+template <class Scan, class Count>
+void intakeOverPeerRoad(benchmark::State& state, cEXD& exd, const sfs::path& dir,
+                        const std::string& bytes, const char* name, Scan scan, Count count,
+                        int elements, const char* what, std::size_t expected) {
+    PeerFiles f;
+    if (!writePeerFiles(dir, bytes, f)) {
+        state.SkipWithError("the peer's keys were not written");
+        return;
+    }
+    std::size_t keptBytes = 0;
+    auto intake = [&] {
+        const std::size_t n = scanOnce(
+            exd, bytes, name, scan, count, [](QAR&) { return 0; }, keptBytes);
+        exd.clearLog();
+        return n;
+    };
+    exd.clearLog();
+    std::size_t read = intake();
+    long peerRead = peerPass(f, elements);
+    tqbench::alternatePasses(
+        state, "intake", [&] { read = std::min(read, intake()); }, "peer_road",
+        [&] { peerRead = std::min(peerRead, peerPass(f, elements)); }, "intake_over_peer_road");
+    if (peerRead < 0) {
         state.SkipWithError("arj e or a signature check of the envelope failed");
         return;
     }
-    tqbench::countIs(state, what, std::size_t(read), expected);
+    if (tqbench::countIs(state, what, read, expected))
+        tqbench::countIs(state, "peer_read", std::size_t(peerRead), expected);
 }
 
 } // namespace tq::bench

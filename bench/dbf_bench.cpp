@@ -97,14 +97,14 @@ void loadByPosition(benchmark::State& state) {
         int rc = dbf.mDBF2Queue(file, q, int(state.range(0)));
         if (rc != 0 || q.records() != 100000) {
             state.SkipWithError("load failed");
-            break;
+            return;
         }
         benchmark::DoNotOptimize(q.items().data());
         const Bnkseek& last = q.items().back();
         if (unpadded(last.NEWNUM.view()) != lastNumber ||
             (converted && unpadded(last.NAMEP.view()) != lastName)) {
             state.SkipWithError("the last entry does not read back as it was written");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * 100000);
@@ -120,13 +120,13 @@ void loadByList(benchmark::State& state) {
         int rc = dbf.mDBF2Queue(file, q, tq::cDBF::kOem2Ansi, 0, "NEWNUM,NAMEP");
         if (rc != 0 || q.records() != 100000) {
             state.SkipWithError("load failed");
-            break;
+            return;
         }
         benchmark::DoNotOptimize(q.items().data());
         const Pair& last = q.items().back();
         if (unpadded(last.BIC.view()) != lastNumber || unpadded(last.NAME.view()) != lastName) {
             state.SkipWithError("the last pair does not read back as it was written");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * 100000);
@@ -138,11 +138,11 @@ void recordCount(benchmark::State& state) {
     tq::cDBF dbf;
     for (auto _ : state) {
         int32_t n = 0;
-        dbf.mGetRecCount(file, n);
+        const int rc = dbf.mGetRecCount(file, n);
         benchmark::DoNotOptimize(n);
-        if (n != 100000) {
+        if (rc != 0 || n != 100000) {
             state.SkipWithError("wrong record count");
-            break;
+            return;
         }
     }
 }

@@ -3,6 +3,7 @@
 // road of the program (tag queue, the ED807 reader with its sort by BIC, the load into the day
 // list). The goal: reading and loading within twice the parse alone.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -87,8 +89,8 @@ void BM_TagQueueParse(benchmark::State& st) {
         entries = tqbench::countNamed(q, "BICDirectoryEntry");
         st.ResumeTiming();
     }
-    tqbench::countIs(st, "entries", entries, kEntries);
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+    if (tqbench::countIs(st, "entries", entries, kEntries))
+        st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
 }
 
 void BM_PugixmlDomParse(benchmark::State& st) {
@@ -100,27 +102,28 @@ void BM_PugixmlDomParse(benchmark::State& st) {
         entries = tqbench::countElements(doc, "BICDirectoryEntry");
         st.ResumeTiming();
     }
-    tqbench::countIs(st, "entries", entries, kEntries);
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+    if (tqbench::countIs(st, "entries", entries, kEntries))
+        st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
 }
 
-void BM_ReadSortAndLoad(benchmark::State& st) {
-    static const bool assembled = [] {
-        tq::assembleUfebsTypes();
-        return true;
-    }();
-    (void)assembled;
+// The day object as the workplace holds it: initialised once, its code lists filled.
+struct DirectoryDay {
     tq::cXML x;
-    std::size_t entries = 0;
-    // The day object as the workplace holds it: initialised once, its code lists filled.
     tq::cUFEBC u;
-    u.mInit();
-    u.LDATE = tq::dateFromYmd(2026, 3, 5);
-    for (auto _ : st) {
-        // The previous run's day copy is let go untimed: clearing the day is not the load.
-        st.PauseTiming();
-        u.PQ("ED807")->free();
-        st.ResumeTiming();
+    DirectoryDay() {
+        static const bool assembled = [] {
+            tq::assembleUfebsTypes();
+            return true;
+        }();
+        (void)assembled;
+        u.mInit();
+        u.LDATE = tq::dateFromYmd(2026, 3, 5);
+    }
+    // The previous load's day copy let go: clearing the day is not the load.
+    void clear() { u.PQ("ED807")->free(); }
+    // The file read, sorted and loaded into the day: the entries of the day's copy; the failed
+    // step in `failed` otherwise.
+    std::size_t load(const char*& failed) {
         tq::tqXML q;
         x.mXML_NextFile(q, file());
         std::size_t pos = 1;
@@ -128,32 +131,95 @@ void BM_ReadSortAndLoad(benchmark::State& st) {
             ++pos;
         tq::EdAny a = tq::edRegistry().make("ED807");
         if (tq::edRegistry().read(u, a, q, pos, 1) != 0) {
-            st.SkipWithError("the directory did not read");
-            break;
+            failed = "the directory did not read";
+            return 0;
         }
         tq::EdLoadContext at;
         at.fileId = 1;
         at.index = nullptr; // one directory a run: nothing to compare it with
         at.take = true;     // as the day load files a message alone in its file
         if (tq::edRegistry().load(u, a, at) != 0) {
-            st.SkipWithError("the directory did not load");
-            break;
+            failed = "the directory did not load";
+            return 0;
         }
         // The entries went over into the day's copy.
         const auto* kept = u.PQof<tq::gED807>("ED807");
         if (!kept || kept->empty()) {
-            st.SkipWithError("the day holds no directory after the load");
-            break;
+            failed = "the day holds no directory after the load";
+            return 0;
         }
-        entries = kept->back().PQBICDIRECTORYENTRY.size();
+        return kept->back().PQBICDIRECTORYENTRY.size();
     }
-    tqbench::countIs(st, "entries", entries, kEntries);
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+    // True when the last load left every entry in the day, in BIC order (the file lists them by
+    // descending BIC: the reader's sort is part of the time).
+    bool loadedInOrder(benchmark::State& st, std::size_t entries, const char* failed) {
+        if (failed) {
+            st.SkipWithError(failed);
+            return false;
+        }
+        if (!tqbench::countIs(st, "entries", entries, kEntries))
+            return false;
+        const auto& read = u.PQof<tq::gED807>("ED807")->back().PQBICDIRECTORYENTRY;
+        if (!std::is_sorted(read.begin(), read.end(), [](const auto& a, const auto& b) {
+                return a.BIC.view() < b.BIC.view();
+            })) {
+            st.SkipWithError("the directory's entries are not in BIC order");
+            return false;
+        }
+        return true;
+    }
+};
+
+void BM_ReadSortAndLoad(benchmark::State& st) {
+    DirectoryDay d;
+    std::size_t entries = 0;
+    const char* failed = nullptr;
+    for (auto _ : st) {
+        st.PauseTiming();
+        d.clear();
+        st.ResumeTiming();
+        entries = d.load(failed);
+        if (failed)
+            break;
+    }
+    if (d.loadedInOrder(st, entries, failed))
+        st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));
+}
+
+// The two above in alternate passes, the load over the tag queue alone, pass by pass. A
+// parse counts when its queue has as many entries as one whose directory entries were counted
+// before the passes.
+void BM_LoadOverParse(benchmark::State& st) {
+    DirectoryDay d;
+    tq::cXML x;
+    std::size_t want = 0;
+    {
+        tq::tqXML q;
+        x.mXML_NextFile(q, file());
+        if (!tqbench::countIs(st, "parsed", tqbench::countNamed(q, "BICDirectoryEntry"), kEntries))
+            return;
+        want = q.records();
+    }
+    std::size_t entries = SIZE_MAX, whole = 0, parses = 0;
+    const char* failed = nullptr;
+    tqbench::alternatePassesEachFrom(
+        st, [&] { d.clear(); }, "load", [&] { entries = std::min(entries, d.load(failed)); }, [] {},
+        "parse",
+        [&] {
+            tq::tqXML q;
+            x.mXML_NextFile(q, file());
+            whole += q.records() == want;
+            ++parses;
+        },
+        "load_over_parse");
+    if (d.loadedInOrder(st, entries, failed))
+        tqbench::countIs(st, "whole_parses", whole, parses);
 }
 
 BENCHMARK(BM_TagQueueParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlDomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSortAndLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOverParse)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

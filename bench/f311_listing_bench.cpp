@@ -1,8 +1,9 @@
 // The listing of an account-message form: 5,000 message files, each looked up among the
 // 100,000 files of the day's archive tree (one walk of the tree into a set), beside
-// `find ROOT -type f` over the same tree in the same run, and by turns with it.
+// `find ROOT -type f` over the same tree in the same run, and by turns with it and with its floor.
 #include "bench_count.h"
 #include "bench_exchange.h"
+#include "bench_pairs.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -100,16 +101,18 @@ void BM_F311Listing(benchmark::State& state) {
 }
 BENCHMARK(BM_F311Listing)->Unit(benchmark::kMillisecond);
 
-// `find ROOT -type f` over the tree: the lines it wrote.
+// `find ROOT -type f` over the tree: the lines it wrote; 0 when it did not run or did not exit
+// with 0.
 std::size_t findOnce() {
     const std::string cmd = "find '" + tree().string() + "' -type f";
     std::size_t lines = 0;
     FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return 0;
     char buf[4096];
     while (fgets(buf, sizeof buf, p))
         ++lines;
-    pclose(p);
-    return lines;
+    return pclose(p) == 0 ? lines : 0;
 }
 
 // The messages, the archive and the settings file.
@@ -129,27 +132,19 @@ BENCHMARK(BM_FindTree)->Unit(benchmark::kMillisecond);
 // The listing and `find` by turns, each timed on the wall clock: the machine's speed, which can
 // change by half from one second to the next, is the same for both of a pair. The listing's
 // ratio to `find` is the median of the pairs' ratios.
+// Every other pair runs `find` first, so that neither always follows the other. Each `find`
+// must list the whole tree; the listing's last pass is checked.
 void BM_F311ListingPerFind(benchmark::State& state) {
     tq::cEXD& e = exchange();
     tq::Queue<tq311Bal> tf2;
     tq::Queue<tq::tqRunMsg> trace;
     cF311Listing l(e, tf2, trace);
-    std::vector<double> ratios;
-    std::size_t lines = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        listOnce(l, trace);
-        const Clock::time_point t1 = Clock::now();
-        lines = findOnce();
-        const Clock::time_point t2 = Clock::now();
-        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
-                         std::chrono::duration<double>(t2 - t1).count());
-    }
-    if (!listedAll(state, l) || !tqbench::countIs(state, "find_files", lines, kTreeFiles))
-        return;
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["listing_per_find"] = ratios[ratios.size() / 2];
+    std::size_t lines = SIZE_MAX;
+    tqbench::alternatePasses(
+        state, "listing", [&] { listOnce(l, trace); }, "find",
+        [&] { lines = std::min(lines, findOnce()); }, "listing_per_find");
+    if (listedAll(state, l))
+        tqbench::countIs(state, "find_files", lines, kTreeFiles);
 }
 BENCHMARK(BM_F311ListingPerFind)->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -187,15 +182,17 @@ std::size_t filesUnder(int dir) {
 // (the files `find` lists, without its own process and its output), and each message file
 // looked at (its size, date and stored attributes) and read whole, once, by a plain loop of
 // system calls.
-void BM_F311Floor(benchmark::State& state) {
-    (void)exchange();
+struct Floor {
     const std::string req = (tree() / "req").string();
     std::vector<std::string> names;
-    for (int n = 0; n < kMessages; ++n)
-        names.push_back(messageName(n));
+    std::string buf = std::string(1 << 16, '\0');
     std::size_t files = 0, read = 0;
-    std::string buf(1 << 16, '\0');
-    for (auto _ : state) {
+    Floor() {
+        (void)exchange();
+        for (int n = 0; n < kMessages; ++n)
+            names.push_back(messageName(n));
+    }
+    void pass() {
         read = 0;
         files = filesUnder(::open(tree().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         const int dir = ::open(req.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -219,10 +216,43 @@ void BM_F311Floor(benchmark::State& state) {
         }
         ::close(dir);
     }
-    if (tqbench::countIs(state, "files", files, kMessages + kArchived + 1))
-        tqbench::countIs(state, "read", read, kMessages);
+    // True when the last pass walked the whole tree and read every message.
+    bool whole(benchmark::State& state) const {
+        return tqbench::countIs(state, "floor_files", files, kTreeFiles) &&
+               tqbench::countIs(state, "floor_read", read, kMessages);
+    }
+};
+
+void BM_F311Floor(benchmark::State& state) {
+    Floor f;
+    for (auto _ : state)
+        f.pass();
+    (void)f.whole(state);
 }
 BENCHMARK(BM_F311Floor)->Unit(benchmark::kMillisecond);
+
+// The listing and the floor in alternate passes: the listing over the floor, pass by pass.
+void BM_F311ListingPerFloor(benchmark::State& state) {
+    tq::cEXD& e = exchange();
+    tq::Queue<tq311Bal> tf2;
+    tq::Queue<tq::tqRunMsg> trace;
+    cF311Listing l(e, tf2, trace);
+    Floor f;
+    std::size_t fewestFiles = SIZE_MAX, fewestRead = SIZE_MAX;
+    tqbench::alternatePasses(
+        state, "listing", [&] { listOnce(l, trace); }, "floor",
+        [&] {
+            f.pass();
+            fewestFiles = std::min(fewestFiles, f.files);
+            fewestRead = std::min(fewestRead, f.read);
+        },
+        "listing_per_floor");
+    f.files = fewestFiles;
+    f.read = fewestRead;
+    if (listedAll(state, l))
+        (void)f.whole(state);
+}
+BENCHMARK(BM_F311ListingPerFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace bench
 

@@ -7,6 +7,7 @@
 // decryption and signature checks by openssl's GOST engine, libxml2's reader. Each side checks
 // it handled every decision; the intake and the floor also report their peak memory growth
 // over the envelope's size.
+// The intake and the peer road are also timed in alternate passes.
 #include "bench_count.h"
 #include "crypto/verba/wbotho.h"
 #include "customs_bench.h"
@@ -87,6 +88,15 @@ Envelope& envelope() {
     return *e;
 }
 
+// The decisions of the entry read as they should: trusted, their type known.
+std::size_t decided(QAR& a) {
+    std::size_t n = 0;
+    if (auto* rows = modules::customs::fts390Rows(a))
+        for (const auto& r : *rows)
+            n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
+    return n;
+}
+
 void BM_Fts390Intake(benchmark::State& state) {
     Envelope& env = envelope();
     if (!env.ok) {
@@ -94,14 +104,7 @@ void BM_Fts390Intake(benchmark::State& state) {
         return;
     }
     tq::bench::timedIntake(
-        state, env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
-        [](QAR& a) {
-            std::size_t n = 0;
-            if (auto* rows = modules::customs::fts390Rows(a))
-                for (const auto& r : *rows)
-                    n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
-            return n;
-        },
+        state, env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT, decided,
         [](QAR& a) {
             std::size_t n = 0;
             if (auto* rows = modules::customs::fts390Rows(a))
@@ -149,10 +152,23 @@ void BM_ArjOpensslLibxml2(benchmark::State& state) {
     tq::bench::peerRoad(state, env.dir.path(), env.bytes, 3, "decisions", kDecisions);
 }
 
+// The intake and the peer road in alternate passes: the intake's time over the road's.
+void BM_IntakeOverPeerRoad(benchmark::State& state) {
+    Envelope& env = envelope();
+    if (!env.ok) {
+        state.SkipWithError("the envelope was not made");
+        return;
+    }
+    tq::bench::intakeOverPeerRoad(state, env.exd, env.dir.path(), env.bytes, "KVIT.ARJ",
+                                  modules::customs::mScanKVT_ARJ_onType_AFT, decided, 3,
+                                  "decisions", kDecisions);
+}
+
 BENCHMARK(BM_Fts390Intake)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnpackDecryptVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjOpensslLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IntakeOverPeerRoad)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 

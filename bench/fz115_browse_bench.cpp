@@ -1,21 +1,27 @@
 // The 115-FZ operations browse over 30 days of archived 321-P tables, 20 files a day of 5,000
 // records each, every record classified against the reference workbook and kept as a row of
-// the tree; beside our plain DBF load of the same files (the same field list into records of
-// the same sizes, no classification, nothing kept) and python3's dbfread reading them (every
-// field). Each run checks the count of days, files and records it went through, and how they
-// were classified, before its time counts.
+// the tree; beside our plain DBF load of the same files (the same field list into one row of the
+// browse's own type, its texts converted, no classification, nothing kept) and python3's dbfread
+// reading them (every field). Each run checks the count of days, files and records it went through,
+// and how they were classified, before its time counts. The browse is also timed beside the plain
+// load in alternate passes.
 #include "bench_count.h"
 #include "bench_exchange.h"
+#include "bench_pairs.h"
 
 #include "formats/dbf.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/huge_pages.h"
 #include "platform/picture.h"
+#include "regulators/finmon/fz115_op_row.h"
 #include "regulators/finmon/fz115_operations.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,19 +108,6 @@ const sfs::path& tree() {
     return root;
 }
 
-// What the plain load reads: the fields and sizes the browse reads.
-struct PlainRec {
-    double NUMB_P = 0;
-    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
-    tq::cstring<5> VO;
-    tq::cstring<33> DOP_V;
-    tq::cstring<6> PRIZ6001;
-    tq::cstring<255> DESCR_1, PRIM_1;
-};
-TQ_RECORD(PlainRec, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(tq::Kind::Date),
-          TQ_FIELD(DATA).asKind(tq::Kind::Date), TQ_FIELD(DATE_S).asKind(tq::Kind::Date),
-          TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_FIELD(DESCR_1), TQ_FIELD(PRIM_1))
-
 tq::cEXD& exchange() {
     static tq::cEXD* x = [] {
         auto* e = new tq::cEXD;
@@ -178,7 +171,7 @@ void browseLoad(benchmark::State& state) {
         m.reset();
         state.ResumeTiming();
         if (!ok)
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
@@ -191,7 +184,7 @@ void browseReload(benchmark::State& state) {
     for (auto _ : state) {
         m->load();
         if (!browsed(state, *m))
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
@@ -221,28 +214,82 @@ void rowsRoomFloor(benchmark::State& state) {
 }
 BENCHMARK(rowsRoomFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void plainLoad(benchmark::State& state) {
-    for (auto _ : state) {
-        std::size_t records = 0;
-        for (int d = 0; d < kDays; ++d) {
-            const int32_t day = first() + d;
-            const sfs::path folder = tree() / tq::dateText(day, "@d12", true);
-            const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
-            for (int f = 0; f < kFiles; ++f) {
-                tq::Queue<PlainRec> q;
-                tq::cDBF().mDBF2Queue(
-                    (folder / ("25000" + std::string(1, kKinds[f]) + dd + ".dbf")).string(), q,
-                    tq::cDBF::kOem2Ansi, 0,
-                    "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
-                records += q.records();
-            }
+// CP866 -> CP1251 byte by byte, in place, as the browse converts its two heap texts.
+void fromOem(std::string& s) {
+    static const std::array<char, 256> table = [] {
+        std::string all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[std::size_t(i)] = char(i);
+        const std::string conv = tq::cp866ToCp1251(all);
+        std::array<char, 256> t{};
+        std::copy_n(conv.begin(), 256, t.begin());
+        return t;
+    }();
+    for (char& c : s)
+        c = table[static_cast<unsigned char>(c)];
+}
+
+// The plain load of every table, as the browse reads them: every record's listed fields read
+// into the browse's own row type from NUMB_P on, one row kept for the whole load and cleared
+// before each record as the browse clears it, its two heap texts converted as the browse
+// converts them; nothing classified or kept. The records read.
+std::size_t plainPass() {
+    tq::modules::finmon::tqFz115OpRow rec;
+    std::size_t records = 0;
+    tq::DbfQueueSink sink{
+        &tq::descriptor<tq::modules::finmon::tqFz115OpRow>(), &rec,
+        [&] {
+            rec.NUMB_P = 0;
+            rec.DATE_P = rec.DATA = rec.DATE_S = 0;
+            for (char* code : {rec.VO.data(), rec.DOP_V.data(), rec.PRIZ6001.data()})
+                *code = 0;
+            rec.DESCR_1.clear();
+            rec.PRIM_1.clear();
+        },
+        [&] {
+            fromOem(rec.DESCR_1.s);
+            fromOem(rec.PRIM_1.s);
+            benchmark::DoNotOptimize(rec.NUMB_P);
+            ++records;
+        }};
+    const int numbP = tq::descriptor<tq::modules::finmon::tqFz115OpRow>().indexOf("NUMB_P");
+    for (int d = 0; d < kDays; ++d) {
+        const int32_t day = first() + d;
+        const sfs::path folder = tree() / tq::dateText(day, "@d12", true);
+        const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
+        for (int f = 0; f < kFiles; ++f) {
+            const std::size_t before = records;
+            if (tq::cDBF().mDBF2Queue(
+                    (folder / ("25000" + std::string(1, kKinds[f]) + dd + ".dbf")).string(), sink,
+                    tq::cDBF::kOem2Ansi, numbP,
+                    "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1") != 0)
+                records = before; // a table refused counts none of its records
         }
-        if (!tqbench::countIs(state, "records", records, kTotal))
-            break;
     }
+    return records;
+}
+
+void plainLoad(benchmark::State& state) {
+    for (auto _ : state)
+        if (!tqbench::countIs(state, "records", plainPass(), kTotal))
+            return;
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
 BENCHMARK(plainLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Загрузить" again in the same window and the plain load in alternate passes: the browse over
+// the plain load, pass by pass. The browse's last rows and every plain load are checked.
+void browseReloadOverPlainLoad(benchmark::State& state) {
+    std::unique_ptr<cFz115Operations> m = browser();
+    m->load();
+    std::size_t records = SIZE_MAX;
+    tqbench::alternatePasses(
+        state, "browse", [&] { m->load(); }, "plain",
+        [&] { records = std::min(records, plainPass()); }, "browse_over_plain");
+    if (browsed(state, *m))
+        tqbench::countIs(state, "plain_records", records, kTotal);
+}
+BENCHMARK(browseReloadOverPlainLoad)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void pythonDbfread(benchmark::State& state) {
     const std::string script = "import sys, glob, dbfread\n"
@@ -255,15 +302,14 @@ void pythonDbfread(benchmark::State& state) {
     for (auto _ : state) {
         std::FILE* p = popen(cmd.c_str(), "r");
         char line[64] = {};
-        if (!p || !std::fgets(line, sizeof line, p)) {
-            if (p)
-                pclose(p);
+        // The count it printed, and its exit: a script that failed after the count fails too.
+        const bool printed = p && std::fgets(line, sizeof line, p);
+        if (!p || pclose(p) != 0 || !printed) {
             state.SkipWithError("dbfread did not run");
-            break;
+            return;
         }
-        pclose(p);
         if (!tqbench::countIs(state, "records", std::size_t(std::atoll(line)), kTotal))
-            break;
+            return;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }

@@ -8,6 +8,7 @@
 // signature checks by openssl's GOST engine, libxml2's reader. Each side checks it handled
 // every declaration; the intake and the floor also report their peak memory growth over the
 // archive's size.
+// The intake and the peer road are also timed in alternate passes.
 #include "bench_count.h"
 #include "customs_bench.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -63,6 +64,10 @@ struct Archive {
         if (!tq::bench::makeKeys(dir.path()) || !seal(dir / "base"))
             return;
         tq::bench::bankExchange(exd, dir.path());
+        // The branch as the archive's name and its declarations' receiver give it: the intake
+        // holds the name's part to the setting as a text.
+        exd.mPutIniValue("szNumFil", "0000");
+        exd.SZNUMFIL = "0000";
         ok = true;
     }
 
@@ -82,6 +87,15 @@ Archive& archive() {
     return *a;
 }
 
+// The declarations of the entry read as they should: their status set, the bank's office.
+std::size_t declared(QAR& a) {
+    std::size_t n = 0;
+    if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
+        for (const tqFtsGtdRow& r : *rows)
+            n += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
+    return n;
+}
+
 void BM_GtdIntake(benchmark::State& state) {
     Archive& env = archive();
     if (!env.ok) {
@@ -90,13 +104,7 @@ void BM_GtdIntake(benchmark::State& state) {
     }
     tq::bench::timedIntake(
         state, env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
-        [](QAR& a) {
-            std::size_t n = 0;
-            if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
-                for (const tqFtsGtdRow& r : *rows)
-                    n += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
-            return n;
-        },
+        declared,
         [](QAR& a) {
             // The entry's copy of the nested archive and the rows' texts.
             std::size_t n = std::size_t(std::max(a.ARJSIZE, 0));
@@ -144,10 +152,23 @@ void BM_ArjOpensslLibxml2(benchmark::State& state) {
     tq::bench::peerRoad(state, env.dir.path(), env.bytes, 10, "declarations", kDeclarations);
 }
 
+// The intake and the peer road in alternate passes: the intake's time over the road's.
+void BM_IntakeOverPeerRoad(benchmark::State& state) {
+    Archive& env = archive();
+    if (!env.ok) {
+        state.SkipWithError("the archive was not made");
+        return;
+    }
+    tq::bench::intakeOverPeerRoad(state, env.exd, env.dir.path(), env.bytes, "IN.ARJ",
+                                  modules::customs::mScanKVT_ARJ_onType_FTS_GTD, declared, 10,
+                                  "declarations", kDeclarations);
+}
+
 BENCHMARK(BM_GtdIntake)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnpackDecryptVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjOpensslLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IntakeOverPeerRoad)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
 

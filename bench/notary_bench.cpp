@@ -104,7 +104,7 @@ void BM_NotaryListCold(benchmark::State& state) {
         n.mFillList(s.out, tq::cNotarius::ListKind::Out, list);
         if (list.records() != 2 * kFiles || validSignatures(list) != static_cast<std::size_t>(kFiles)) {
             state.SkipWithError("not every file was listed valid");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
@@ -124,7 +124,7 @@ void BM_NotaryListCached(benchmark::State& state) {
         n.mFillList(s.out, tq::cNotarius::ListKind::Out, list);
         if (list.records() != 2 * kFiles || validSignatures(list) != static_cast<std::size_t>(kFiles)) {
             state.SkipWithError("not every file was listed valid");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
@@ -149,7 +149,7 @@ void BM_OpensslCmsVerify(benchmark::State& state) {
                                              "-out", "/dev/null"}) == 0;
         if (verified != kFiles) {
             state.SkipWithError("openssl did not verify every file");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * kFiles);

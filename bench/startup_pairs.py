@@ -24,16 +24,20 @@ import tempfile
 import time
 
 
+# The exit code of a run the probe ended at its first exposed window.
+EXPOSED = 57
+
+
 def run(cmd, cwd, env):
-    """Wall time and CPU time (user + system) of one whole run."""
+    """Wall time and CPU time (user + system) of one whole run that reached its window."""
     t0 = time.perf_counter()
     p = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(p.pid, 0)
     t = time.perf_counter() - t0
     p.returncode = os.waitstatus_to_exitcode(status)
-    if p.returncode != 0:
-        sys.exit("%s ended with %d" % (cmd[0], p.returncode))
+    if p.returncode != EXPOSED:
+        sys.exit("%s ended with %d before its first exposed window" % (cmd[0], p.returncode))
     return t, usage.ru_utime + usage.ru_stime
 
 
@@ -64,6 +68,9 @@ def main():
         say = dict(env, TQ_STARTUP_PROBE_SAY="1")
         for cmd in [[bare], [program, ini]] + [[f[2]] for f in floors]:
             r = subprocess.run(cmd, cwd=run_dir, env=say, capture_output=True, timeout=60)
+            if r.returncode != EXPOSED:
+                sys.exit("%s ended with %d before its first exposed window"
+                         % (cmd[0], r.returncode))
             print("%s: %s" % (os.path.basename(cmd[0]), r.stderr.decode(errors="replace").strip()))
         for _ in range(2):  # warm the page cache
             run([bare], run_dir, env)

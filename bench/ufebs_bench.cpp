@@ -3,6 +3,7 @@
 // keeps, beside our parse and libxml2's pull reader of the same bytes; writing it with the
 // PacketEPD writer, beside libxml2's xmlTextWriter writing the same elements and attributes.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -103,8 +104,8 @@ void BM_OurParse(benchmark::State& state) {
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
@@ -112,8 +113,8 @@ void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(n = d.readAll());
-    tqbench::countIs(state, "messages", n, kMessages);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
+    if (tqbench::countIs(state, "messages", n, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
 }
 
 // Every ED101 of a packet's queue read straight into its packed form as a packet's payments
@@ -149,9 +150,10 @@ void BM_DirectReadPacked(benchmark::State& state) {
     std::size_t bytes = 0;
     for (const tq::EdRecord& r : kept)
         bytes += r.heldBytes(sizeof(tq::gED101));
-    tqbench::countIs(state, "messages", kept.size(), static_cast<std::size_t>(messages));
+    if (!tqbench::countIs(state, "messages", kept.size(), static_cast<std::size_t>(messages)))
+        return;
     state.counters["packed_B_per_message"] =
-        static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(kept.size(), 1));
+        static_cast<double>(bytes) / static_cast<double>(kept.size());
     state.counters["ns_per_message"] = benchmark::Counter(
         static_cast<double>(messages),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -161,12 +163,13 @@ void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet();
     std::size_t messages = 0;
     for (auto _ : state) {
-        messages = tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
-                                                           nullptr, nullptr, XML_PARSE_HUGE),
-                                        "ED101");
+        messages =
+            tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
+                                                    nullptr, nullptr, XML_PARSE_HUGE),
+                                 "ED101");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 // The ED101 elements of a written packet, read back by libxml2: a writer's output must be a
@@ -223,6 +226,10 @@ void BM_Libxml2TextWriter(benchmark::State& state) {
     }
     for (auto _ : state) {
         xmlTextWriterPtr w = xmlNewTextWriterFilename(path.c_str(), 0);
+        if (!w) {
+            state.SkipWithError("libxml2 did not open the file");
+            return;
+        }
         xmlTextWriterSetIndent(w, 1);
         xmlTextWriterStartDocument(w, nullptr, "UTF-8", nullptr);
         xmlTextWriterStartElement(w, BAD_CAST "PacketEPD");
@@ -248,7 +255,44 @@ void BM_Libxml2TextWriter(benchmark::State& state) {
         std::remove(path.c_str());
 }
 
+// Our parse and libxml2's reader in alternate passes: ours over libxml2's, pass by pass. Our
+// queue is counted and freed outside the time, before our next pass and after the last.
+void BM_OurParseOverLibxml2Reader(benchmark::State& state) {
+    const std::string& text = packet();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    bool parsed = false;
+    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
+    const auto countOurs = [&] {
+        if (parsed)
+            ours = std::min(ours, tqbench::countNamed(q, "ED101"));
+        x.mFreeQueue(q);
+        parsed = false;
+    };
+    tqbench::alternatePassesEachFrom(
+        state, countOurs, "ours",
+        [&] {
+            x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+            parsed = true;
+        },
+        [] {}, "libxml2",
+        [&] {
+            theirs = std::min(
+                theirs,
+                tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
+                                                        nullptr, nullptr, XML_PARSE_HUGE),
+                                     "ED101"));
+        },
+        "ours_over_libxml2");
+    countOurs();
+    if (tqbench::countIs(state, "messages", ours, kMessages))
+        tqbench::countIs(state, "libxml2_messages", theirs, kMessages);
+}
+
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurParseOverLibxml2Reader)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReadRecordsThroughRegistry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectReadPacked)->Arg(kMessages)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);

@@ -113,39 +113,96 @@ void BM_Pugixml(benchmark::State& st) {
 }
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond);
 
+// The statement read into the day, loaded with its rows and the rows sorted as the day tree's
+// build sorts them (the day's lists freed first); the failed step in `failed`.
+void readLoadSort(cUFEBC& u, const std::string& f, const char*& failed) {
+    u.PQ("ED211")->free();
+    u.PQTRANSINFO->free();
+    u.PQED->free();
+    tqXML q;
+    u.PCXML->mXML_NextFile(q, f);
+    std::size_t pos = 1;
+    while (q.has(pos) && q.name(pos) != "ED211")
+        ++pos;
+    EdAny a = edRegistry().make("ED211");
+    if (edRegistry().read(u, a, q, pos, 1) != 0) {
+        failed = "the statement did not read";
+        return;
+    }
+    EdLoadContext at;
+    at.fileId = 1;
+    at.index = u.PQED.get();
+    // As the day load takes a single message: released right after, so moved in.
+    at.take = true;
+    if (edRegistry().load(u, a, at) != 0) {
+        failed = "the statement did not load";
+        return;
+    }
+    // The day tree's build ends with the entries by DC, then SUM.
+    edTree(u).mSortTransInfo();
+    benchmark::DoNotOptimize(u.PQTRANSINFO->items().data());
+}
+
+// True when the last load left every row in the day, by DC, then SUM.
+bool loadedInOrder(benchmark::State& st, cUFEBC& u, const char* failed) {
+    if (failed) {
+        st.SkipWithError(failed);
+        return false;
+    }
+    if (!tqbench::countIs(st, "rows", u.PQTRANSINFO->records(), kRows))
+        return false;
+    const auto& rows = u.PQTRANSINFO->items();
+    if (!std::is_sorted(rows.begin(), rows.end(), [](const tqTransInfo& x, const tqTransInfo& y) {
+            return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;
+        })) {
+        st.SkipWithError("entries out of order");
+        return false;
+    }
+    return true;
+}
+
 void BM_ReadLoadSort(benchmark::State& st) {
     cUFEBC& u = master();
     const std::string& f = statementFile();
+    const char* failed = nullptr;
     for (auto _ : st) {
-        u.PQ("ED211")->free();
-        u.PQTRANSINFO->free();
-        u.PQED->free();
-        tqXML q;
-        u.PCXML->mXML_NextFile(q, f);
-        std::size_t pos = 1;
-        while (q.has(pos) && q.name(pos) != "ED211")
-            ++pos;
-        EdAny a = edRegistry().make("ED211");
-        edRegistry().read(u, a, q, pos, 1);
-        EdLoadContext at;
-        at.fileId = 1;
-        at.index = u.PQED.get();
-        // As the day load takes a single message: released right after, so moved in.
-        at.take = true;
-        edRegistry().load(u, a, at);
-        // The day tree's build ends with the entries by DC, then SUM.
-        edTree(u).mSortTransInfo();
-        const auto& rows = u.PQTRANSINFO->items();
-        if (!std::is_sorted(rows.begin(), rows.end(),
-                            [](const tqTransInfo& x, const tqTransInfo& y) {
-                                return x.DC != y.DC ? x.DC < y.DC : x.SUM.v < y.SUM.v;
-                            }))
-            st.SkipWithError("entries out of order");
-        benchmark::DoNotOptimize(rows.size());
+        readLoadSort(u, f, failed);
+        if (failed)
+            break;
     }
-    tqbench::countIs(st, "rows", u.PQTRANSINFO->records(), kRows);
+    (void)loadedInOrder(st, u, failed);
 }
 BENCHMARK(BM_ReadLoadSort)->Unit(benchmark::kMillisecond);
+
+// The two above in alternate passes: the read, load and sort over the parse alone, pass by pass.
+// Each side's queue is let go in its time, as in the two above. A parse counts when its queue
+// has as many entries as one whose rows were counted before the passes.
+void BM_ReadLoadSortOverParse(benchmark::State& st) {
+    cUFEBC& u = master();
+    const std::string& f = statementFile();
+    std::size_t want = 0;
+    {
+        tqXML q;
+        u.PCXML->mXML_NextFile(q, f);
+        if (!tqbench::countIs(st, "parsed", tqbench::countNamed(q, "TransInfo"), kRows))
+            return;
+        want = q.records();
+    }
+    const char* failed = nullptr;
+    std::size_t whole = 0, parses = 0;
+    tqbench::alternatePasses(
+        st, "read_load_sort", [&] { readLoadSort(u, f, failed); }, "parse",
+        [&] {
+            tqXML q;
+            u.PCXML->mXML_NextFile(q, f);
+            whole += q.records() == want;
+            ++parses;
+        },
+        "read_load_sort_over_parse");
+    if (loadedInOrder(st, u, failed))
+        tqbench::countIs(st, "whole_parses", whole, parses);
+}
+BENCHMARK(BM_ReadLoadSortOverParse)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // ---- Linking ----------------------------------------------------------------------------------
 
@@ -290,10 +347,10 @@ BENCHMARK(BM_PlainJoin)->Unit(benchmark::kMillisecond);
 void BM_LinkOverPlainJoin(benchmark::State& st) {
     LinkDay& d = linkDay();
     std::vector<gReply> out(4 * kEach);
-    std::size_t joined = 0;
+    std::size_t joined = SIZE_MAX;
     tqbench::alternatePasses(
         st, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d.u)); }, "join",
-        [&] { joined = plainJoin(d, out); }, "link_over_join");
+        [&] { joined = std::min(joined, plainJoin(d, out)); }, "link_over_join");
     if (tqbench::countIs(st, "answered", answeredRequests(d.u), 4 * kEach))
         tqbench::countIs(st, "joined", joined, 4 * kEach);
 }
@@ -301,25 +358,36 @@ BENCHMARK(BM_LinkOverPlainJoin)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The first link of a freshly loaded day, as the program links once after each load: before
 // every pass (outside its time) a new day is made, its lists new, its answers in the order they
-// came and its requests without answers; the plain join starts from a new day too.
+// came and its requests without answers; the plain join starts from a new day too. Each side
+// keeps its own day, so that every linked day is counted before the next pass lets it go.
 void BM_FirstLinkOverPlainJoin(benchmark::State& st) {
-    std::unique_ptr<LinkDay> d;
-    const auto freshDay = [&] {
-        d.reset();
-        d = std::make_unique<LinkDay>();
-    };
-    freshDay();
-    if (!tqbench::countIs(st, "answered_before", answeredRequests(d->u), 0))
+    std::unique_ptr<LinkDay> linked, joinedDay;
+    linked = std::make_unique<LinkDay>();
+    if (!tqbench::countIs(st, "answered_before", answeredRequests(linked->u), 0))
         return;
+    linked.reset();
     std::vector<gReply> out(4 * kEach);
-    std::size_t joined = 0;
-    tqbench::alternatePassesFrom(
-        st, freshDay, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d->u)); }, "join",
-        [&] { joined = plainJoin(*d, out); }, "link_over_join");
-    // Either pass may have been the last: link a new day once more to count.
-    freshDay();
-    linkServiceAnswers(d->u);
-    if (tqbench::countIs(st, "answered", answeredRequests(d->u), 4 * kEach))
+    std::size_t joined = SIZE_MAX, answered = SIZE_MAX;
+    // The fewest answers any linked day carried.
+    const auto countLinked = [&] {
+        if (linked)
+            answered = std::min(answered, answeredRequests(linked->u));
+    };
+    tqbench::alternatePassesEachFrom(
+        st,
+        [&] {
+            countLinked();
+            linked.reset();
+            linked = std::make_unique<LinkDay>();
+        },
+        "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(linked->u)); },
+        [&] {
+            joinedDay.reset();
+            joinedDay = std::make_unique<LinkDay>();
+        },
+        "join", [&] { joined = std::min(joined, plainJoin(*joinedDay, out)); }, "link_over_join");
+    countLinked();
+    if (tqbench::countIs(st, "answered", answered, 4 * kEach))
         tqbench::countIs(st, "joined", joined, 4 * kEach);
 }
 BENCHMARK(BM_FirstLinkOverPlainJoin)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -6,6 +6,7 @@
 // process's own before the load, that peak over the size of the day's file, and what the day's
 // tag queue holds of it. Beside it our bare parse of the same file and libxml2's pull reader,
 // in this process.
+#include "bench_count.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -54,32 +55,38 @@ std::string message(const std::string& type, int no) {
     else if (type == "ED205")
         std::snprintf(b, sizeof b,
                       "<ED205 EDNo=\"%d\" %s StatusStateCode=\"01\"><InitialED EDNo=\"%d\" "
+                      "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/><EDRefID EDNo=\"%d\" "
                       "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED205>\n",
-                      no, key, no);
+                      no, key, no, no);
     else if (type == "ED206")
         std::snprintf(b, sizeof b,
-                      "<ED206 EDNo=\"%d\" %s Sum=\"%d\" DC=\"1\"><EDRefID EDNo=\"%d\" "
+                      "<ED206 EDNo=\"%d\" %s Acc=\"30101810400000000999\" BICCorr=\"044525000\" "
+                      "Sum=\"%d\" TransDate=\"2026-03-05\" TransTime=\"10:00:00\" DC=\"1\">"
+                      "<AccDoc AccDocNo=\"%d\" AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"%d\" "
                       "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/></ED206>\n",
-                      no, key, 100 + no, no);
+                      no, key, 100 + no, no % 999999 + 1, no);
     else
+        // The balance the statement closes with is what its one debit leaves of the opening.
         std::snprintf(b, sizeof b,
                       "<ED211 EDNo=\"%d\" %s AbstractKind=\"1\" InquirySession=\"1\" "
-                      "Acc=\"30101810400000000999\" EnterBal=\"0\" DebetSum=\"%d\" "
-                      "CreditSum=\"0\" OutBal=\"0\" AbstractDate=\"2026-03-05\" "
+                      "Acc=\"30101810400000000999\" BIC=\"044525999\" EnterBal=\"%d\" "
+                      "DebetSum=\"%d\" OutBal=\"0\" AbstractDate=\"2026-03-05\" "
                       "EndTime=\"18:00:00\"><TransInfo AccDocNo=\"%d\" AccDocDate=\"2026-03-05\" "
-                      "BICCorr=\"044525225\" DC=\"1\" Sum=\"%d\" TurnoverKind=\"1\"><EDRefID "
-                      "EDNo=\"%d\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></TransInfo>"
-                      "</ED211>\n",
-                      no, key, 100 + no, no % 999999 + 1, 100 + no, no);
+                      "BICCorr=\"044525225\" DC=\"1\" Sum=\"%d\" TurnoverKind=\"1\" "
+                      "TransKind=\"01\" PayerPersonalAcc=\"40702810100000000001\" "
+                      "PayeePersonalAcc=\"40702810500000000001\"><EDRefID EDNo=\"%d\" "
+                      "EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></TransInfo></ED211>\n",
+                      no, key, 100 + no, 100 + no, no % 999999 + 1, 100 + no, no);
     return b;
 }
 
-// The day's one file; kept from an earlier run.
+// The day's one file; kept from an earlier run of the same generator (the marker names it).
 std::string dayFile(const std::string& type) {
     const std::string root = rootOf(type);
     const std::string folder = root + "/vp2603/05";
     const std::string file = folder + "/PESID_05_000900000.xml";
-    if (std::filesystem::exists(root + "/complete"))
+    const std::string marker = root + "/complete-2";
+    if (std::filesystem::exists(marker))
         return file;
     std::filesystem::create_directories(folder);
     std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<PacketESID "
@@ -91,7 +98,7 @@ std::string dayFile(const std::string& type) {
     s += "</PacketESID>\n";
     std::ofstream(file, std::ios::binary) << s;
     std::ofstream(root + "/zn_UFEBC.ini") << "[UFEBC]\r\nBIC=044525999\r\n";
-    std::ofstream(root + "/complete") << "1";
+    std::ofstream(marker) << "1";
     return file;
 }
 
@@ -159,7 +166,13 @@ void BM_ServiceDay(benchmark::State& state) {
         }
         state.SetIterationTime(ms / 1000.0);
     }
-    state.counters["messages"] = loaded;
+    // The child checked its load; what it printed must say so too.
+    if (!tqbench::countIs(state, "messages", static_cast<std::size_t>(loaded), kMessages) ||
+        size <= 0) {
+        if (size <= 0)
+            state.SkipWithError("the child gave no file size");
+        return;
+    }
     state.counters["file_MB"] = size / (1 << 20);
     state.counters["peak_MB"] = peak / (1 << 20);
     state.counters["peak_above_start_MB"] = (peak - before) / (1 << 20);

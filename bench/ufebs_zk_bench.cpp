@@ -3,6 +3,7 @@
 // (xmlC14NDocSaveTo) of the same messages, each parsed beforehand into a document of its own.
 // Both sides start from the parsed message and produce one text per message.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -82,13 +83,20 @@ Messages& messages() {
 }
 
 // FNV-1a over every text and its length, in message order: equal before and after a change of
-// the builder when the texts are.
-std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records) {
+// the builder when the texts are. `covered` counts the texts that are the message's element
+// whole and hold its payer's and payee's accounts, as a protection code must cover them.
+std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records, std::size_t& covered) {
     tqbench::TextsHash h;
     std::string text;
+    covered = 0;
     for (tq::gED101& r : records) {
         text.clear();
-        zk.mNK_ED101(r, text);
+        const bool built = zk.mNK_ED101(r, text) == 0;
+        const auto holds = [&](std::string_view account) {
+            return text.find("PersonalAcc=\"" + std::string(account) + "\"") != std::string::npos;
+        };
+        covered += built && text.starts_with("<n1:ED101 ") && text.ends_with("</n1:ED101>") &&
+                   holds(r.GPAYER.PERSONALACC.view()) && holds(r.GPAYEE.PERSONALACC.view());
         h.add(text);
     }
     return h.label();
@@ -107,17 +115,20 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
         out = made = 0;
         for (tq::gED101& r : m.records) {
             text.clear();
-            zk.mNK_ED101(r, text);
             // A message counts once its text is built, and it is not empty.
-            made += !text.empty();
+            made += zk.mNK_ED101(r, text) == 0 && !text.empty();
             out += text.size();
             benchmark::DoNotOptimize(text.data());
         }
     }
     if (!tqbench::countIs(state, "messages", made, kMessages))
         return;
+    std::size_t covered = 0;
+    const std::string hash = textsHash(zk, m.records, covered);
+    if (!tqbench::countIs(state, "texts_with_parties", covered, kMessages))
+        return;
     state.counters["text_bytes"] = static_cast<double>(out);
-    state.SetLabel(textsHash(zk, m.records));
+    state.SetLabel(hash);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.records.size()));
 }
 
@@ -135,8 +146,12 @@ void BM_Libxml2C14N(benchmark::State& state) {
             xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
             const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
             xmlOutputBufferClose(o);
-            // A message counts once libxml2 has written its canonical form, and it is not empty.
-            made += written > 0 && xmlBufferLength(b) > 0;
+            // A message counts once libxml2 has written its canonical form whole: the message's
+            // element from its start tag with the namespace to its end tag.
+            const std::string_view c(reinterpret_cast<const char*>(xmlBufferContent(b)),
+                                     static_cast<std::size_t>(std::max(xmlBufferLength(b), 0)));
+            made += written > 0 && c.starts_with("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"") &&
+                    c.ends_with("</ED101>");
             out += static_cast<std::size_t>(xmlBufferLength(b));
             benchmark::DoNotOptimize(xmlBufferContent(b));
             xmlBufferFree(b);
@@ -148,7 +163,51 @@ void BM_Libxml2C14N(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.docs.size()));
 }
 
+// The two in alternate passes: our texts over libxml2's canonical forms, pass by pass. Every
+// pass of each side must make every message's text.
+void BM_OurTextsOverLibxml2C14N(benchmark::State& state) {
+    Messages& m = messages();
+    if (!m.whole()) {
+        state.SkipWithError("not every message of the packet was read");
+        return;
+    }
+    tq::cUFEBC_ZK zk(&m.u);
+    std::string text;
+    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
+    tqbench::alternatePasses(
+        state, "ours",
+        [&] {
+            std::size_t made = 0;
+            for (tq::gED101& r : m.records) {
+                text.clear();
+                made += zk.mNK_ED101(r, text) == 0 && !text.empty();
+                benchmark::DoNotOptimize(text.data());
+            }
+            ours = std::min(ours, made);
+        },
+        "c14n",
+        [&] {
+            std::size_t made = 0;
+            for (xmlDocPtr d : m.docs) {
+                xmlBufferPtr b = xmlBufferCreate();
+                xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
+                const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
+                xmlOutputBufferClose(o);
+                const std::string_view c(reinterpret_cast<const char*>(xmlBufferContent(b)),
+                                         static_cast<std::size_t>(std::max(xmlBufferLength(b), 0)));
+                made += written > 0 && c.starts_with("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"") &&
+                        c.ends_with("</ED101>");
+                xmlBufferFree(b);
+            }
+            theirs = std::min(theirs, made);
+        },
+        "ours_over_c14n");
+    if (tqbench::countIs(state, "messages", ours, kMessages))
+        tqbench::countIs(state, "c14n_messages", theirs, kMessages);
+}
+
 BENCHMARK(BM_OurNormalisedTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurTextsOverLibxml2C14N)->Unit(benchmark::kMillisecond)->Iterations(20);
 // The texts of the first 1,000 messages built ten times over into one kept room, as a check
 // builds them: the records stay in the cache, so this is the builder's own work.
 void BM_OurTextsInCache(benchmark::State& state) {

@@ -5,6 +5,7 @@
 // - 10,000 free message numbers from a dense day registry (10,000 numbers of the bank taken at
 //   the top of the range), beside an allocator over a std::set of the taken numbers.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "formats/xls/xlrun.h"
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -122,6 +124,19 @@ Setup& setup() {
     return s;
 }
 
+// The texts a run of `checks` gives the payments, in their order.
+std::vector<std::string> checkTexts(tq::PaymentChecks& checks, const Setup& s) {
+    std::vector<std::string> out;
+    checks.mCheckIT_Begin();
+    for (const tq::EdAny& p : s.payments) {
+        std::string text;
+        bool checked = false;
+        checks.check(p, "01", text, checked);
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
 void BM_CheckIT_Workplace(benchmark::State& state) {
     Setup& s = setup();
     tq::registerUfebsWorkplaceServices();
@@ -152,28 +167,65 @@ void BM_CheckIT_Workplace(benchmark::State& state) {
 std::unordered_map<std::string, int> gByAcc, gByInn;
 std::unordered_set<std::string> gPnu;
 
+// The keys are looked up through one buffer kept from call to call, and the texts appended in
+// place: no string is made for a party that is not in a list.
 int hashParty(tq::cUFEBC&, const tq::gParty& g, int role, std::string& text) {
+    static std::string key;
     const std::size_t before = text.size();
-    const std::string roleWord = role == 1 ? "Плательщика" : "Получателя";
-    const std::string bic(g.GBANK.BIC.view()), a(g.PERSONALACC.view()), i(g.INN.view());
-    if (auto it = gByAcc.find(bic + " " + a); it != gByAcc.end())
-        text += "AntiDrop: БИК (" + bic + ") и счет " + roleWord + " (" + a +
-                ") найдены в базе мошенников. ID = " + std::to_string(it->second) + "  \r\n";
-    if (auto it = gByInn.find(i); it != gByInn.end())
-        text += "AntiDrop: ИНН " + roleWord + " (" + i +
-                ") найден в базе мошенников. ID = " + std::to_string(it->second) + "  \r\n";
-    if (gPnu.count(i))
-        text += "ИНН " + i + " найден в списке PNU (192-Т)\r\n";
+    const char* const roleWord = role == 1 ? "Плательщика" : "Получателя";
+    const std::string_view bic = g.GBANK.BIC.view(), a = g.PERSONALACC.view(), i = g.INN.view();
+    key.assign(bic).append(" ").append(a);
+    if (auto it = gByAcc.find(key); it != gByAcc.end())
+        text.append("AntiDrop: БИК (")
+            .append(bic)
+            .append(") и счет ")
+            .append(roleWord)
+            .append(" (")
+            .append(a)
+            .append(") найдены в базе мошенников. ID = ")
+            .append(std::to_string(it->second))
+            .append("  \r\n");
+    key.assign(i);
+    if (auto it = gByInn.find(key); it != gByInn.end())
+        text.append("AntiDrop: ИНН ")
+            .append(roleWord)
+            .append(" (")
+            .append(i)
+            .append(") найден в базе мошенников. ID = ")
+            .append(std::to_string(it->second))
+            .append("  \r\n");
+    if (gPnu.count(key))
+        text.append("ИНН ").append(i).append(" найден в списке PNU (192-Т)\r\n");
     return text.size() != before ? -1 : 0;
+}
+
+// The sets, filled once. The list's numbers as the workplace gives them: the written
+// workbook's column heads (its first "SZDATE", not "Дата") are read as the first entry.
+void fillSets() {
+    if (!gPnu.empty())
+        return;
+    for (int i = 0; i < kRows; ++i) {
+        gByAcc.emplace("044525225 " + acc(4 * i), i + 2);
+        gByInn.emplace(inn(4 * i + 2), i + 2);
+        gPnu.insert(inn(4 * i + 1000003));
+    }
 }
 
 void BM_CheckIT_HashSets(benchmark::State& state) {
     Setup& s = setup();
-    for (int i = 0; i < kRows; ++i) {
-        gByAcc.emplace("044525225 " + acc(4 * i), i + 1);
-        gByInn.emplace(inn(4 * i + 2), i + 1);
-        gPnu.insert(inn(4 * i + 1000003));
+    // What the workplace's own party step writes of each payment: the sets must write the same.
+    std::vector<std::string> workplaceTexts;
+    {
+        tq::registerUfebsWorkplaceServices();
+        tq::cUFEBC w;
+        w.mInit();
+        w.LDATE = tq::dateFromYmd(2024, 3, 15);
+        w.SZANTIDROPPATH = s.dir + "/anti";
+        w.SZPNUPATH = s.dir + "/pnu";
+        tq::PaymentChecks c(w);
+        workplaceTexts = checkTexts(c, s);
     }
+    fillSets();
     tq::PaymentChecks::setPartyCheck(&hashParty);
     tq::cUFEBC u;
     u.mInit();
@@ -189,17 +241,62 @@ void BM_CheckIT_HashSets(benchmark::State& state) {
             hits += checks.check(p, "01", text, checked) != 0;
         }
     }
+    const bool same = checkTexts(checks, s) == workplaceTexts;
     tq::PaymentChecks::setPartyCheck(nullptr);
     benchmark::DoNotOptimize(hits);
-    if (tqbench::countIs(state, "flagged", hits, kFlagged))
-        state.SetItemsProcessed(state.iterations() * kPayments);
+    if (!tqbench::countIs(state, "flagged", hits, kFlagged))
+        return;
+    if (!same) {
+        state.SkipWithError("the sets' texts are not the workplace's");
+        return;
+    }
+    state.SetItemsProcessed(state.iterations() * kPayments);
+}
+
+// One run of the register check over the payments: the payments it flagged.
+std::size_t checkRun(tq::PaymentChecks& checks, const Setup& s) {
+    checks.mCheckIT_Begin();
+    std::size_t hits = 0;
+    for (const tq::EdAny& p : s.payments) {
+        std::string text;
+        bool checked = false;
+        hits += checks.check(p, "01", text, checked) != 0;
+    }
+    return hits;
+}
+
+// The two above in alternate passes, each with its own party step set before it: the
+// workplace's check over the sets', pass by pass.
+void BM_CheckIT_WorkplaceOverHashSets(benchmark::State& state) {
+    Setup& s = setup();
+    fillSets();
+    tq::registerUfebsWorkplaceServices();
+    tq::cUFEBC w;
+    w.mInit();
+    w.LDATE = tq::dateFromYmd(2024, 3, 15);
+    w.SZANTIDROPPATH = s.dir + "/anti";
+    w.SZPNUPATH = s.dir + "/pnu";
+    tq::PaymentChecks workplace(w);
+    workplace.mCheckIT_Begin(); // the lists read from the workbooks once
+    tq::cUFEBC u;
+    u.mInit();
+    u.LDATE = w.LDATE;
+    tq::PaymentChecks sets(u);
+    std::size_t workplaceHits = SIZE_MAX, setHits = SIZE_MAX;
+    tqbench::alternatePassesEachFrom(
+        state, [] { tq::registerUfebsWorkplaceServices(); }, "workplace",
+        [&] { workplaceHits = std::min(workplaceHits, checkRun(workplace, s)); },
+        [] { tq::PaymentChecks::setPartyCheck(&hashParty); }, "sets",
+        [&] { setHits = std::min(setHits, checkRun(sets, s)); }, "workplace_over_sets");
+    tq::PaymentChecks::setPartyCheck(nullptr);
+    if (tqbench::countIs(state, "flagged", workplaceHits, kFlagged))
+        tqbench::countIs(state, "sets_flagged", setHits, kFlagged);
 }
 
 constexpr int32_t kTop = 599999999;
 // The bank's numbers kTop - kNumbers + 1 .. kTop are taken: the free ones handed out are the
 // next kNumbers below them.
-constexpr int64_t kFreeSum =
-    int64_t(kNumbers) * (2 * int64_t(kTop - kNumbers) - kNumbers + 1) / 2;
+constexpr int64_t kFreeSum = int64_t(kNumbers) * (2 * int64_t(kTop - kNumbers) - kNumbers + 1) / 2;
 
 void BM_EDNo_DayRegistry(benchmark::State& state) {
     int64_t sum = 0;
@@ -258,6 +355,7 @@ void BM_EDNo_StdSet(benchmark::State& state) {
 
 BENCHMARK(BM_CheckIT_Workplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckIT_HashSets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckIT_WorkplaceOverHashSets)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_EDNo_DayRegistry)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EDNo_StdSet)->Unit(benchmark::kMillisecond);
 

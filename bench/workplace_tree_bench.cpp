@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <set>
@@ -109,8 +110,8 @@ void BM_WorkplaceBuildTree(benchmark::State& state) {
         t.mBuildTree();
         benchmark::DoNotOptimize(t.PQU.records());
     }
-    tqbench::countIs(state, "documents", treeDocuments(t), kPayments);
-    state.counters["rows"] = static_cast<double>(t.PQU.records());
+    if (tqbench::countIs(state, "documents", treeDocuments(t), kPayments))
+        state.counters["rows"] = static_cast<double>(t.PQU.records());
 }
 
 // The same joins written directly, into the same rows: payments to their ED206 through a hash
@@ -160,7 +161,9 @@ std::size_t peerTree(Day& d, std::size_t& rowCount) {
         if (it == byKey.end())
             continue;
         const int32_t group = s.DC == 2 ? 1 : 2;
-        const int32_t session = std::atoi(s.SESSIONID.str().c_str());
+        int32_t session = 0;
+        const std::string_view sid = s.SESSIONID.view();
+        std::from_chars(sid.data(), sid.data() + sid.size(), session);
         for (int32_t key : {group * 100, group * 100 + session})
             if (nodes.emplace(key, rows.size()).second) {
                 tq::tqURow n;
@@ -243,8 +246,8 @@ void BM_PeerSortAndHash(benchmark::State& state) {
     std::size_t documents = 0, rowCount = 0;
     for (auto _ : state)
         documents = peerTree(d, rowCount);
-    tqbench::countIs(state, "documents", documents, kPayments);
-    state.counters["rows"] = static_cast<double>(rowCount);
+    if (tqbench::countIs(state, "documents", documents, kPayments))
+        state.counters["rows"] = static_cast<double>(rowCount);
 }
 
 // The two above in alternate passes: the workplace's tree over the peer's, pass by pass.
@@ -255,8 +258,9 @@ void BM_TreeOverPeer(benchmark::State& state) {
     tqbench::alternatePasses(
         state, "tree", [&] { t.mBuildTree(); }, "peer", [&] { documents = peerTree(d, rowCount); },
         "tree_over_peer");
-    if (tqbench::countIs(state, "documents", treeDocuments(t), kPayments))
-        tqbench::countIs(state, "peer_documents", documents, kPayments);
+    if (!tqbench::countIs(state, "documents", treeDocuments(t), kPayments) ||
+        !tqbench::countIs(state, "peer_documents", documents, kPayments))
+        return;
     state.counters["rows"] = static_cast<double>(t.PQU.records());
     state.counters["peer_rows"] = static_cast<double>(rowCount);
 }
@@ -335,21 +339,23 @@ void BM_StatementTree(benchmark::State& state) {
 // as bits of the account's entry; the rows are ordered by std::sort on small keys (the account
 // text in place, the kind, the run and the position) and then each row moved once into its
 // place (no second list), in room kept from pass to pass.
-void BM_StatementTreeSortFloor(benchmark::State& state) {
-    const auto& l211 = *statementDay().PQof<tq::gED211>("ED211");
-    const std::size_t want = statementTreeRows();
-    std::vector<tq::tqVIP> rows;
-    rows.reserve(l211.size() * 3 / 2 + 8);
+struct StatementFloor {
     struct Key {
         std::string_view acc;
         int32_t kind, session;
         uint32_t at;
     };
+    const std::vector<tq::gED211>& l211 = *statementDay().PQof<tq::gED211>("ED211");
+    std::vector<tq::tqVIP> rows;
     std::vector<Key> keys;
     std::vector<uint32_t> at;
-    keys.reserve(rows.capacity());
-    at.reserve(rows.capacity());
-    for (auto _ : state) {
+
+    StatementFloor() {
+        rows.reserve(l211.size() * 3 / 2 + 8);
+        keys.reserve(rows.capacity());
+        at.reserve(rows.capacity());
+    }
+    void pass() {
         rows.clear();
         std::unordered_map<std::string_view, unsigned> nodes;
         nodes.reserve(l211.size());
@@ -391,8 +397,32 @@ void BM_StatementTreeSortFloor(benchmark::State& state) {
         tq::putInOrder(rows, at);
         benchmark::DoNotOptimize(rows.data());
     }
-    if (tqbench::countIs(state, "rows", rows.size(), want) && !statementTreeInOrder(rows))
+};
+
+void BM_StatementTreeSortFloor(benchmark::State& state) {
+    const std::size_t want = statementTreeRows();
+    StatementFloor f;
+    for (auto _ : state)
+        f.pass();
+    if (tqbench::countIs(state, "rows", f.rows.size(), want) && !statementTreeInOrder(f.rows))
         state.SkipWithError("the floor's rows are not in account, kind and run order");
+}
+
+// The two above in alternate passes: the tree over its floor, pass by pass. Each side's last
+// rows are checked.
+void BM_StatementTreeOverFloor(benchmark::State& state) {
+    tq::cUFEBC& u = statementDay();
+    tq::cED_Tree& t = tq::edTree(u);
+    const std::size_t want = statementTreeRows();
+    StatementFloor f;
+    tqbench::alternatePasses(
+        state, "tree", [&] { t.mBuildStatementTree(); }, "floor", [&] { f.pass(); },
+        "tree_over_floor");
+    if (!tqbench::countIs(state, "rows", t.PQVIP.records(), want) ||
+        !tqbench::countIs(state, "floor_rows", f.rows.size(), want))
+        return;
+    if (!statementTreeInOrder(t.PQVIP.items()) || !statementTreeInOrder(f.rows))
+        state.SkipWithError("the rows are not in account, kind and run order");
 }
 
 BENCHMARK(BM_WorkplaceBuildTree)->Unit(benchmark::kMillisecond);
@@ -400,6 +430,7 @@ BENCHMARK(BM_PeerSortAndHash)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeOverPeer)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StatementTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatementTreeSortFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementTreeOverFloor)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

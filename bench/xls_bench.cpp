@@ -98,10 +98,12 @@ void BM_ExportQueue100k(benchmark::State& state) {
         // The workbook read back by python's xlrd: both sheets with their title, blank row,
         // column heads and every row, the last ID in its place.
         const std::string got = xlrdSheetShape(fn);
-        if (got != "50003 50003 50000 100000\n")
+        if (got != "50003 50003 50000 100000\n") {
             state.SkipWithError(("xlrd reads the workbook as '" + got + "'").c_str());
-        state.SetItemsProcessed(state.iterations() * 100000);
-        state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(fn)) / 1e6;
+        } else {
+            state.SetItemsProcessed(state.iterations() * 100000);
+            state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(fn)) / 1e6;
+        }
     }
     std::filesystem::remove(fn);
 }
@@ -122,6 +124,7 @@ void BM_ReadSheet50k(benchmark::State& state) {
     // takes every row of the sheet.
     constexpr std::size_t kSheetRows = 50000 + 3;
     std::size_t rows = 0;
+    int32_t lastId = 0;
     for (auto _ : state) {
         tq::Queue<bench::Sent> back;
         tq::XlsQueue<bench::Sent> vb(back);
@@ -131,8 +134,11 @@ void BM_ReadSheet50k(benchmark::State& state) {
         rows = back.records();
         if (rows != kSheetRows)
             break;
+        lastId = back[back.records()].ID;
     }
-    if (tqbench::countIs(state, "rows", rows, kSheetRows))
+    // Every row, the last one the queue's last.
+    if (tqbench::countIs(state, "rows", rows, kSheetRows) &&
+        tqbench::countIs(state, "last_id", std::size_t(lastId), std::size_t(a[a.records()].ID)))
         state.SetItemsProcessed(state.iterations() * 50000);
     std::filesystem::remove(fn);
 }

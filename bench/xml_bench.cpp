@@ -6,6 +6,7 @@
 // is the parse that copies every value into the queue. Counters: entries of our tag queue and
 // the queue's memory per input byte (the packet itself is the caller's and not counted).
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -77,12 +78,13 @@ void tqXmlParse(benchmark::State& state, bool kept) {
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
+    if (!tqbench::countIs(state, "messages", messages, kMessages))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["queue_bytes_per_input_byte"] =
         static_cast<double>(peak) / static_cast<double>(text.size());
-    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 void BM_TqXml(benchmark::State& state) {
@@ -96,11 +98,12 @@ void BM_TqXmlCopied(benchmark::State& state) {
 void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet(state.range(0) != 0);
     std::size_t nodes = 0, messages = 0;
+    int last = 0;
     for (auto _ : state) {
         nodes = messages = 0;
         xmlTextReaderPtr r = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
                                                 nullptr, XML_PARSE_HUGE);
-        while (xmlTextReaderRead(r) == 1) {
+        while ((last = xmlTextReaderRead(r)) == 1) {
             ++nodes;
             if (xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT &&
                 std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(r)),
@@ -115,10 +118,18 @@ void BM_Libxml2Reader(benchmark::State& state) {
             }
         }
         xmlFreeTextReader(r);
+        if (last != 0)
+            break;
     }
+    // Read to its end without an error, every message met.
+    if (last != 0) {
+        state.SkipWithError("libxml2 did not read the packet to its end");
+        return;
+    }
+    if (!tqbench::countIs(state, "messages", messages, kMessages))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["nodes"] = static_cast<double>(nodes);
-    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 // pugixml's pages stay with the process between its parses, as our queue's chunks stay in
@@ -146,8 +157,8 @@ void BM_PugixmlLoadBuffer(benchmark::State& state) {
         messages = res ? tqbench::countElements(doc, "ED101") : 0;
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_PugixmlInplace(benchmark::State& state) {
@@ -168,11 +179,63 @@ void BM_PugixmlInplace(benchmark::State& state) {
         auto res = doc.load_buffer_inplace(buf.data(), buf.size());
         benchmark::DoNotOptimize(res.status);
         state.PauseTiming();
-        messages = tqbench::countElements(doc, "ED101");
+        // A parse that stopped at an error counts nothing, whatever it built before it.
+        messages = res ? tqbench::countElements(doc, "ED101") : 0;
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    tqbench::countIs(state, "messages", messages, kMessages);
+    if (tqbench::countIs(state, "messages", messages, kMessages))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Our parse (the values kept in the packet) and pugixml's load_buffer in alternate passes: our
+// time over pugixml's, pass by pass. Each side's result is counted and let go outside the time,
+// before that side's next pass and after the last one; the fewest messages any pass of each
+// gave are checked.
+void BM_TqXmlOverPugixml(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    keepPugixmlPages();
+    tq::cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tq::tqXML q;
+    pugi::xml_document doc;
+    bool parsed = false, loaded = false;
+    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
+    const auto countOurs = [&] {
+        if (parsed)
+            ours = std::min(ours, tqbench::countNamed(q, "ED101"));
+        x.mFreeQueue(q);
+        parsed = false;
+    };
+    const auto countTheirs = [&] {
+        if (loaded)
+            theirs = std::min(theirs, tqbench::countElements(doc, "ED101"));
+        doc.reset();
+        loaded = false;
+    };
+    // Both warmed by one parse first, as in the benchmarks above.
+    x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
+    x.mFreeQueue(q);
+    (void)doc.load_buffer(text.data(), text.size());
+    doc.reset();
+    tqbench::alternatePassesEachFrom(
+        state, countOurs, "tqxml",
+        [&] {
+            x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
+            parsed = true;
+        },
+        countTheirs, "pugixml",
+        [&] {
+            // A parse that stopped at an error counts nothing.
+            loaded = static_cast<bool>(doc.load_buffer(text.data(), text.size()));
+            if (!loaded)
+                theirs = 0;
+        },
+        "tqxml_over_pugixml");
+    countOurs();
+    countTheirs();
+    if (tqbench::countIs(state, "messages", ours, kMessages))
+        tqbench::countIs(state, "pugixml_messages", theirs, kMessages);
 }
 
 // The part of a UTF-8 parse that pugixml does not do and a queue of windows-1251 values must:
@@ -319,12 +382,13 @@ void BM_CopyOnceFloor(benchmark::State& state) {
         messages = copyOncePass(text, entries, store);
         benchmark::DoNotOptimize(store.data());
     }
+    if (!tqbench::countIs(state, "messages", messages, kMessages))
+        return;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["entries"] = static_cast<double>(entries.size());
     state.counters["store_bytes_per_input_byte"] =
         static_cast<double>(store.size() + entries.size() * sizeof(FloorEntry)) /
         static_cast<double>(text.size());
-    tqbench::countIs(state, "messages", messages, kMessages);
 }
 
 const std::string& oneMessage() {
@@ -368,6 +432,10 @@ void BM_Libxml2ReaderSmall(benchmark::State& state) {
     for (auto _ : state) {
         xmlTextReaderPtr r =
             xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+        if (!r) {
+            state.SkipWithError("libxml2 did not open the message");
+            return;
+        }
         messages = 0;
         while ((last = xmlTextReaderRead(r)) == 1) {
             const xmlChar* name = xmlTextReaderConstLocalName(r);
@@ -399,6 +467,12 @@ BENCHMARK(BM_PugixmlLoadBuffer)
     ->Arg(1)
     ->Arg(0)
     ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TqXmlOverPugixml)
+    ->ArgName("utf8")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8TextsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOnceFloor)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
