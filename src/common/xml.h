@@ -211,6 +211,9 @@ public:
     cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
     int32_t FSKIPENCODING = 0; // ignore "encoding" attributes
     int32_t FSTRICT = 0;       // well-formed XML only (see above): every reader of received input
+    // With FSTRICT: text (other than blanks) stands only in elements without children, as in
+    // documents whose schemas give no mixed content; text beside a child element is refused.
+    int32_t FNOMIXED = 0;
 
 private:
     friend class XmlScan;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -561,6 +562,7 @@ public:
         fxml_ = x.FXML != 0;
         skipEnc_ = x.FSKIPENCODING != 0;
         strict_ = x.FSTRICT != 0;
+        noMixed_ = strict_ && x.FNOMIXED != 0;
         kept_ = q.inSource(s_, n_);
         tracing_ = x.FLOG != 0 && x.HFLOG;
         // Only a strict scan of a whole document looks at its tags; a traced one reads every
@@ -637,6 +639,10 @@ private:
     // The text ended while the element at depth d (or its end tag) was still open: the
     // document was cut, and the queue and the error list say so.
     [[gnu::noinline]] int openElement(int d, std::size_t i);
+    // FNOMIXED: whether the bytes [from, to) are blanks only.
+    bool blanksOnly(std::size_t from, std::size_t to) const;
+    // FNOMIXED: refuses the text at `at` that stands beside a child element.
+    [[gnu::noinline]] int mixedText(int d, std::size_t at, std::size_t& i);
     // A well-formed document only: the end tag between `start` and `end` names the element
     // `name` closes (an element without a name is not checked).
     bool endTagMatches(std::size_t start, std::size_t end, std::string_view name) const;
@@ -692,6 +698,7 @@ private:
     std::size_t n_;
     std::string enc_;
     bool utf8_, fxml_, skipEnc_, strict_;
+    bool noMixed_; // FNOMIXED: text beside a child element is refused (mixedText())
     // The text is one whole document (a file or a buffer), not a loader's run of elements: with
     // the strict switch it holds exactly one element, and nothing but blanks, comments and
     // instructions beside it.
@@ -1386,6 +1393,8 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
         return r;
     };
     std::string_view name;
+    // The content that follows begins after a begin tag whose ">" is still at i.
+    bool opened = false;
     while (true) {
         // A begin tag, i just after its "<": the element this call was given, or a child of the
         // innermost open one.
@@ -1393,6 +1402,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             int childD = d;
             std::string_view childName;
             const int r = openTag(childD, i, open < 0 ? nesting : nesting + 1, childName);
+            opened = r == 1;
             if (r == 1) {
                 // Its content follows: it is the innermost now.
                 if (open >= 0) {
@@ -1411,8 +1421,12 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             }
         }
 
-        // Content: children, comments, CDATA; text between them is dropped.
+        // Content: children, comments, CDATA; text between them is dropped (FNOMIXED: refused).
         bool child = false;
+        // Where the text before the next tag begins: past the ">" of a begin tag or of an empty
+        // element's "/>" when it is still at i.
+        std::size_t textAt =
+            i + (i < n_ && s_[i] == '>' && (opened || (i > 0 && s_[i - 1] == '/')) ? 1 : 0);
         while (i < n_) {
             if (!tracing()) {
                 if (strict_ && !irregular_) {
@@ -1426,6 +1440,8 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 } else {
                     i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
                 }
+                if (noMixed_ && !blanksOnly(textAt, i))
+                    return leave(mixedText(d, textAt, i));
                 if (i == n_)
                     break;
             }
@@ -1456,6 +1472,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                     d = outer[open].d;
                     nesting = outer[open].nesting;
                     traceReturn(0);
+                    textAt = i;
                     continue;
                 }
                 if (tracing())
@@ -1463,6 +1480,8 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 child = true;
                 break;
             }
+            if (noMixed_ && i - 1 >= textAt)
+                return leave(mixedText(d, i - 1, i));
             if (tracing())
                 traceSkipped(ch, i);
         }
@@ -1501,6 +1520,43 @@ bool XmlScan::findEndTag(std::size_t& i, bool second) {
                   " Index = " + num(i));
     }
     return gt;
+}
+
+bool XmlScan::blanksOnly(std::size_t from, std::size_t to) const {
+    for (std::size_t k = from; k < to; ++k) {
+        if (isBlank(static_cast<unsigned char>(s_[k])))
+            continue;
+        // A character reference to a blank is one.
+        if (s_[k] != '&' || k + 3 >= to || s_[k + 1] != '#')
+            return false;
+        const bool hex = s_[k + 2] == 'x';
+        unsigned long c = 0;
+        std::size_t e = k + (hex ? 3 : 2);
+        for (; e < to && e - k < 12 && std::isxdigit(static_cast<unsigned char>(s_[e])); ++e) {
+            const char ch = s_[e];
+            if (!hex && !std::isdigit(static_cast<unsigned char>(ch)))
+                return false;
+            c = c * (hex ? 16 : 10) +
+                static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(ch))
+                                               ? ch - '0'
+                                               : (std::tolower(static_cast<unsigned char>(ch)) -
+                                                  'a' + 10));
+        }
+        if (e >= to || s_[e] != ';' || e == k + (hex ? 3 : 2) || c > 0xff ||
+            !isBlank(static_cast<unsigned char>(c)))
+            return false;
+        k = e;
+    }
+    return true;
+}
+
+int XmlScan::mixedText(int d, std::size_t at, std::size_t& i) {
+    while (at < n_ && isBlank(static_cast<unsigned char>(s_[at])))
+        ++at;
+    return refuse(d + 1, cXML::kErrForbidden,
+                  "Текст рядом с вложенными элементами или разделенный комментарием, позиция " +
+                      num(static_cast<long long>(at) + 1),
+                  i);
 }
 
 int XmlScan::openElement(int d, std::size_t i) {

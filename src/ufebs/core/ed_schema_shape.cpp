@@ -100,6 +100,17 @@ std::string_view readValue(std::string_view v, std::string& hold) {
     return hold;
 }
 
+// Whether an element whose schema gives it no text keeps to that with the text `raw`: blanks
+// (as XML reads its references) where it may have children, nothing at all where it may have
+// none either (attributes only).
+bool noOwnText(const ShapeNode& n, std::string_view raw) {
+    if (n.children == 0 && !n.signatures)
+        return raw.empty();
+    std::string hold;
+    const std::string_view v = readValue(raw, hold);
+    return v.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 // The schemas' Russian text: blanks, then a character that is no blank, printable Latin,
 // Cyrillic and "№" only (windows-1251).
 bool russianText(std::string_view v) {
@@ -370,7 +381,8 @@ public:
     struct Check {
         uint32_t at;  // the entry, counted from the element (0 the element itself)
         int16_t node; // the shape node of the element the value belongs to
-        int16_t attr; // the attribute's place among the node's; -1 the element's text
+        int16_t attr; // the attribute's place among the node's; -1 the element's text, kNoText
+                      // its text held to be blanks only
         // The last value that kept to the rule here, where the queue holds it: a value the
         // queue holds once for all the entries that bear it (a date, a code, a bank) is the same
         // bytes at the same place, and keeps to the rule again. Valid for the walk it was
@@ -418,6 +430,9 @@ uint64_t memoKey(Ask ask, int node, uint32_t name) {
 // An attribute's place among its node's, or one of these.
 constexpr int kNotOurs = -2; // a namespace declaration or an attribute of another namespace
 constexpr int kUnknown = -1; // an attribute the schema does not give the element
+// The place of a check of a learnt layout that holds an element's text to be blanks only.
+constexpr int16_t kNoText = -2;
+constexpr const char* kNoTextFault = "текст схемой здесь не предусмотрен";
 
 class Walk {
 public:
@@ -429,6 +444,7 @@ public:
         const ShapeNode& n = kNodes[node];
         const int level = q_.level(pos);
         uint64_t given = 0, seen = 0;
+        bool hasChild = false;
         Order order;
         std::size_t j = pos + 1;
         while (q_.has(j) && fault_.empty()) {
@@ -443,8 +459,12 @@ public:
                 attribute(j, h.name, node, seen);
                 ++j;
             } else if (h.kind == XmlKind::Element) {
+                hasChild = true;
                 j = child(j, h.name, node, given, order);
             } else {
+                // A CDATA section is text, even an empty one.
+                if (h.kind == XmlKind::CData && !n.text)
+                    return fail(kNoTextFault), j;
                 ++j;
             }
         }
@@ -460,7 +480,17 @@ public:
             if (s.required && !(given >> c & 1))
                 return fail("нет элемента " + std::string(s.name) + ", обязательного по схеме"), j;
         }
-        if (n.text && (!n.values.empty() || n.russian || n.digitsMost || n.pattern1)) {
+        // A text of its own where the schema gives the element none (children or attributes
+        // only). The reader keeps the text of an element without children alone.
+        if (!n.text) {
+            if (!hasChild) {
+                note(pos, node, kNoText);
+                if (!noOwnText(n, q_[pos].value()))
+                    fail(kNoTextFault);
+            }
+            return j;
+        }
+        if (!n.values.empty() || n.russian || n.digitsMost || n.pattern1) {
             note(pos, node, -1);
             const std::string_view v = q_[pos].value();
             if (const int rule = textFault(n, v))
@@ -648,8 +678,9 @@ private:
             const std::string_view v = c.attr >= 0 ? q_.data(at) : q_[at].value();
             if (v.data() && v.data() == c.kept && v.size() == c.keptLen)
                 continue;
-            if (c.attr >= 0 ? attributeFault(kAttrs[n.firstAttr + c.attr], v) != 0
-                            : textFault(n, v) != 0)
+            if (c.attr >= 0   ? attributeFault(kAttrs[n.firstAttr + c.attr], v) != 0
+                : c.attr == kNoText ? !noOwnText(n, v)
+                                    : textFault(n, v) != 0)
                 return false;
             c.kept = v.data();
             c.keptLen = static_cast<uint32_t>(v.size());

@@ -59,6 +59,8 @@ int cUFEBC::mInit() {
             // The messages are schema-checked where they are written: a mismatched end tag or
             // bytes foreign to the declared encoding mean damage, never a message to read.
             PCXML->FSTRICT = 1;
+            // No message schema gives an element text beside its children.
+            PCXML->FNOMIXED = 1;
         }
         auto mk = [](auto& p) {
             if (!p)

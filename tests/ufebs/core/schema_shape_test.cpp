@@ -41,12 +41,21 @@ const std::string kBody =
 const std::string kSettle =
     "<SettleNotEarlier><SettlementTime>10:00:00</SettlementTime></SettleNotEarlier>";
 
+// The fault the program finds in a received message: its parser's (read as the UFEBS readers
+// read), else the shape check's.
 std::string fault(const std::string& text) {
     cXML x;
     x.mInit();
     x.FXML = 1;
+    x.FSTRICT = 1;
+    x.FNOMIXED = 1;
     tqXML q;
-    EXPECT_GE(x.mBuff2XML(q, "root", text, "t.xml"), 0);
+    if (x.mBuff2XML(q, "root", text, "t.xml") < 0) {
+        for (std::size_t pos = 1; q.has(pos); ++pos)
+            if (q.kind(pos) == XmlKind::Error)
+                return "parse: " + std::string(q.data(pos));
+        return "parse";
+    }
     for (std::size_t pos = 1; q.has(pos); ++pos)
         if (q.kind(pos) == XmlKind::Element && q.level(pos) >= 3)
             return edSchemaShapeFault(q, pos);
@@ -138,7 +147,7 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
          "cbr_ed101_v2019.2.0.xsd", "ED101/SettleNotEarlier/SettlementTime: значение"},
         {"a fixed value changed",
          std::string(ed101(code, kBody))
-             .replace(ed101(code, kBody).find("TransKind=\"01\""), 15, "TransKind=\"02\""),
+             .replace(ed101(code, kBody).find("TransKind=\"01\""), 14, "TransKind=\"02\""),
          "cbr_ed101_v2019.2.0.xsd", "ED101: атрибут TransKind"},
         {"a sum with a letter",
          std::string(ed101(code, kBody)).replace(ed101(code, kBody).find("150000"), 6, "15x000"),
@@ -218,6 +227,46 @@ TEST(EdSchemaShape, AgreesWithTheSchemaOnDamagedMessages) {
         {"a packet whose second payment, of the same entries, has a sum outside its pattern",
          packet({inPacket(ok), inPacket(std::string(ok).replace(ok.find("150000"), 6, "0150000"))}),
          "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101: атрибут Sum"},
+        // Text the schemas give no element: beside children, in an element of children or
+        // attributes only (not even a blank there), in a CDATA section (even an empty one);
+        // a comment, or blanks between children, are no text.
+        {"text after the last child", ed101(code, kBody + "JЩхі"), "cbr_ed101_v2019.2.0.xsd",
+         "parse: Текст рядом с вложенными элементами"},
+        {"text between two children",
+         ed101(code, std::string(kBody).insert(kBody.find("<Payer "), "x")),
+         "cbr_ed101_v2019.2.0.xsd", "parse: Текст рядом с вложенными элементами"},
+        {"text before the first child", ed101(code, " 1" + kBody), "cbr_ed101_v2019.2.0.xsd",
+         "parse: Текст рядом с вложенными элементами"},
+        {"a reference between two children",
+         ed101(code, std::string(kBody).insert(kBody.find("<Payer "), "&#49;")),
+         "cbr_ed101_v2019.2.0.xsd", "parse: Текст рядом с вложенными элементами"},
+        {"blanks, line breaks and a comment between children",
+         ed101(code, std::string(kBody).insert(kBody.find("<Payer "), "\r\n\t <!-- x --> ")),
+         "cbr_ed101_v2019.2.0.xsd", ""},
+        {"a text in an element of attributes only",
+         ed101(code, std::string(kBody).replace(kBody.find("\"/><Payer"), 3,
+                                                "\">1</AccDoc>")),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/AccDoc: текст схемой здесь не предусмотрен"},
+        {"a blank in an element of attributes only",
+         ed101(code, std::string(kBody).replace(kBody.find("\"/><Payer"), 3, "\"> </AccDoc>")),
+         "cbr_ed101_v2019.2.0.xsd", "ED101/AccDoc: текст схемой здесь не предусмотрен"},
+        {"a reference to a blank between children",
+         ed101(code, std::string(kBody).insert(kBody.find("<Payer "), "&#32;")),
+         "cbr_ed101_v2019.2.0.xsd", ""},
+        {"an empty CDATA section between children",
+         ed101(code, std::string(kBody).insert(kBody.find("<Payer "), "<![CDATA[]]>")),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: текст схемой здесь не предусмотрен"},
+        {"a CDATA section between children",
+         ed101(code, std::string(kBody).insert(kBody.find("<Payer "), "<![CDATA[x]]>")),
+         "cbr_ed101_v2019.2.0.xsd", "ED101: текст схемой здесь не предусмотрен"},
+        {"a packet whose second payment, of the same entries, has a text in an element of "
+         "attributes only",
+         packet({inPacket(ok),
+                 inPacket(ed101(code, std::string(kBody).replace(kBody.find("\"/><Payer"), 3,
+                                                                 "\">1</AccDoc>")))}),
+         "cbr_packetepd_v2019.2.0.xsd", "PacketEPD/ED101/AccDoc: текст схемой здесь не предусмотрен"},
+        {"a packet with text between its payments", packet({inPacket(ok), "x" + inPacket(ok)}),
+         "cbr_packetepd_v2019.2.0.xsd", "parse: Текст рядом с вложенными элементами"},
         {"a packet whose second payment, of the same entries, has a signature of another "
          "namespace",
          packet({inPacket(ed101(code, signedIn("urn:cbr-ru:dsig:v1.1") + kBody)),
