@@ -593,6 +593,9 @@ public:
     // its element's name), and the texts hold no ">" (of a "]]>") and, between the children
     // of an element, no "&": the document needs no second look at its tags (strictTags()).
     bool tagsChecked() const { return !irregular_; }
+    // Every name the scan gave its entries was judged an XML name as it was read: strictNames()
+    // would find none that is not.
+    bool namesChecked() const { return !unjudgedNames_; }
 
 private:
     int nextTag(int d, std::size_t& i, int nesting);
@@ -715,6 +718,7 @@ private:
     // FSTRICT, a whole document: the scan met something its own reading does not prove written
     // as XML writes tags (see tagsChecked()).
     bool irregular_;
+    bool unjudgedNames_ = false; // a name was given an entry unjudged, or judged no XML name
     // FSTRICT: the first byte windows-1251 has no character for (npos for none), found by the
     // look at the bytes of a text read as a single-byte one: refused once the text is known not
     // to be UTF-8.
@@ -763,6 +767,9 @@ private:
         uint64_t tag;
         // The name's bytes make a name as strictTags() reads one.
         bool xmlName;
+        // Its record, converted, makes an XML name as strictNames() judges it: as an element's
+        // (or an instruction's) and as an attribute's.
+        bool elementName, attributeName;
     };
     static constexpr std::size_t kNameSlots = 256;
     static constexpr std::size_t kSlotName = 64; // longer names are not remembered
@@ -833,6 +840,10 @@ private:
 
 namespace {
 
+// Whether a name record (prefix and local part, as the queue keeps them) makes an XML name for
+// an entry of that kind: an attribute "xmlns" reads with its prefix after it.
+bool recordName(std::string_view prefix, std::string_view name, bool attribute);
+
 // A name split into its prefix and local part; a namespace declaration ("xmlns:p") gives
 // the entry "xmlns" with the prefix it declares.
 std::pair<std::string_view, std::string_view> splitName(std::string_view name) {
@@ -859,6 +870,10 @@ std::pair<std::string_view, std::string_view> splitName(std::string_view name) {
 std::size_t XmlScan::addNamed(XmlKind kind, int level, std::string_view name,
                               std::string_view data) {
     const auto [prefix, local] = splitName(name);
+    // Judged as the queue keeps it.
+    if (!recordName(prefix.substr(0, tqXMLEntry::kPrefix), local.substr(0, tqXMLEntry::kStr),
+                    kind == XmlKind::Attribute))
+        unjudgedNames_ = true;
     return q_.add(kind, level, prefix, local, data);
 }
 
@@ -1012,6 +1027,13 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     std::memcpy(slot.pattern + 1, p, std::min<std::size_t>(n, 16));
     slot.attrMask = 0;
     slot.xmlName = tagName(p, n);
+    // The record keeps the parts cut as the shared store cuts them.
+    {
+        const std::string_view kp = prefix.substr(0, tqXMLEntry::kPrefix),
+                               kl = local.substr(0, tqXMLEntry::kStr);
+        slot.elementName = recordName(kp, kl, false);
+        slot.attributeName = recordName(kp, kl, true);
+    }
     if (n + 3 <= 16) {
         slot.pattern[n + 1] = '=';
         slot.pattern[n + 2] = '"';
@@ -1234,6 +1256,8 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
                 prevElement->elemStamp = slot->stamp;
             }
         }
+        if (!(slot && slot->elementName))
+            unjudgedNames_ = true;
         entry = q_.append(XmlKind::Element, d + 1, record, {});
         lastElement_ = slot;
         ++d;
@@ -1798,6 +1822,8 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 irregular_ = true;
         }
         prev = slot;
+        if (!(slot && slot->attributeName))
+            unjudgedNames_ = true;
         const bool same = !utf8_ || !high; // no change of encoding
         if (same && kept_) {
             q_.appendSource(XmlKind::Attribute, e + 1, record, raw);
@@ -2044,7 +2070,11 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     val = conv(val, vbuf);
     std::size_t pos;
     if (inSource) {
-        pos = q_.append(XmlKind::Attribute, e + 1, recordOf(nm), val);
+        NameSlot* slot = nullptr;
+        const uint32_t record = recordOf(nm, &slot);
+        if (!(slot && slot->attributeName))
+            unjudgedNames_ = true;
+        pos = q_.append(XmlKind::Attribute, e + 1, record, val);
     } else {
         char nbuf[kAttrName];
         pos = addNamed(XmlKind::Attribute, e + 1, conv(nm, nbuf), val);
@@ -2377,6 +2407,15 @@ bool strictName(std::string_view n) {
     return true;
 }
 
+bool recordName(std::string_view prefix, std::string_view name, bool attribute) {
+    if (prefix.empty())
+        return strictName(name);
+    const std::string whole = name == "xmlns" && attribute
+                                  ? "xmlns:" + std::string(prefix)
+                                  : std::string(prefix) + ":" + std::string(name);
+    return strictName(whole);
+}
+
 // Why the entries from `from` on are no names of a well-formed document (empty when they are):
 // an element or attribute name that is no XML name. A document bears a few dozen names, each in
 // thousands of entries: each name record is looked at once, by its record and whether it is an
@@ -2406,7 +2445,7 @@ std::string strictNames(const tqXML& q, std::size_t from) {
                                   : name == "xmlns" && h.kind == XmlKind::Attribute
                                       ? "xmlns:" + std::string(prefix)
                                       : std::string(prefix) + ":" + std::string(name);
-        if (!strictName(whole)) {
+        if (!recordName(prefix, name, h.kind == XmlKind::Attribute)) {
             why = "Недопустимое имя \"" + whole.substr(0, 64) + "\"";
             return false;
         }
@@ -2564,7 +2603,7 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
                     scan.tagsChecked() ? std::string_view::npos : strictTags(text, what);
                 bad != std::string_view::npos)
                 why = std::string(what) + ", позиция " + std::to_string(bad + 1);
-            else if (!q.sink())
+            else if (!q.sink() && !scan.namesChecked())
                 why = strictNames(q, from);
             if (!why.empty()) {
                 q.add(XmlKind::Error, depth + 1, {}, "#error", why);

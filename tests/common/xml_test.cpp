@@ -629,6 +629,77 @@ TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
     }
 }
 
+// A name that is no XML name once converted ("«" is no letter) is refused on every road the scan
+// takes a name by: an element's met anew or following the name before it, an attribute's read in
+// bulk or by the general rule, a namespace's prefix, an instruction's target, in either encoding;
+// and so it is when a lenient parse of the thread met the name first, and on a second strict
+// parse, whose names are all remembered. Names that are XML names read, the same each time.
+TEST(XmlParse, StrictReaderJudgesNamesOnEveryRoad) {
+    const bool lint = tq::test::haveProgram("xmllint");
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+        bool lint; // xmllint judges it the same way
+    };
+    const Case cases[] = {
+        {"Russian names", decl + "<\xC0\xC1 \xC2=\"1\"><\xB8/></\xC0\xC1>", true, true},
+        {"Russian names in utf-8", utf8 + "<\xD0\x90 \xD0\x91=\"1\"/>", true, true},
+        {"an element's", decl + "<r><a\xAB/></r>", false, true},
+        {"an element's after another name", decl + "<r><b/><a\xAB/><b/><a\xAB/></r>", false, true},
+        {"an element's prefix", decl + "<r><\xAB:a xmlns:\xAB=\"u\"/></r>", false, true},
+        {"an attribute's", decl + "<r c=\"1\" b\xAB=\"1\"/>", false, true},
+        {"an attribute's in single quotes", decl + "<r b\xAB='1'/>", false, true},
+        {"an attribute's with a long value",
+         decl + "<r b\xAB=\"" + std::string(300, 'v') + "\"/>", false, true},
+        {"an attribute's in utf-8", utf8 + "<r b\xC2\xAB=\"1\"/>", false, true},
+        {"a namespace's prefix", decl + "<r xmlns:\xAB=\"u\"/>", false, true},
+        // (Refused as the tag it is, before its name is looked at.)
+        {"an instruction's target", decl + "<?a\xAB x?><r/>", false, true},
+        // A prefix that starts with a digit is judged with what stands before it: after "xmlns:"
+        // in a declaration, ahead of the name in an element.
+        {"a declared prefix of a digit first", decl + "<r xmlns:1a=\"u\"/>", true, false},
+        {"an element named as a declaration", decl + "<xmlns:1a/>", false, false},
+    };
+    tq::test::TempDir dir;
+    const auto parse = [](const std::string& text, bool strict, std::string& why) {
+        cXML x;
+        x.mInit();
+        x.FSTRICT = strict ? 1 : 0;
+        tqXML q;
+        const int rc = x.mBuff2XML(q, "R", text, "f");
+        why = x.PQXMLERROR && x.PQXMLERROR->records() ? (*x.PQXMLERROR)[1].DESC.str() : "";
+        return rc;
+    };
+    for (const Case& c0 : cases) {
+        SCOPED_TRACE(c0.what);
+        // Blanks after the root: the names stand far enough from the end to be remembered.
+        Case c = c0;
+        c.text += std::string(40, ' ');
+        if (lint && c.lint) {
+            const auto file = dir / "doc.xml";
+            tq::test::writeFile(file, c.text);
+            auto l = tq::test::run({"xmllint", "--noout", file.string()});
+            EXPECT_EQ(l.exitCode == 0, c.read) << "xmllint: " << l.err;
+        }
+        std::string why;
+        for (const bool strict : {false, true, true}) {
+            const int rc = parse(c.text, strict, why);
+            if (!strict)
+                continue;
+            if (c.read) {
+                EXPECT_EQ(rc, 0) << why;
+            } else {
+                EXPECT_EQ(rc, cXML::kErrForbidden);
+                if (c.text.find("<?a") == std::string::npos)
+                    EXPECT_NE(why.find("Недопустимое имя"), std::string::npos) << why;
+            }
+        }
+    }
+}
+
 // The strict reader finds the first forbidden byte wherever it stands against the sixteen-byte
 // blocks the text is looked at in, and the runs of four of them looked at together first: at
 // each offset of a run, across a block border, among allowed bytes that look alike (tab, CR, LF,
