@@ -11,17 +11,25 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace tqbench {
 
+// What walkAndFree() and libxml2Walk() answer for a reader that could not be made or stopped on
+// an error before the end of its text: no count of elements matches it.
+constexpr std::size_t kWalkFailed = static_cast<std::size_t>(-1);
+
 // Reads every node and attribute of the reader to its end, then frees it; the number of
-// elements named `counted` when one is given.
+// elements named `counted` when one is given, kWalkFailed when the reader failed.
 inline std::size_t walkAndFree(xmlTextReaderPtr r, const char* counted = nullptr) {
+    if (!r)
+        return kWalkFailed;
     std::size_t n = 0;
-    while (xmlTextReaderRead(r) == 1) {
+    int rc;
+    while ((rc = xmlTextReaderRead(r)) == 1) {
         if (counted && xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT &&
             std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(r)), counted) ==
                 0)
@@ -32,20 +40,24 @@ inline std::size_t walkAndFree(xmlTextReaderPtr r, const char* counted = nullptr
             benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
     }
     xmlFreeTextReader(r);
-    return n;
+    return rc == 0 ? n : kWalkFailed;
 }
 
 // The day's files parsed into the tag queue `q`, as the day load parses them: each file one
-// whole document (the object is the day load's strict one, see ourDayParse).
-inline void parseDayInto(tq::cXML& x, tq::tqXML& q, const std::vector<std::string>& files) {
+// whole document (the object is the day load's strict one, see ourDayParse). False when a file
+// was not read or its parse failed (what the queue holds of it is then not to be counted on).
+[[nodiscard]] inline bool parseDayInto(tq::cXML& x, tq::tqXML& q,
+                                       const std::vector<std::string>& files) {
     q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
+    bool all = true;
     for (const std::string& f : files) {
         std::string text;
-        (void)tq::fs::readAll(f, text);
+        all = static_cast<bool>(tq::fs::readAll(f, text)) && all;
         q.add(tq::XmlKind::File, 2, {}, "f", f);
         std::size_t i = 0;
-        x.mXML_FindNextTag(q, text, 2, i, true);
+        all = x.mXML_FindNextTag(q, text, 2, i, true) >= 0 && all;
     }
+    return all;
 }
 
 // The day's files into one tag queue, as the day load parses them (with `strict` false, the
@@ -60,8 +72,9 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
     x.FXML = 1;
     x.FSTRICT = strict ? 1 : 0; // received files: well-formed or refused, as the day load reads them
     tq::tqXML q;
+    bool parsed = true;
     for (auto _ : state) {
-        parseDayInto(x, q, files);
+        parsed = parseDayInto(x, q, files) && parsed;
         benchmark::DoNotOptimize(q.records());
         state.PauseTiming();
         found = 0;
@@ -70,6 +83,10 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
         x.mFreeQueue(q);
         state.ResumeTiming();
     }
+    if (!parsed) {
+        state.SkipWithError("a file of the day was not read or its parse failed");
+        return;
+    }
     countIs(state, element, found, expected);
 }
 
@@ -77,17 +94,24 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
 inline std::size_t libxml2Walk(const std::vector<std::string>& files,
                                const char* element = "ED101") {
     std::size_t found = 0;
-    for (const std::string& f : files)
-        found += walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), element);
+    for (const std::string& f : files) {
+        const std::size_t n = walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE),
+                                          element);
+        if (n == kWalkFailed)
+            return kWalkFailed;
+        found += n;
+    }
     return found;
 }
 
 inline void libxml2DayParse(benchmark::State& state, const std::vector<std::string>& files,
                             std::size_t expected, const char* element = "ED101") {
-    std::size_t found = 0;
+    // The count of a pass that did not find every element, if any did.
+    std::size_t wrong = expected;
     for (auto _ : state)
-        found = libxml2Walk(files, element);
-    countIs(state, element, found, expected);
+        if (const std::size_t found = libxml2Walk(files, element); found != expected)
+            wrong = found;
+    countIs(state, element, wrong == kWalkFailed ? 0 : wrong, expected);
 }
 
 } // namespace tqbench

@@ -543,43 +543,58 @@ void BM_Fns365IndexBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Fns365IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same records into raw SQLite with the settings the index's file layer gives its files (the
+// same page cache, WAL, every commit synced), the key built once after the bulk add. Every call
+// is checked: a failed one fails the benchmark.
 void BM_Fns365IndexSqlite(benchmark::State& state) {
     const std::string file = (folder() / "lx_raw.sqlite").string();
+    const std::string settings = "pragma cache_size=-" + std::to_string(tq::isam::kPageCacheKib) +
+                                 "; pragma journal_mode=wal; pragma synchronous=full;";
+    bool ok = true;
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* suffix : {"", "-wal", "-shm"})
             sfs::remove(file + suffix);
         state.ResumeTiming();
         sqlite3* d = nullptr;
-        sqlite3_open(file.c_str(), &d);
-        sqlite3_exec(d,
-                     "pragma journal_mode=wal; pragma synchronous=normal; create table lx(fn text "
-                     "not null, ldate int, ltime int, lsize int, buff text not null); begin;",
-                     nullptr, nullptr, nullptr);
+        ok = sqlite3_open(file.c_str(), &d) == SQLITE_OK && ok;
+        ok = sqlite3_exec(d,
+                          (settings + " create table lx(fn text not null, ldate int, ltime int, "
+                                      "lsize int, buff text not null); begin;")
+                              .c_str(),
+                          nullptr, nullptr, nullptr) == SQLITE_OK &&
+             ok;
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(d, "insert into lx values(?,?,?,?,?)", -1, &s, nullptr);
-        for (int n = 0; n < kIndexed; ++n) {
+        ok = sqlite3_prepare_v2(d, "insert into lx values(?,?,?,?,?)", -1, &s, nullptr) ==
+                 SQLITE_OK &&
+             ok;
+        for (int n = 0; ok && n < kIndexed; ++n) {
             const std::string name = indexedName(n), head = indexedHead(n);
             sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(s, 2, 80000 + n % 365);
             sqlite3_bind_int(s, 3, n);
             sqlite3_bind_int(s, 4, 2047);
             sqlite3_bind_text(s, 5, head.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(s);
+            ok = sqlite3_step(s) == SQLITE_DONE;
             sqlite3_reset(s);
         }
         sqlite3_finalize(s);
         // The key on the name, without regard to case, built once after the bulk add.
-        sqlite3_exec(d, "commit; create index lx_fn on lx(fn collate nocase);", nullptr, nullptr,
-                     nullptr);
-        sqlite3_close(d);
+        ok = sqlite3_exec(d, "commit; create index lx_fn on lx(fn collate nocase);", nullptr,
+                          nullptr, nullptr) == SQLITE_OK &&
+             ok;
+        ok = sqlite3_close(d) == SQLITE_OK && ok;
+    }
+    if (!ok) {
+        state.SkipWithError("a call of raw SQLite failed");
+        return;
     }
     sqlite3* d = nullptr;
     sqlite3_open(file.c_str(), &d);
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(d, "select count(*) from lx indexed by lx_fn where fn > ''", -1, &q,
                        nullptr);
-    const int records = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+    const int records = q && sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
     sqlite3_finalize(q);
     sqlite3_close(d);
     tqbench::countIs(state, "records", std::size_t(records), kIndexed);

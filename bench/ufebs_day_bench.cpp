@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,14 +144,22 @@ Loaded& loaded() {
     return l;
 }
 
+// The load of the day: every pass must load it whole (its result 0 and every payment taken);
+// the fewest payments any pass took are counted.
 void BM_DayLoad(benchmark::State& state) {
     Loaded& l = loaded();
+    int failed = 0;
+    std::size_t fewest = kPackets * kPerPacket;
     for (auto _ : state) {
-        tq::DayBase(l.u).mLoadDay(theDay());
-        benchmark::DoNotOptimize(l.u.PQED1__->records());
+        failed |= tq::DayBase(l.u).mLoadDay(theDay());
+        fewest = std::min(fewest, l.u.PQED1__->records());
     }
-    state.counters["pqed"] = static_cast<double>(l.u.PQED->records());
-    tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket);
+    if (failed) {
+        state.SkipWithError("a load of the day failed");
+        return;
+    }
+    if (tqbench::countIs(state, "payments", fewest, kPackets * kPerPacket))
+        state.counters["pqed"] = static_cast<double>(l.u.PQED->records());
 }
 
 // The load and our parse of the same files in alternate passes (the queue the parse filled is
@@ -163,15 +172,32 @@ void BM_DayLoadOverOurParse(benchmark::State& state) {
     x.FXML = 1;
     x.FSTRICT = 1; // as the day load reads them
     tq::tqXML q;
+    // Every pass of either side is counted: each load as it ends (two reads of counts), each
+    // parse when its queue is freed ahead of the next pass or after the last, outside the time.
+    constexpr std::size_t kAll = kPackets * kPerPacket;
+    int loadFailed = 0;
+    bool parseFailed = false;
+    std::size_t loadedFewest = kAll, parsedFewest = kAll;
+    const auto countAndFree = [&] {
+        if (q.records() > 0)
+            parsedFewest = std::min(parsedFewest, tqbench::countNamed(q, "ED101"));
+        x.mFreeQueue(q);
+    };
     tqbench::alternatePassesFrom(
-        state, [&] { x.mFreeQueue(q); }, "load", [&] { tq::DayBase(l.u).mLoadDay(theDay()); },
-        "parse", [&] { tqbench::parseDayInto(x, q, dayFolder().files); }, "load_over_parse");
-    // Either pass may have been the last (the queue freed before it): parse once more to count.
-    x.mFreeQueue(q);
-    tqbench::parseDayInto(x, q, dayFolder().files);
-    if (tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
-        tqbench::countIs(state, "parsed", tqbench::countNamed(q, "ED101"), kPackets * kPerPacket);
-    x.mFreeQueue(q);
+        state, countAndFree, "load",
+        [&] {
+            loadFailed |= tq::DayBase(l.u).mLoadDay(theDay());
+            loadedFewest = std::min(loadedFewest, l.u.PQED1__->records());
+        },
+        "parse", [&] { parseFailed = !tqbench::parseDayInto(x, q, dayFolder().files) || parseFailed; },
+        "load_over_parse");
+    countAndFree();
+    if (loadFailed || parseFailed) {
+        state.SkipWithError(loadFailed ? "a load of the day failed" : "a parse of the day failed");
+        return;
+    }
+    if (tqbench::countIs(state, "payments", loadedFewest, kAll))
+        tqbench::countIs(state, "parsed", parsedFewest, kAll);
 }
 
 void BM_OurParse(benchmark::State& state) {
@@ -191,8 +217,10 @@ void BM_Libxml2Parse(benchmark::State& state) {
 // The status of every payment of the loaded day (indexes built once per pass).
 void BM_PaymentStatusOfTheDay(benchmark::State& state) {
     Loaded& l = loaded();
-    if (l.u.PQED1__->empty())
-        tq::DayBase(l.u).mLoadDay(theDay());
+    if (l.u.PQED1__->empty() && tq::DayBase(l.u).mLoadDay(theDay()) != 0) {
+        state.SkipWithError("the load of the day failed");
+        return;
+    }
     std::string diag, run, text, code;
     if (!tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
         return;

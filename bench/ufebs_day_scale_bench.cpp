@@ -278,9 +278,9 @@ int runChild(int payments) {
     tq::tqXML bareQueue;
     auto bareParse = [&] {
         const double c = cpuMs();
-        tqbench::parseDayInto(bare, bareQueue, d.files);
+        const bool parsed = tqbench::parseDayInto(bare, bareQueue, d.files);
         const double taken = cpuMs() - c;
-        const std::size_t found = tqbench::countNamed(bareQueue, "ED101");
+        const std::size_t found = parsed ? tqbench::countNamed(bareQueue, "ED101") : 0;
         bare.mFreeQueue(bareQueue);
         return found == static_cast<std::size_t>(payments) ? taken : -1;
     };
@@ -391,18 +391,19 @@ int runChild(int payments) {
         std::vector<std::string> texts(d.files.size());
         for (int pass = 0; pass <= kRounds; ++pass) {
             c0 = cpuMs();
-            tqbench::parseDayInto(x, q, d.files);
+            const bool parsed = tqbench::parseDayInto(x, q, d.files);
             const double taken = cpuMs() - c0;
-            all = all && tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
+            all = all && parsed &&
+                  tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
             x.mFreeQueue(q);
             for (std::size_t k = 0; k < d.files.size(); ++k)
-                (void)tq::fs::readAll(d.files[k], texts[k]);
+                all = static_cast<bool>(tq::fs::readAll(d.files[k], texts[k])) && all;
             c0 = cpuMs();
             q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
             for (std::size_t k = 0; k < d.files.size(); ++k) {
                 q.add(tq::XmlKind::File, 2, {}, "f", d.files[k]);
                 std::size_t i = 0;
-                x.mXML_FindNextTag(q, texts[k], 2, i, true);
+                all = x.mXML_FindNextTag(q, texts[k], 2, i, true) >= 0 && all;
             }
             const double unread = cpuMs() - c0;
             all = all && tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
@@ -484,7 +485,7 @@ int runChild(int payments) {
         for (int pass = 0; pass < 2; ++pass) {
             kept.clear();
             c0 = cpuMs();
-            tqbench::parseDayInto(x, q, d.files);
+            const bool parsed = tqbench::parseDayInto(x, q, d.files);
             // Each value copied once, into its payment's buffer (sized as the last one was).
             std::size_t last = 0;
             for (std::size_t pos = 1; q.has(pos); ++pos) {
@@ -500,7 +501,7 @@ int runChild(int payments) {
             }
             const double taken = cpuMs() - c0;
             x.mFreeQueue(q);
-            keepCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
+            keepCpu = parsed && kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
         }
     }
     // The floor of any load that keeps each payment and shows it in the day's list: the keep
@@ -767,13 +768,15 @@ int runChild(int payments) {
             c0 = cpuMs();
             base.mXML_LoadFiles(q, listed);
         };
+        // Every parse of the floors read and parsed every file.
+        bool parsedAll = true;
         const auto parsedBy = [&](tq::cXML& parser) {
             return [&] {
                 kept.clear();
                 packed = 0;
                 list.clear();
                 c0 = cpuMs();
-                tqbench::parseDayInto(parser, q, d.files);
+                parsedAll = tqbench::parseDayInto(parser, q, d.files) && parsedAll;
             };
         };
         // And the floor of a later load that does everything the load does before its transfer,
@@ -824,7 +827,7 @@ int runChild(int payments) {
         }
         base.mClearDay(0);
         list.clear();
-        if (all) {
+        if (all && parsedAll) {
             rowFloorPerParse = median(r);
             checkedRowFloorPerParse = median(rs);
             loadFloorPerParse = median(rl);
