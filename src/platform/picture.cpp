@@ -321,9 +321,10 @@ std::vector<int> numbersIn(std::string_view t, std::vector<int>* widths = nullpt
     int cur = -1, w = 0;
     for (char c : t) {
         if (asciiDigit(c)) {
-            cur = (cur < 0 ? 0 : cur * 10) + (c - '0');
+            // Nine digits at most: a tenth would not fit the number before it is refused.
             if (++w > 9)
                 return {};
+            cur = (cur < 0 ? 0 : cur * 10) + (c - '0');
         } else if (cur >= 0) {
             r.push_back(cur);
             if (widths)

@@ -125,6 +125,9 @@ TEST(Picture, TakesOnlyTextThatFitsANumberOrDatePicture) {
         {"@d6.", "99.99.9999", no},
         {"@d6.", "3a.02.2026", no},
         {"@d6.", "31.12.1700", no}, // before the first day the program counts
+        {"@d6.", "31.12.99999999999", no}, // more digits than any number holds
+        {"@d6.", "4294967296", no},
+        {"@t4", "08:9999999999", "0"},
         {"@s10", "как есть", "как есть"},
         {"@t4", "08:05", clk(8, 5, 0)}, // other pictures read as they always did
     };

@@ -7,16 +7,26 @@ Valid seed files are made here (with the arj, zip and gzip tools, the openssl to
 GOST engine and the tool itself), then each round flips, cuts, inserts or repeats bytes of one
 seed and runs the reader on it under a time limit and an address-space limit. Transport
 envelopes are also damaged inside their Base64 object (decoded, mutated, encoded again), so
-the encrypted message itself reaches the decryption. A finding is:
-  - a crash (a signal), or a run that hits the time (processor seconds; a generous limit by
-    the clock besides) or memory limit;
+the encrypted message itself reaches the decryption. A third of the rounds make instead one of
+a hostile sender's tries that fits the seed's format, its own checks kept whole (an ARJ header's
+CRC made again): archive members named out of the folder ("../", absolute, "..\\") or past the
+name limits, declared packed and unpacked sizes, counts and offsets set to extremes (ZIP, ARJ,
+the gzip trailer, the dBASE and workbook headers, DER lengths of the encrypted messages), a
+second gzip member; in XML a document type with internal, nested, recursive, external and
+parameter entities, elements nested deep, a multibyte sequence cut or spoilt (and the byte
+windows-1251 leaves undefined), numbers past any integer type, a megabyte in one value; in the
+line texts huge numbers, a megabyte line, a NUL. A finding is:
+  - a crash (a signal), a sanitizer's report (a tool built with the address sanitizer has its
+    memory limited by the sanitizer's options), or a run that hits the time (processor
+    seconds; a generous limit by the clock besides) or memory limit;
   - an exit code other than the command's own (0 and 1; 0 and 2 for ufebs-packet);
   - a file written outside the extraction folder;
   - a false success: a run that exits 0 while the data it hands out differ from the seed's
-    (archive members and gzip content are checked by CRC, an opened envelope's document
-    against the seed's through its KA, so a change must not pass; bare enveloped data carries
-    no integrity of its own, so a decrypted message may differ), or a packet handed out whose
-    messages disagree with its header (EDQuantity, Sum).
+    (archive members are checked by CRC, gzip content against the gzip tool's, which must
+    not refuse the file, an opened envelope's document against the seed's through its KA, so
+    a change must not pass; bare enveloped data carries no integrity of its own, so a
+    decrypted message may differ), a packet handed out whose messages disagree with its header
+    (EDQuantity, Sum), or an external entity's text handed out.
 The day load ("day") takes the sample business day of the day-load tests: each round one of its
 files is mutated in a copy of the day folder and the whole day is loaded; it must not write or
 change anything there either. The statement tree ("tree") does the same with the day of account
@@ -56,6 +66,8 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
+import io
 import gzip as gz
 
 TIME_LIMIT = 10        # seconds of processor time a run may take
@@ -587,6 +599,260 @@ def mutate_value(data, rng):
     return data[:start] + bytes(v) + data[end:]
 
 
+# What a hostile sender tries on purpose, beside the random damage above: every kind keeps the
+# file's own checks whole (an ARJ header's CRC is made again), so the damage reaches what the
+# reader does with the values, names and structure it believes.
+EXTREMES = (0, 1, 0xFFFF, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0x40000000, 0x10000)
+# A text that an external entity must never bring into what a reader hands out.
+SECRET = b"TQ-FUZZ-EXTERNAL-ENTITY"
+
+
+def set_field(data, at, width, rng):
+    if at + width <= len(data):
+        data[at:at + width] = rng.choice(EXTREMES).to_bytes(4, "little")[:width]
+
+
+def hostile_names(case):
+    """Member names that point out of the extraction folder, or that no file system holds."""
+    return ["../escaped.txt", "../../escaped.txt", "sub/../../escaped.txt", "..\\escaped.txt",
+            "..\\..\\escaped.txt", os.path.join(case, "escaped.txt"), "/", "", ".", "..",
+            "a" * 4000, "C:\\escaped.txt", "sub/", "x\x00y.txt", "\xff\xfe.txt"]
+
+
+def arj_headers(data):
+    """(offset, size) of each header of an ARJ archive, the main one first."""
+    found, pos = [], data.find(b"\x60\xea")
+    while 0 <= pos and pos + 4 <= len(data) and data[pos:pos + 2] == b"\x60\xea":
+        size = int.from_bytes(data[pos + 2:pos + 4], "little")
+        if size == 0 or pos + 8 + size > len(data):
+            break
+        found.append((pos, size))
+        p = pos + 8 + size
+        while p + 2 <= len(data):
+            ext = int.from_bytes(data[p:p + 2], "little")
+            p += 2
+            if ext == 0:
+                break
+            p += ext + 4
+        if len(found) > 1:
+            p += int.from_bytes(data[pos + 16:pos + 20], "little")
+        pos = p
+    return found
+
+
+def hostile_arj(data, rng, case):
+    heads = arj_headers(data)
+    if len(heads) < 2:
+        return None
+    pos, size = rng.choice(heads[1:])
+    head = bytearray(data[pos + 4:pos + 4 + size])
+    kind = rng.randrange(4)
+    if kind == 0:
+        # A member's packed or unpacked size, or the place of its name, set to an extreme.
+        at, width = rng.choice(((12, 4), (16, 4), (24, 2), (0, 1)))
+        set_field(head, at, width, rng)
+    elif kind == 1:
+        name = rng.choice(hostile_names(case)).encode("cp1251", "replace")[:2500]
+        first = head[0]
+        end = head.find(b"\x00", first)
+        head = head[:first] + name + (head[end:] if end >= 0 else b"\x00\x00")
+    elif kind == 2:
+        # The name and comment left without their terminating zeros.
+        head = head.rstrip(b"\x00")
+    else:
+        # A method no ARJ writes, or a packed member marked stored (and the reverse).
+        head[5] = rng.choice((0, 1, 4, 5, 9, 0xFF))
+    head = bytes(head)
+    return (data[:pos] + b"\x60\xea" + len(head).to_bytes(2, "little") + head +
+            zlib.crc32(head).to_bytes(4, "little") + data[pos + 8 + size:])
+
+
+def hostile_zip(data, rng, case, members):
+    kind = rng.randrange(3)
+    if kind == 0 and members:
+        # A whole archive with a member named to climb out of the folder, or beyond the name
+        # limits.
+        buf = io.BytesIO()
+        with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+            names = list(members)
+            bad = rng.randrange(len(names))
+            for i, name in enumerate(names):
+                z.writestr(zipfile.ZipInfo(rng.choice(hostile_names(case)) if i == bad else name),
+                           members[name])
+        return buf.getvalue()
+    data = bytearray(data)
+    # A size, length, count or offset of a local header, the central directory or its end.
+    fields = {b"PK\x03\x04": ((18, 4), (22, 4), (26, 2), (28, 2), (6, 2), (8, 2)),
+              b"PK\x01\x02": ((20, 4), (24, 4), (28, 2), (30, 2), (32, 2), (42, 4), (10, 2)),
+              b"PK\x05\x06": ((8, 2), (10, 2), (12, 4), (16, 4), (20, 2))}
+    spots = [(m.start(), f) for sig, fs in fields.items() for m in re.finditer(re.escape(sig),
+                                                                                bytes(data))
+             for f in fs]
+    if not spots:
+        return None
+    for _ in range(rng.choice((1, 1, 2))):
+        at, (off, width) = rng.choice(spots)
+        set_field(data, at + off, width, rng)
+    return bytes(data)
+
+
+def hostile_gz(data, rng):
+    data = bytearray(data)
+    kind = rng.randrange(4)
+    if kind == 0 and len(data) > 18:
+        set_field(data, len(data) - 4, 4, rng)  # the unpacked size the trailer declares
+    elif kind == 1 and len(data) > 10:
+        # An extra field whose declared length runs past the file, or a name never ended.
+        data[3] |= rng.choice((4, 8, 16, 2))
+        if data[3] & 4:
+            data[10:10] = rng.choice((b"\xff\xff", b"\x00\x80", b"\x10\x00"))
+    elif kind == 2:
+        data += gz.compress(b"<second member/>")  # a second member, whole
+    else:
+        data += b"\x1f\x8b\x08\x00" + bytes(rng.randrange(256) for _ in range(12))
+    return bytes(data)
+
+
+# Counts, lengths and places a binary header declares: the dBASE header and the compound file's
+# (the workbook's) header.
+HEADER_FIELDS = {
+    "dbf": ((4, 4), (8, 2), (10, 2), (32 + 16, 1), (32 + 17, 1), (64 + 16, 1)),
+    "xls": ((0x1E, 2), (0x20, 2), (0x2C, 4), (0x30, 4), (0x38, 4), (0x3C, 4), (0x40, 4),
+            (0x44, 4), (0x48, 4), (0x4C, 4), (0x50, 4)),
+}
+
+
+ATTRIBUTE = rb"""=["']([^"'<&]*)["']"""
+
+
+def hostile_der(data, rng):
+    """A length of the encrypted message's DER set past the data, to the indefinite form, or to
+    a form of more bytes than any length needs."""
+    spots = [m.start() + 1 for m in re.finditer(rb"[\x30\x31\x04\x06\x02\x03\xa0\xa1][\x81-\x84]",
+                                                  data)]
+    if not spots:
+        return None
+    at = rng.choice(spots)
+    size = data[at] - 0x80
+    value = rng.choice((b"\x80", b"\x84\xff\xff\xff\xff", b"\x84\x7f\xff\xff\xff",
+                        b"\x88\xff\xff\xff\xff\xff\xff\xff\xff", b"\x8f" + b"\xff" * 15,
+                        b"\x81\x00", b"\x00"))
+    return data[:at] + value + data[at + 1 + size:]
+
+
+def hostile_xml(data, rng):
+    """Entities, deep nesting, a cut multibyte sequence, a huge number."""
+    kind = rng.randrange(5)
+    head = re.match(rb"(\xef\xbb\xbf)?<\?xml[^>]*\?>", data)
+    at = head.end() if head else 0
+    root = re.search(rb"<([^?!/\s>]+)", data[at:])
+    if kind == 0:
+        # A document type with entities: internal, nested past any sane expansion, external
+        # (a file whose text must never be handed out), a parameter entity.
+        name = root.group(1) if root else b"r"
+        dtd = rng.choice((
+            b'<!ENTITY e "x">',
+            b'<!ENTITY e "<x/>">',
+            b'<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">'
+            b'<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;'
+            b'&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">',
+            b'<!ENTITY e SYSTEM "secret.txt">',
+            b'<!ENTITY e SYSTEM "file:///etc/hostname">',
+            b'<!ENTITY % p SYSTEM "secret.txt"> %p; <!ENTITY e "x">',
+            b'<!ENTITY e "&e;">'))
+        data = data[:at] + b"<!DOCTYPE " + name + b" [" + dtd + b"]>" + data[at:]
+        spans = [m.span(1) for m in re.finditer(rb'>([^<>&]+)</', data)] + \
+                [m.span(1) for m in re.finditer(ATTRIBUTE, data)]
+        if spans:
+            start, end = rng.choice(spans)
+            data = data[:start] + b"&e;" + data[end:]
+        return data
+    if kind == 1:
+        # Elements nested past any depth a document has, closed or not.
+        closes = [m.end() for m in re.finditer(rb">", data[at:])]
+        if not closes:
+            return None
+        where = at + rng.choice(closes[1:] or closes)
+        depth = rng.choice((200, 5000, 100000))
+        inner = b"<n>" * depth + (b"</n>" * depth if rng.randrange(2) else b"")
+        return data[:where] + inner + data[where:]
+    if kind == 2:
+        # A multibyte sequence cut or spoilt: the file ends inside it, its continuation lost
+        # or doubled, an overlong or a surrogate form; in the single-byte code page, the one
+        # byte it leaves undefined.
+        leads = [m.start() for m in re.finditer(rb"[\xc2-\xf4][\x80-\xbf]", data)]
+        choice = rng.randrange(4)
+        if leads and choice == 0:
+            return data[:rng.choice(leads) + 1]
+        if leads and choice == 1:
+            i = rng.choice(leads) + 1
+            return data[:i] + data[i + 1:]
+        texts = [m.start(1) for m in re.finditer(rb'>([^<>&]+)</', data)] or [len(data)]
+        i = rng.choice(texts)
+        bad = rng.choice((b"\xc0\x80", b"\xed\xa0\x80", b"\xf4\x90\x80\x80", b"\x80", b"\xd0",
+                          b"\x98", b"\xef\xbf\xbe", b"&#0;", b"&#xD800;", b"&#x110000;",
+                          b"&#99999999999;"))
+        return data[:i] + bad + data[i:]
+    if kind == 3:
+        # A count, sum or length of digits past any integer type, or a number's odd forms.
+        nums = [m.span() for m in re.finditer(rb"(?<=[\"'>])-?[0-9][0-9.]*(?=[\"'<])", data)]
+        if not nums:
+            return None
+        start, end = rng.choice(nums)
+        value = rng.choice((b"9" * 20, b"18446744073709551616", b"4294967296", b"2147483648",
+                            b"-9223372036854775809", b"9223372036854775807", b"-0", b"1e308",
+                            b"0x10", b"+1", b" 1", b"1" * 400, b"-2147483649", b"00000000000001"))
+        return data[:start] + value + data[end:]
+    # A huge attribute or text: a megabyte in one value.
+    spans = [m.span(1) for m in re.finditer(ATTRIBUTE, data)]
+    if not spans:
+        return None
+    start, end = rng.choice(spans)
+    return data[:start] + rng.choice((b"x", b"\xd0", b" ")) * (1 << 20) + data[end:]
+
+
+def hostile_text(data, rng):
+    """The line texts (365-P, receipts, MT templates): a huge number, a megabyte line, a NUL."""
+    kind = rng.randrange(3)
+    nums = [m.span() for m in re.finditer(rb"[0-9]+", data)]
+    if kind == 0 and nums:
+        start, end = rng.choice(nums)
+        return data[:start] + rng.choice((b"9" * 20, b"18446744073709551616", b"4294967296",
+                                          b"1" * 400)) + data[end:]
+    at = rng.randrange(len(data) + 1)
+    if kind == 1:
+        return data[:at] + b"x" * (1 << 20) + data[at:]
+    return data[:at] + b"\x00" + data[at:]
+
+
+def hostile(reader, data, rng, case, expected):
+    """One of a hostile sender's tries on the seed, or None where none fits it."""
+    if reader == "arj":
+        return hostile_arj(data, rng, case)
+    if reader == "zip":
+        return hostile_zip(data, rng, case, expected)
+    if reader == "gz":
+        return hostile_gz(data, rng)
+    if reader == "cms":
+        return hostile_der(data, rng)
+    if reader == "envelope":
+        m = re.search(rb"<sen:Object>([^<]*)</sen:Object>", data)
+        der = hostile_der(base64.b64decode(re.sub(rb"\s", b"", m.group(1))), rng) if m else None
+        return None if der is None else \
+            data[:m.start(1)] + base64.b64encode(der) + data[m.end(1):]
+    if reader in HEADER_FIELDS:
+        data = bytearray(data)
+        for _ in range(rng.choice((1, 2))):
+            at, width = rng.choice(HEADER_FIELDS[reader])
+            set_field(data, at, width, rng)
+        return bytes(data)
+    if reader in XML_READERS + ("tree", "payload"):
+        return hostile_xml(data, rng)
+    if reader in ("kvt-text", "fns365", "mt"):
+        return hostile_text(data, rng)
+    return None
+
+
 def mutate(data, rng):
     data = bytearray(data)
     for _ in range(rng.choice((1, 1, 2, 3, 8))):
@@ -613,16 +879,43 @@ def mutate(data, rng):
     return bytes(data)
 
 
+# A tool built with the address sanitizer reserves terabytes of shadow memory at its start, which
+# no address-space limit allows: its memory is limited by the sanitizer's own options instead (a
+# run past the limit, or one allocation larger than it, ends with the sanitizer's report).
+SANITIZED = [False]
+SANITIZER_LIMITS = "hard_rss_limit_mb=%d:max_allocation_size_mb=%d" % (
+    MEMORY_LIMIT >> 20, MEMORY_LIMIT >> 20)
+# What a sanitizer prints when it finds a fault (the exit code alone does not tell: it is 1, as
+# a refusal's).
+SANITIZER_REPORT = re.compile(rb"(ERROR: (Address|Leak|Memory|Thread)Sanitizer|"
+                              rb"SUMMARY: UndefinedBehaviorSanitizer|: runtime error: )[^\n]*")
+
+
+def sanitized(tool):
+    with open(tool, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 def limited():
-    resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    if not SANITIZED[0]:
+        resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
     resource.setrlimit(resource.RLIMIT_CPU, (TIME_LIMIT, TIME_LIMIT + 1))
     resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 20, 256 << 20))
+
+
+def tool_env():
+    env = dict(os.environ)
+    if SANITIZED[0]:
+        env["ASAN_OPTIONS"] = ":".join(o for o in (env.get("ASAN_OPTIONS"), SANITIZER_LIMITS)
+                                       if o)
+    return env
 
 
 def run(tool, args, cwd):
     try:
         p = subprocess.run([tool] + args, cwd=cwd, stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited)
+                           stderr=subprocess.PIPE, timeout=WALL_LIMIT, preexec_fn=limited,
+                           env=tool_env())
         if p.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
             return "timeout", p.stdout, p.stderr
         return p.returncode, p.stdout, p.stderr
@@ -745,6 +1038,16 @@ def schema_valid(xsd, path):
     return p.returncode == 0
 
 
+def gunzip(path):
+    """What the gzip tool makes of the file: its exit code (1 when it refuses, 2 when it warns)
+    and the content (a file of several members holds all of theirs); None where the tool is
+    missing (the seed's content judges)."""
+    if not shutil.which("gzip"):
+        return None
+    p = subprocess.run(["gzip", "-dc", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return p.returncode, p.stdout
+
+
 def refused_in_log(stdout, path):
     """Whether the day load's log names the file as one it did not take."""
     name = os.path.basename(path)
@@ -758,6 +1061,7 @@ def refused_in_log(stdout, path):
 def run_batch(task):
     """One batch of rounds of one reader: its counts, findings and largest memory."""
     tool, work, seeds, reader, batch, rounds, seed, schemas, lint = task
+    SANITIZED[0] = sanitized(tool)
     rng = random.Random("%d/%s/%d" % (seed, reader, batch))
     mine = [s for s in seeds if s[0] == reader]
     counts = {}
@@ -775,9 +1079,14 @@ def run_batch(task):
                            "in" + os.path.splitext(path)[1])
         with open(bad, "wb") as f:
             seed_bytes = open(path, "rb").read()
-            f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
+            tried = hostile(reader, seed_bytes, rng, case, expected) if rng.randrange(3) == 0 \
+                else None
+            f.write(tried if tried is not None else
+                    mutate_envelope(seed_bytes, rng) if reader == "envelope" else
                     mutate_value(seed_bytes, rng) if reader == "fns440" else
                     mutate(seed_bytes, rng))
+        with open(os.path.join(case, "secret.txt"), "wb") as f:
+            f.write(SECRET)
         day = prepare_day(path, bad, out) if reader in ("day", "tree") else None
         # Judged once per round: libxml2 on the mutated document, the schema where one holds.
         judged = {}
@@ -802,7 +1111,7 @@ def run_batch(task):
             return not schema_valid(xsd, bad)
 
         for args in commands(reader, bad, out, work):
-            rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+            rc, stdout, stderr = run(tool, args, os.path.join(case, "box"))
             if rc == "timeout":
                 # Once more: a run that hits the limit only because the machine is busy
                 # finishes the second time.
@@ -810,12 +1119,16 @@ def run_batch(task):
                     shutil.rmtree(out)
                     os.makedirs(out)
                     day = prepare_day(path, bad, out)
-                rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+                rc, stdout, stderr = run(tool, args, os.path.join(case, "box"))
             counts[rc] = counts.get(rc, 0) + 1
             problem = None
             took = rc == 0 and (reader not in ("day", "tree") or
                                 not refused_in_log(stdout, path))
-            if rc == "timeout":
+            report = SANITIZER_REPORT.search(stderr)
+            if report:
+                crashes += 1
+                problem = "sanitizer: " + report.group(0).decode("utf-8", "replace")
+            elif rc == "timeout":
                 timeouts += 1
                 problem = "time limit"
             elif rc not in exits(args):
@@ -834,11 +1147,16 @@ def run_batch(task):
                 problem = "false success: the schema refuses the document"
             elif day is not None and day_listing(out) != day:
                 problem = "changed the day folder"
-            elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \
+            elif rc == 0 and SECRET in stdout:
+                problem = "false success: an external entity's text handed out"
+            elif set(os.listdir(case)) != {"box", "secret.txt", os.path.basename(bad)} or \
                     set(os.listdir(os.path.join(case, "box"))) != {"out"}:
                 problem = "wrote outside its folder"
             elif rc == 0 and expected is not None:
-                if args[0] == "gz-cat" and stdout != expected[""]:
+                judge = gunzip(bad) if args[0] == "gz-cat" else None
+                if judge and judge[0] == 1:
+                    problem = "false success: gzip refuses the file"
+                elif args[0] == "gz-cat" and stdout != (judge[1] if judge else expected[""]):
                     problem = "false success: content differs"
                 elif args[0] in ("arj-x", "zip-x"):
                     for name, data in extracted(out).items():
@@ -852,6 +1170,9 @@ def run_batch(task):
                 keep = os.path.join(work, "finding-%s-%d%s" % (reader, n,
                                                               os.path.splitext(path)[1]))
                 shutil.copy(bad, keep)
+                if stderr:
+                    with open(keep + ".stderr", "wb") as f:
+                        f.write(stderr)
                 findings.append("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem,
                                                                      keep))
     shutil.rmtree(case, ignore_errors=True)
@@ -871,6 +1192,7 @@ def main():
         else:
             sys.exit("unknown option " + opt)
     tool = os.path.abspath(argv[0])
+    SANITIZED[0] = sanitized(tool)
     rounds = int(argv[1]) if len(argv) > 1 else 2000
     seed = int(argv[2]) if len(argv) > 2 else 1
     only = set(argv[3:])
