@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,30 @@ template <class Queue> std::size_t countNamed(const Queue& q, std::string_view n
         n += q.name(i) == name;
     return n;
 }
+
+// The fewest entries named `name` that the passes of a parse left in its tag queue: take(),
+// ahead of each pass and after the last (outside the time), counts what the pass before it left,
+// when one ran since (parsed()), and empties the queue for the next.
+template <class Xml, class Queue> class FewestNamed {
+public:
+    FewestNamed(Xml& x, Queue& q, std::string_view name) : x_(x), q_(q), name_(name) {}
+    void parsed() { parsed_ = true; }
+    void take() {
+        if (parsed_)
+            fewest_ = std::min(fewest_, countNamed(q_, name_));
+        x_.mFreeQueue(q_);
+        parsed_ = false;
+    }
+    // SIZE_MAX while no pass was counted.
+    std::size_t fewest() const { return fewest_; }
+
+private:
+    Xml& x_;
+    Queue& q_;
+    std::string_view name_;
+    bool parsed_ = false;
+    std::size_t fewest_ = SIZE_MAX;
+};
 
 // The elements named `name` under a DOM node (pugixml's), at any depth.
 template <class Node> std::size_t countElements(const Node& node, const char* name) {

@@ -263,19 +263,13 @@ void BM_OurParseOverLibxml2Reader(benchmark::State& state) {
     x.mInit();
     x.FXML = 1;
     tq::tqXML q;
-    bool parsed = false;
-    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
-    const auto countOurs = [&] {
-        if (parsed)
-            ours = std::min(ours, tqbench::countNamed(q, "ED101"));
-        x.mFreeQueue(q);
-        parsed = false;
-    };
+    tqbench::FewestNamed ours(x, q, "ED101");
+    std::size_t theirs = SIZE_MAX;
     tqbench::alternatePassesEachFrom(
-        state, countOurs, "ours",
+        state, [&] { ours.take(); }, "ours",
         [&] {
             x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
-            parsed = true;
+            ours.parsed();
         },
         [] {}, "libxml2",
         [&] {
@@ -286,8 +280,8 @@ void BM_OurParseOverLibxml2Reader(benchmark::State& state) {
                                      "ED101"));
         },
         "ours_over_libxml2");
-    countOurs();
-    if (tqbench::countIs(state, "messages", ours, kMessages))
+    ours.take();
+    if (tqbench::countIs(state, "messages", ours.fewest(), kMessages))
         tqbench::countIs(state, "libxml2_messages", theirs, kMessages);
 }
 

@@ -177,27 +177,27 @@ void BM_DayLoadOverOurParse(benchmark::State& state) {
     constexpr std::size_t kAll = kPackets * kPerPacket;
     int loadFailed = 0;
     bool parseFailed = false;
-    std::size_t loadedFewest = kAll, parsedFewest = kAll;
-    const auto countAndFree = [&] {
-        if (q.records() > 0)
-            parsedFewest = std::min(parsedFewest, tqbench::countNamed(q, "ED101"));
-        x.mFreeQueue(q);
-    };
+    std::size_t loadedFewest = kAll;
+    tqbench::FewestNamed parsed(x, q, "ED101");
     tqbench::alternatePassesFrom(
-        state, countAndFree, "load",
+        state, [&] { parsed.take(); }, "load",
         [&] {
             loadFailed |= tq::DayBase(l.u).mLoadDay(theDay());
             loadedFewest = std::min(loadedFewest, l.u.PQED1__->records());
         },
-        "parse", [&] { parseFailed = !tqbench::parseDayInto(x, q, dayFolder().files) || parseFailed; },
+        "parse",
+        [&] {
+            parseFailed = !tqbench::parseDayInto(x, q, dayFolder().files) || parseFailed;
+            parsed.parsed();
+        },
         "load_over_parse");
-    countAndFree();
+    parsed.take();
     if (loadFailed || parseFailed) {
         state.SkipWithError(loadFailed ? "a load of the day failed" : "a parse of the day failed");
         return;
     }
     if (tqbench::countIs(state, "payments", loadedFewest, kAll))
-        tqbench::countIs(state, "parsed", parsedFewest, kAll);
+        tqbench::countIs(state, "parsed", parsed.fewest(), kAll);
 }
 
 void BM_OurParse(benchmark::State& state) {

@@ -132,6 +132,26 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.records.size()));
 }
 
+// libxml2's canonical form of one message's document: the bytes it wrote, and whether it wrote
+// it whole (the message's element from its start tag with the namespace to its end tag).
+struct Canonical {
+    std::size_t bytes = 0;
+    bool whole = false;
+};
+Canonical libxml2Canonical(xmlDocPtr d) {
+    xmlBufferPtr b = xmlBufferCreate();
+    xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
+    const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
+    xmlOutputBufferClose(o);
+    const std::string_view c(reinterpret_cast<const char*>(xmlBufferContent(b)),
+                             static_cast<std::size_t>(std::max(xmlBufferLength(b), 0)));
+    benchmark::DoNotOptimize(c.data());
+    const Canonical r{c.size(), written > 0 && c.starts_with("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"") &&
+                                    c.ends_with("</ED101>")};
+    xmlBufferFree(b);
+    return r;
+}
+
 void BM_Libxml2C14N(benchmark::State& state) {
     Messages& m = messages();
     if (!m.whole()) {
@@ -142,19 +162,10 @@ void BM_Libxml2C14N(benchmark::State& state) {
     for (auto _ : state) {
         out = made = 0;
         for (xmlDocPtr d : m.docs) {
-            xmlBufferPtr b = xmlBufferCreate();
-            xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
-            const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
-            xmlOutputBufferClose(o);
-            // A message counts once libxml2 has written its canonical form whole: the message's
-            // element from its start tag with the namespace to its end tag.
-            const std::string_view c(reinterpret_cast<const char*>(xmlBufferContent(b)),
-                                     static_cast<std::size_t>(std::max(xmlBufferLength(b), 0)));
-            made += written > 0 && c.starts_with("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"") &&
-                    c.ends_with("</ED101>");
-            out += static_cast<std::size_t>(xmlBufferLength(b));
-            benchmark::DoNotOptimize(xmlBufferContent(b));
-            xmlBufferFree(b);
+            // A message counts once libxml2 has written its canonical form whole.
+            const Canonical c = libxml2Canonical(d);
+            made += c.whole;
+            out += c.bytes;
         }
     }
     if (!tqbench::countIs(state, "messages", made, kMessages))
@@ -188,17 +199,8 @@ void BM_OurTextsOverLibxml2C14N(benchmark::State& state) {
         "c14n",
         [&] {
             std::size_t made = 0;
-            for (xmlDocPtr d : m.docs) {
-                xmlBufferPtr b = xmlBufferCreate();
-                xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
-                const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
-                xmlOutputBufferClose(o);
-                const std::string_view c(reinterpret_cast<const char*>(xmlBufferContent(b)),
-                                         static_cast<std::size_t>(std::max(xmlBufferLength(b), 0)));
-                made += written > 0 && c.starts_with("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\"") &&
-                        c.ends_with("</ED101>");
-                xmlBufferFree(b);
-            }
+            for (xmlDocPtr d : m.docs)
+                made += libxml2Canonical(d).whole;
             theirs = std::min(theirs, made);
         },
         "ours_over_c14n");

@@ -124,6 +124,14 @@ Setup& setup() {
     return s;
 }
 
+// The UFEBS object of the workplace's checks: its day and the folders of its workbooks.
+void setUpChecking(tq::cUFEBC& u, const Setup& s) {
+    u.mInit();
+    u.LDATE = tq::dateFromYmd(2024, 3, 15);
+    u.SZANTIDROPPATH = s.dir + "/anti";
+    u.SZPNUPATH = s.dir + "/pnu";
+}
+
 // The texts a run of `checks` gives the payments, in their order.
 std::vector<std::string> checkTexts(tq::PaymentChecks& checks, const Setup& s) {
     std::vector<std::string> out;
@@ -141,10 +149,7 @@ void BM_CheckIT_Workplace(benchmark::State& state) {
     Setup& s = setup();
     tq::registerUfebsWorkplaceServices();
     tq::cUFEBC u;
-    u.mInit();
-    u.LDATE = tq::dateFromYmd(2024, 3, 15);
-    u.SZANTIDROPPATH = s.dir + "/anti";
-    u.SZPNUPATH = s.dir + "/pnu";
+    setUpChecking(u, s);
     tq::PaymentChecks checks(u);
     checks.mCheckIT_Begin(); // the lists read from the workbooks once
     std::size_t hits = 0;
@@ -218,10 +223,7 @@ void BM_CheckIT_HashSets(benchmark::State& state) {
     {
         tq::registerUfebsWorkplaceServices();
         tq::cUFEBC w;
-        w.mInit();
-        w.LDATE = tq::dateFromYmd(2024, 3, 15);
-        w.SZANTIDROPPATH = s.dir + "/anti";
-        w.SZPNUPATH = s.dir + "/pnu";
+        setUpChecking(w, s);
         tq::PaymentChecks c(w);
         workplaceTexts = checkTexts(c, s);
     }
@@ -272,10 +274,7 @@ void BM_CheckIT_WorkplaceOverHashSets(benchmark::State& state) {
     fillSets();
     tq::registerUfebsWorkplaceServices();
     tq::cUFEBC w;
-    w.mInit();
-    w.LDATE = tq::dateFromYmd(2024, 3, 15);
-    w.SZANTIDROPPATH = s.dir + "/anti";
-    w.SZPNUPATH = s.dir + "/pnu";
+    setUpChecking(w, s);
     tq::PaymentChecks workplace(w);
     workplace.mCheckIT_Begin(); // the lists read from the workbooks once
     tq::cUFEBC u;

@@ -199,14 +199,9 @@ void BM_TqXmlOverPugixml(benchmark::State& state) {
     x.FXML = 1;
     tq::tqXML q;
     pugi::xml_document doc;
-    bool parsed = false, loaded = false;
-    std::size_t ours = SIZE_MAX, theirs = SIZE_MAX;
-    const auto countOurs = [&] {
-        if (parsed)
-            ours = std::min(ours, tqbench::countNamed(q, "ED101"));
-        x.mFreeQueue(q);
-        parsed = false;
-    };
+    tqbench::FewestNamed ours(x, q, "ED101");
+    bool loaded = false;
+    std::size_t theirs = SIZE_MAX;
     const auto countTheirs = [&] {
         if (loaded)
             theirs = std::min(theirs, tqbench::countElements(doc, "ED101"));
@@ -219,10 +214,10 @@ void BM_TqXmlOverPugixml(benchmark::State& state) {
     (void)doc.load_buffer(text.data(), text.size());
     doc.reset();
     tqbench::alternatePassesEachFrom(
-        state, countOurs, "tqxml",
+        state, [&] { ours.take(); }, "tqxml",
         [&] {
             x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
-            parsed = true;
+            ours.parsed();
         },
         countTheirs, "pugixml",
         [&] {
@@ -232,9 +227,9 @@ void BM_TqXmlOverPugixml(benchmark::State& state) {
                 theirs = 0;
         },
         "tqxml_over_pugixml");
-    countOurs();
+    ours.take();
     countTheirs();
-    if (tqbench::countIs(state, "messages", ours, kMessages))
+    if (tqbench::countIs(state, "messages", ours.fewest(), kMessages))
         tqbench::countIs(state, "pugixml_messages", theirs, kMessages);
 }
 
