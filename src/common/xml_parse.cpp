@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -1464,8 +1463,6 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 } else {
                     i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
                 }
-                if (noMixed_ && !blanksOnly(textAt, i))
-                    return leave(mixedText(d, textAt, i));
                 if (i == n_)
                     break;
             }
@@ -1473,6 +1470,8 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             if (isBlank(static_cast<unsigned char>(ch)))
                 continue;
             if (ch == '<') {
+                if (noMixed_ && !blanksOnly(textAt, i - 1))
+                    return leave(mixedText(d, textAt, i));
                 if (i < n_ && s_[i] == '/') {
                     if (tracing())
                         traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
@@ -1504,8 +1503,6 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 child = true;
                 break;
             }
-            if (noMixed_ && i - 1 >= textAt)
-                return leave(mixedText(d, i - 1, i));
             if (tracing())
                 traceSkipped(ch, i);
         }
@@ -1547,31 +1544,14 @@ bool XmlScan::findEndTag(std::size_t& i, bool second) {
 }
 
 bool XmlScan::blanksOnly(std::size_t from, std::size_t to) const {
-    for (std::size_t k = from; k < to; ++k) {
-        if (isBlank(static_cast<unsigned char>(s_[k])))
-            continue;
-        // A character reference to a blank is one.
-        if (s_[k] != '&' || k + 3 >= to || s_[k + 1] != '#')
-            return false;
-        const bool hex = s_[k + 2] == 'x';
-        unsigned long c = 0;
-        std::size_t e = k + (hex ? 3 : 2);
-        for (; e < to && e - k < 12 && std::isxdigit(static_cast<unsigned char>(s_[e])); ++e) {
-            const char ch = s_[e];
-            if (!hex && !std::isdigit(static_cast<unsigned char>(ch)))
-                return false;
-            c = c * (hex ? 16 : 10) +
-                static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(ch))
-                                               ? ch - '0'
-                                               : (std::tolower(static_cast<unsigned char>(ch)) -
-                                                  'a' + 10));
-        }
-        if (e >= to || s_[e] != ';' || e == k + (hex ? 3 : 2) || c > 0xff ||
-            !isBlank(static_cast<unsigned char>(c)))
-            return false;
-        k = e;
-    }
-    return true;
+    const auto blanks = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(),
+                           [](char c) { return isBlank(static_cast<unsigned char>(c)); });
+    };
+    const std::string_view text(s_ + from, to - from);
+    // A character reference to a blank is one.
+    return blanks(text) || (text.find('&') != std::string_view::npos &&
+                            blanks(cXML::decodeEntities(text, cXML::Refs::kRefAscii)));
 }
 
 int XmlScan::mixedText(int d, std::size_t at, std::size_t& i) {
